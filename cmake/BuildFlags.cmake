@@ -1,0 +1,24 @@
+# Every target links tolvar_build_flags: one place for the warnings and the Qt strictness macros.
+# The Qt macros are plain preprocessor definitions, harmless for targets that include no Qt header.
+add_library(tolvar_build_flags INTERFACE)
+target_compile_options(tolvar_build_flags INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
+if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
+    target_compile_options(tolvar_build_flags INTERFACE -Werror)
+endif()
+option(TOLVAR_WERROR "Treat warnings as errors" OFF)
+if(TOLVAR_WERROR)
+    target_compile_options(tolvar_build_flags INTERFACE -Werror)
+endif()
+target_compile_definitions(tolvar_build_flags INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+
+# Sanitizers, chosen by the presets.
+set(TOLVAR_SANITIZE "" CACHE STRING "none, address (with undefined) or thread")
+if(TOLVAR_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(TOLVAR_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
