@@ -14,9 +14,13 @@ target_compile_definitions(tolvar_build_flags INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 # Sanitizers, chosen by the presets.
-set(TOLVAR_SANITIZE "" CACHE STRING "none, address (with undefined) or thread")
+set(TOLVAR_SANITIZE "" CACHE STRING "none, address (with undefined), thread or fuzzer")
 if(TOLVAR_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(TOLVAR_SANITIZE STREQUAL "fuzzer")
+    # Coverage instrumentation for every library the fuzz targets link, not only the targets.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 elseif(TOLVAR_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
