@@ -1,0 +1,264 @@
+#include "config/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "config/AtomicFileWrite.h"
+
+namespace tolvar {
+namespace {
+
+// Names compare equal when they differ only in the case of ASCII letters; other bytes (the
+// UTF-8 of accented names) must match exactly.
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool HoldsLineBreakOrNul(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& content) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return ReadResult::kFailed;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ReadResult::kRead;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+}  // namespace
+
+bool IniFile::Load() {
+    std::string content;
+    switch (ReadWholeFile(path_, content)) {
+        case ReadResult::kMissing:
+            return false;
+        case ReadResult::kFailed:
+            lastError_ = "Unable to open ini file.";
+            return false;
+        case ReadResult::kRead:
+            break;
+    }
+
+    std::string current;
+    std::string::size_type start = 0;
+    while (start < content.size()) {
+        auto end = content.find('\n', start);
+        std::string::size_type next = end == std::string::npos ? content.size() : end + 1;
+        std::string::size_type length = (end == std::string::npos ? content.size() : end) - start;
+        // Only a CR right before the LF belongs to the line break; one inside the line stays.
+        if (end != std::string::npos && length > 0 && content[end - 1] == '\r') {
+            --length;
+        }
+        std::string line(content, start, length);
+        start = next;
+
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == '[' && line.back() == ']') {
+            auto first = line.find_first_not_of('[');
+            auto last = line.find_last_not_of(']');
+            current = (first == std::string::npos || last == std::string::npos || last < first)
+                          ? std::string()
+                          : line.substr(first, last - first + 1);
+            continue;
+        }
+        auto equals = line.find('=');
+        if (equals == std::string::npos) {
+            continue;  // nothing this program writes; skipped rather than failing the load
+        }
+        Store(current, line.substr(0, equals), line.substr(equals + 1));
+    }
+    return true;
+}
+
+// Lines end in CR LF, as the server has always read them. Load takes only the CR right before
+// an LF as part of the break, so a value that itself ends in CR survives a save and a reload.
+std::string IniFile::Serialize() const {
+    std::string out;
+    for (const Section& section : sections_) {
+        if (section.keyNames.empty()) {
+            continue;
+        }
+        out += '[';
+        out += section.name;
+        out += "]\r\n";
+        for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
+            out += section.keyNames[i];
+            out += '=';
+            out += section.values[i];
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool IniFile::Save() const {
+    return WriteFileAtomically(path_, Serialize());
+}
+
+std::string IniFile::GetString(const std::string& section, const std::string& key,
+                               const std::string& defaultValue) {
+    int s = FindSection(section);
+    int k = FindKey(s, key);
+    if (s < 0) {
+        lastError_ = "Unable to locate specified key.";
+        return defaultValue;
+    }
+    if (k < 0) {
+        lastError_ = "Unable to locate specified value.";
+        return defaultValue;
+    }
+    return sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)];
+}
+
+int IniFile::GetInt(const std::string& section, const std::string& key,
+                    const std::string& defaultValue) {
+    const std::string text = GetString(section, key, defaultValue);
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // The magnitude stops growing just past the int range, so huge numbers saturate instead of
+    // overflowing.
+    constexpr long long kCap = static_cast<long long>(INT_MAX) + 1;
+    long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > kCap) {
+            magnitude = kCap;
+        }
+    }
+    if (negative) {
+        return static_cast<int>(-magnitude);  // -kCap is INT_MIN
+    }
+    return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+}
+
+bool IniFile::SetString(const std::string& section, const std::string& key,
+                        const std::string& value, bool create) {
+    if (HoldsLineBreakOrNul(section) || HoldsLineBreakOrNul(key) || HoldsLineBreakOrNul(value)) {
+        return false;
+    }
+    int s = FindSection(section);
+    if (s < 0) {
+        if (!create) {
+            return false;
+        }
+        s = AddSection(section);
+    }
+    int k = FindKey(s, key);
+    if (k < 0) {
+        if (!create) {
+            return false;
+        }
+        k = AddKey(s, key);
+    }
+    sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)] = value;
+    return true;
+}
+
+bool IniFile::SetInt(const std::string& section, const std::string& key, int value, bool create) {
+    return SetString(section, key, std::to_string(value), create);
+}
+
+bool IniFile::RemoveKey(const std::string& section, const std::string& key) {
+    int s = FindSection(section);
+    int k = FindKey(s, key);
+    if (s < 0 || k < 0) {
+        return false;
+    }
+    Section& record = sections_[static_cast<std::size_t>(s)];
+    record.keyNames.erase(record.keyNames.begin() + k);
+    record.values.erase(record.values.begin() + k);
+    record.index.erase(Folded(key));
+    for (auto& [name, position] : record.index) {
+        if (position > k) {
+            --position;
+        }
+    }
+    return true;
+}
+
+int IniFile::FindSection(const std::string& name) const {
+    auto hit = sectionIndex_.find(Folded(name));
+    return hit == sectionIndex_.end() ? -1 : hit->second;
+}
+
+int IniFile::FindKey(int section, const std::string& name) const {
+    if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) {
+        return -1;
+    }
+    const Section& record = sections_[static_cast<std::size_t>(section)];
+    auto hit = record.index.find(Folded(name));
+    return hit == record.index.end() ? -1 : hit->second;
+}
+
+void IniFile::Store(const std::string& section, const std::string& key, const std::string& value) {
+    int s = FindSection(section);
+    if (s < 0) {
+        s = AddSection(section);
+    }
+    int k = FindKey(s, key);
+    if (k < 0) {
+        k = AddKey(s, key);
+    }
+    sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)] = value;
+}
+
+int IniFile::AddSection(const std::string& name) {
+    int position = static_cast<int>(sections_.size());
+    sections_.push_back(Section{name, {}, {}, {}});
+    sectionIndex_.emplace(Folded(name), position);
+    return position;
+}
+
+int IniFile::AddKey(int section, const std::string& key) {
+    Section& record = sections_[static_cast<std::size_t>(section)];
+    int position = static_cast<int>(record.keyNames.size());
+    record.keyNames.push_back(key);
+    record.values.emplace_back();
+    record.index.emplace(Folded(key), position);
+    return position;
+}
+
+}  // namespace tolvar

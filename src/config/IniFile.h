@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tolvar {
+
+// "tolvar.ini" held in memory: sections and keys in the order they were created, looked up
+// without regard to ASCII letter case. Every user makes a fresh local instance, loads, reads or
+// changes, and saves, so keys this program does not know survive in their places.
+class IniFile {
+  public:
+    IniFile() = default;
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+    virtual ~IniFile() = default;
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    void SetPath(std::string path) { path_ = std::move(path); }
+    const std::string& Path() const { return path_; }
+
+    // Merges the file into the store. False when the file is missing (LastError untouched) or
+    // cannot be read ("Unable to open ini file."); the store is then unchanged.
+    bool Load();
+    // Writes the whole store; returns whether the file now holds it. The old file stays byte for
+    // byte when anything fails on the way.
+    bool Save() const;
+
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue);
+    // The leading decimal integer of GetString, as atoi reads it, saturated to the int range.
+    int GetInt(const std::string& section, const std::string& key, const std::string& defaultValue);
+
+    // Both refuse (false, nothing stored) a section, key or value holding CR, LF or NUL: such a
+    // text would add lines and sections of its own to the file.
+    bool SetString(const std::string& section, const std::string& key, const std::string& value,
+                   bool create = true);
+    bool SetInt(const std::string& section, const std::string& key, int value, bool create = true);
+    bool RemoveKey(const std::string& section, const std::string& key);
+
+    int FindSection(const std::string& name) const;
+    int FindKey(int section, const std::string& name) const;
+
+    const std::string& LastError() const { return lastError_; }
+
+  private:
+    struct Section {
+        std::string name;
+        std::vector<std::string> keyNames;
+        std::vector<std::string> values;
+        // Lower-cased key name to position; keeps loading large files linear.
+        std::unordered_map<std::string, int> index;
+    };
+
+    // Stores without the line-break check: what a file held is kept as it was.
+    void Store(const std::string& section, const std::string& key, const std::string& value);
+    int AddSection(const std::string& name);
+    int AddKey(int section, const std::string& key);
+    std::string Serialize() const;
+
+    std::string path_;
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, int> sectionIndex_;
+    std::string lastError_;
+};
+
+}  // namespace tolvar
