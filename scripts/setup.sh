@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing, fuzzing, benchmarking and the demo need,
+# and only those that are missing. Runs apt-get update only when something has to be installed.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ git
+    # Qt 6 Widgets and Network, with the offscreen platform for tests
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    # tests and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev procps
+    # fuzzing and sanitizer runtimes (clang with libFuzzer), and the format check
+    clang libclang-rt-14-dev clang-format
+    # fonts so that widgets measure text the same way everywhere
+    fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    if [[ "$status" != "install ok installed" ]]; then
+        missing+=("$package")
+    fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
