@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The library is built with hidden visibility; only the class below is its interface.
+#define VELIDEX_EXPORT __attribute__((visibility("default")))
+
+// The server list: where it is downloaded from, the parser of a downloaded list file, and the
+// entries it found, handed out one after the other.
+class VELIDEX_EXPORT CVelidex {
+  public:
+    // Shows the whole text of a list file that was just read.
+    using MessagePresenter = std::function<void(const std::string& text)>;
+
+    CVelidex();
+    ~CVelidex();
+
+    // The download address of the server list; the text lives as long as the library.
+    const char* GetURL() const;
+
+    // Reads and scans the list file, replacing the entries and rewinding to the first one.
+    // False when the file cannot be opened or read; the entries and the read position then stay
+    // as they were and nothing is shown.
+    bool OpenVelidexFile(const char* path);
+
+    // The four fields (address, port, name, description) of the next entry; false once every
+    // entry has been handed out, leaving the four strings unchanged.
+    bool GetNextEntry(std::string& a, std::string& b, std::string& c, std::string& d);
+
+    // Replaces the box that shows the file text (tests record the text instead); an empty
+    // presenter brings back the library's own box.
+    static void SetMessagePresenter(MessagePresenter presenter);
+
+  private:
+    // One line per accepted record: four non-empty fields joined by "|".
+    std::vector<std::string> entries_;
+    // Index of the entry the next GetNextEntry returns.
+    std::int32_t readPosition_ = 0;
+};
