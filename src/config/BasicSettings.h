@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/IniFile.h"
+#include "config/ServerSettings.h"
+
+namespace tolvar {
+
+// Shown once when "tolvar.ini" exists but cannot be read: saving would replace it with our keys
+// alone and eserver's other settings would be lost, so the file is left as it is.
+inline constexpr char kUnreadableIniMessage[] =
+    "tolvar.ini cannot be read, so the settings were not saved. Check the file's permissions.";
+
+// Reads the basic settings from a store the caller has loaded. Missing keys take their defaults.
+void ReadBasicSettings(IniFile& ini, ServerSettings& settings);
+
+// Loads the file at `path` and reads the settings from it. False when the file is missing or
+// unreadable; `settings` then keeps what it holds.
+bool LoadBasicSettings(const std::string& path, ServerSettings& settings);
+
+// Puts the basic settings and the server executable's name into the store, in the order the
+// keys are appended to a new file. Returns the keys whose values the store refused (they hold a
+// NUL, CR or LF); those keys keep what they held, everything else is stored.
+std::vector<std::string> WriteBasicSettings(IniFile& ini, const ServerSettings& settings,
+                                            const std::string& serverExe);
+
+// Kept by the page across saves, so the unreadable-file message comes once while the file stays
+// unreadable instead of on every page switch, and again if the file turns unreadable anew.
+struct BasicSettingsSaveState {
+    bool unreadableReported = false;
+};
+
+struct BasicSettingsSaveResult {
+    bool saved = false;           // the file now holds the settings
+    bool fileUnreadable = false;  // the file exists but could not be read; it was not touched
+    std::string pageMessage;      // to show as a page message; empty when there is nothing to say
+    std::vector<std::string> refusedKeys;
+};
+
+// Loads the file at `path`, writes the settings into it and saves it. A missing file is written
+// anew; an unreadable one is left untouched. A failing write is not reported beyond `saved`.
+BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerSettings& settings,
+                                          const std::string& serverExe,
+                                          BasicSettingsSaveState& state);
+
+}  // namespace tolvar
