@@ -1,0 +1,147 @@
+// Ordering 10,000 rows by one column under each rule, beside a stable sort of the same rows by
+// plain byte comparison of the same cells. The ratio is what reading numbers, addresses and
+// case-blind text costs over the cheapest order a list could have.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "views/ColumnOrder.h"
+#include "views/RowOrderByColumn.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Cells in a scrambled order, with ties, as a column of a real list would hold them. Built by
+// appending: GCC 12 warns falsely (-Wrestrict) on chains of string + at -O3.
+std::string Cell(tolvar::ColumnOrder order, int i) {
+    const int n = i * 7919 % kRows;
+    std::string cell;
+    switch (order) {
+        case tolvar::ColumnOrder::Number:
+            cell += std::to_string(n % 5000);
+            cell += " users";
+            return cell;
+        case tolvar::ColumnOrder::TrimmedNumber:
+            cell += '[';
+            cell += std::to_string(n);
+            cell += ']';
+            return cell;
+        case tolvar::ColumnOrder::Address:
+            for (const int part : {10, n / 256 % 256, n % 256, n % 7}) {
+                cell += cell.empty() ? "" : ".";
+                cell += std::to_string(part);
+            }
+            return cell;
+        case tolvar::ColumnOrder::Text:
+            break;
+    }
+    cell += n % 2 != 0 ? "Server " : "server ";
+    cell += std::to_string(n % 3000);
+    return cell;
+}
+
+const Rows& RowsFor(tolvar::ColumnOrder order) {
+    static std::map<tolvar::ColumnOrder, Rows> cache;
+    Rows& rows = cache[order];
+    if (rows.empty()) {
+        for (int i = 0; i < kRows; ++i) {
+            rows.push_back({"x", Cell(order, i)});
+        }
+    }
+    return rows;
+}
+
+const char* RuleName(tolvar::ColumnOrder order) {
+    switch (order) {
+        case tolvar::ColumnOrder::Number:
+            return "Number";
+        case tolvar::ColumnOrder::TrimmedNumber:
+            return "TrimmedNumber";
+        case tolvar::ColumnOrder::Address:
+            return "Address";
+        case tolvar::ColumnOrder::Text:
+            break;
+    }
+    return "Text";
+}
+
+void BM_RowOrderByColumn(benchmark::State& state) {
+    const auto order = static_cast<tolvar::ColumnOrder>(state.range(0));
+    const Rows& rows = RowsFor(order);
+    state.SetLabel(RuleName(order));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tolvar::RowOrderByColumn(rows, 1, order).data());
+    }
+}
+
+void BM_ByteOrder(benchmark::State& state) {
+    const auto order = static_cast<tolvar::ColumnOrder>(state.range(0));
+    const Rows& rows = RowsFor(order);
+    state.SetLabel(RuleName(order));
+    for (auto _ : state) {
+        std::vector<std::size_t> indices(rows.size());
+        std::iota(indices.begin(), indices.end(), std::size_t{0});
+        std::stable_sort(indices.begin(), indices.end(),
+                         [&rows](std::size_t a, std::size_t b) { return rows[a][1] < rows[b][1]; });
+        benchmark::DoNotOptimize(indices.data());
+    }
+}
+
+void Rules(benchmark::internal::Benchmark* bench) {
+    for (const auto order : {tolvar::ColumnOrder::Number, tolvar::ColumnOrder::TrimmedNumber,
+                             tolvar::ColumnOrder::Text, tolvar::ColumnOrder::Address}) {
+        bench->Arg(static_cast<int>(order));
+    }
+}
+
+BENCHMARK(BM_RowOrderByColumn)->Apply(Rules)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByteOrder)->Apply(Rules)->Unit(benchmark::kMicrosecond);
+
+// Prints, per rule, the time of the rule's order over the byte order's after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            const std::string rule = name.substr(name.find('/') + 1);
+            (name.rfind("BM_RowOrderByColumn", 0) == 0 ? rule_ : bytes_)[rule] =
+                run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [rule, time] : rule_) {
+            const auto order = static_cast<tolvar::ColumnOrder>(std::stoi(rule));
+            if (bytes_[rule] > 0) {
+                std::printf("%s, %d rows, rule order / byte order: %.2f\n", RuleName(order), kRows,
+                            time / bytes_[rule]);
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, double> rule_;
+    std::map<std::string, double> bytes_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
