@@ -1,0 +1,97 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tolvar {
+
+// Runs one child program with its standard input, output and error on pipes held by us.
+// Every piece of output and error text goes to a notification as soon as it has been read, and
+// the child's end is noticed at once. Per run there are three threads: a reader for each output
+// pipe and a watcher; they sleep in poll() and cost nothing while the child is quiet.
+//
+// Threads: Open, Close, construction and destruction belong to the owner's thread, and so do
+// OnChildStarted and the start-failure call of OnChildStdOut. OnChildStdOut comes on the output
+// reader, OnChildStdErr on the error reader, OnChildTerminate on the watcher. Write and
+// IsRunning may be called from any thread. Notifications must not call Close.
+class ConsoleRedirector {
+  public:
+    ConsoleRedirector() = default;
+    // Releases a run that is still held. Notifications come on other threads, so a derived class
+    // that handles them must call Close in its own destructor: by the time this one runs the
+    // derived part is gone and must no longer be reached.
+    virtual ~ConsoleRedirector();
+    ConsoleRedirector(const ConsoleRedirector&) = delete;
+    ConsoleRedirector& operator=(const ConsoleRedirector&) = delete;
+
+    // Starts the program named by `commandLine`, which is a path and nothing else (no
+    // arguments, no shell, no PATH search). A run still held is released first. On failure
+    // OnChildStdOut gets "Unable to start <commandLine>\n", no thread is started and the result
+    // is false. There is no console window on this platform, so `showWindow` changes nothing.
+    bool Open(const std::string& commandLine, bool showWindow);
+    // Writes the bytes to the child's standard input. Writes from several threads take turns and
+    // never interleave. An empty text, no run, or a child that is gone or stopped reading until
+    // Close: nothing is written and nothing is reported.
+    void Write(const std::string& text);
+    // True exactly while the child process exists and has not ended. Does not collect the exit
+    // status, so asking never disturbs the watcher.
+    bool IsRunning() const;
+    // Ends the run: stops the threads, releases every descriptor, and kills the child (SIGKILL)
+    // if it still runs after the waits. Always takes at least 800 ms of fixed sleeps, so that a
+    // child has time to end by itself after its input was closed.
+    void Close();
+
+    // True when no run is held: after construction and after Close.
+    bool IsIdle() const { return !held_; }
+    // True while the output reader may still hand on text: from a successful Open until the
+    // output pipe has ended (the child and everything it started let go of it) or Close stopped
+    // the reader. Any thread.
+    bool StdOutOpen() const { return stdOutOpen_.load(std::memory_order_acquire); }
+
+  protected:
+    // A child has been started with this command line.
+    virtual void OnChildStarted(const std::string& commandLine);
+    // A piece of the child's standard output, 1 to 80 bytes, not aligned to lines; also the
+    // start-failure text.
+    virtual void OnChildStdOut(const std::string& text);
+    // A piece of the child's standard error, 1 to 80 bytes. The error reader reads on only after
+    // this returns.
+    virtual void OnChildStdErr(const std::string& text);
+    // The watcher has ended: the child ended, or Close asked it to. Exactly once per run.
+    virtual void OnChildTerminate();
+
+  private:
+    void ReadLoop(int fd, int wakeFd, bool isStdOut);
+    void HandOn(const char* bytes, std::size_t size, bool isStdOut);
+    void WatchLoop(int pidFd, int wakeFd);
+    void EndProcess();
+    void ReleaseFailedStart(const std::string& commandLine);
+
+    // Owner's thread only.
+    bool held_ = false;
+    int stdoutFd_ = -1;
+    int stderrFd_ = -1;
+    std::thread outputReader_;
+    std::thread errorReader_;
+    std::thread watcher_;
+
+    std::atomic<bool> stdOutOpen_{false};
+
+    // Guards the input end and the wake-up descriptor against Write on other threads.
+    std::mutex writeMutex_;
+    int stdinFd_ = -1;
+    // An eventfd that is signalled once by Close and never read, so every poll of the run (the
+    // readers, the watcher, a waiting Write) sees it from then on.
+    int wakeFd_ = -1;
+
+    // Guards the process descriptor against IsRunning on other threads.
+    mutable std::mutex processMutex_;
+    pid_t pid_ = 0;
+    int pidFd_ = -1;
+};
+
+}  // namespace tolvar

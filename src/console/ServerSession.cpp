@@ -1,0 +1,180 @@
+#include "console/ServerSession.h"
+
+#include <chrono>
+#include <utility>
+
+namespace tolvar {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The first wait makes it likely that a short answer is complete when it is delivered; the
+// interval sets how soon a slower one is noticed.
+constexpr milliseconds kFirstTest{500};
+constexpr milliseconds kTestInterval{200};
+
+}  // namespace
+
+ServerSession::ServerSession(SessionUi& ui, const std::string& serverExe)
+    : ui_(ui), serverExe_(serverExe) {}
+
+ServerSession::~ServerSession() {
+    shutdown_.request_stop();
+    StopRunToken();
+    // The close sequence runs while the session is still whole; it also releases a worker that
+    // is stuck in a write to an eserver that stopped reading.
+    if (!IsIdle()) {
+        Close();
+    }
+    for (Worker& worker : workers_) {
+        worker.thread.join();
+    }
+}
+
+void ServerSession::LaunchServer() {
+    if (!IsIdle()) {
+        StopRunToken();
+        Close();
+    }
+    RenewRunToken();
+    if (Open(serverExe_, false)) {
+        startTime_ = std::time(nullptr);
+    } else {
+        ui_.ShowApplicationMessage(kStartFailureText);
+    }
+}
+
+void ServerSession::QuitServer() {
+    if (!IsRunning() || stopping_.load()) {
+        return;
+    }
+    Write("quit\n");
+    stopping_.store(true);
+    ui_.RunStoppingDialog([this] { return IsRunning(); });
+    stopping_.store(false);
+}
+
+bool ServerSession::CommandQuery(const std::string& command, ReceiverHandle receiver) {
+    {
+        std::lock_guard lock(outputMutex_);
+        output_.Clear();
+    }
+    ReapFinishedWorkers();
+    Worker& worker = workers_.emplace_back();
+    worker.thread = std::thread(&ServerSession::RunQuery, this, command, std::move(receiver),
+                                nextTicket_++, std::ref(worker.done));
+    return true;
+}
+
+std::string ServerSession::CollectedOutput() const {
+    std::lock_guard lock(outputMutex_);
+    return output_.Text();
+}
+
+void ServerSession::OnChildStdOut(const std::string& text) {
+    if (shutdown_.stop_requested()) {
+        return;
+    }
+    std::lock_guard lock(outputMutex_);
+    output_.Append(text);
+}
+
+void ServerSession::OnChildStdErr(const std::string& text) {
+    std::stop_token stop = RunToken();
+    if (stop.stop_requested()) {
+        return;
+    }
+    ui_.ShowErrorText(text, stop);
+}
+
+void ServerSession::OnChildTerminate() {
+    if (shutdown_.stop_requested()) {
+        return;
+    }
+    // A request that comes before the dialog is up is lost; the dialog's own check of
+    // IsRunning covers that case.
+    if (stopping_.load()) {
+        ui_.CloseStoppingDialog();
+    }
+}
+
+void ServerSession::RunQuery(std::string command, ReceiverHandle receiver, std::uint64_t ticket,
+                             std::atomic<bool>& done) {
+    std::stop_token stop = shutdown_.get_token();
+    if (AwaitWriteTurn(ticket, stop)) {
+        Write(command + "\n");
+        PassWriteTurn();
+        Clock::time_point due = Clock::now() + kFirstTest;
+        while (SleepUntil(due, stop)) {
+            // Read before testing: once the output pipe has ended, a test that finds nothing
+            // will never find anything, and the worker ends instead of waiting for ever.
+            bool moreMayArrive = StdOutOpen();
+            std::string copy;
+            {
+                std::lock_guard lock(outputMutex_);
+                copy = output_.Text();
+            }
+            if (!copy.empty()) {
+                if (!receiver.expired()) {
+                    ui_.DeliverOutput(receiver, copy, stop);
+                }
+                break;
+            }
+            if (!moreMayArrive) {
+                break;
+            }
+            due += kTestInterval;
+        }
+    }
+    done.store(true, std::memory_order_release);
+}
+
+bool ServerSession::AwaitWriteTurn(std::uint64_t ticket, std::stop_token stop) {
+    std::unique_lock lock(turnMutex_);
+    return turnChanged_.wait(lock, stop, [&] { return writeTurn_ == ticket; });
+}
+
+void ServerSession::PassWriteTurn() {
+    {
+        std::lock_guard lock(turnMutex_);
+        ++writeTurn_;
+    }
+    turnChanged_.notify_all();
+}
+
+bool ServerSession::SleepUntil(Clock::time_point when, std::stop_token stop) {
+    std::unique_lock lock(sleepMutex_);
+    sleepWake_.wait_until(lock, stop, when, [] { return false; });
+    return !stop.stop_requested();
+}
+
+void ServerSession::ReapFinishedWorkers() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->done.load(std::memory_order_acquire)) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::stop_token ServerSession::RunToken() {
+    std::lock_guard lock(runStopMutex_);
+    return runStop_.get_token();
+}
+
+void ServerSession::RenewRunToken() {
+    std::lock_guard lock(runStopMutex_);
+    if (runStop_.stop_requested()) {
+        runStop_ = std::stop_source();
+    }
+}
+
+void ServerSession::StopRunToken() {
+    std::lock_guard lock(runStopMutex_);
+    runStop_.request_stop();
+}
+
+}  // namespace tolvar

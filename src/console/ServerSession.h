@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <list>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "console/CappedText.h"
+#include "console/ConsoleRedirector.h"
+#include "console/ReceiverHandle.h"
+#include "console/SessionUi.h"
+
+namespace tolvar {
+
+// The redirector that runs eserver: starts and stops it, collects its standard output, shows
+// its standard error, and carries console commands whose answers go back to the window that
+// asked. The main window owns one for the whole run of the program; its operations belong to the
+// user-interface thread, except IsRunning and Write, which any thread may call.
+class ServerSession : public ConsoleRedirector {
+  public:
+    static constexpr const char* kStartFailureText = "Kann eserver nicht starten";
+
+    // `serverExe` is the program-wide path of the server executable; it is read at every
+    // LaunchServer and must outlive the session, as must `ui`.
+    ServerSession(SessionUi& ui, const std::string& serverExe);
+    // Stops eserver's threads and every query worker before anything of the session goes away;
+    // from its first line on, no notification reaches the session and no new box or delivery
+    // is started.
+    ~ServerSession() override;
+
+    // Starts serverExe, ending a run that is still held first. On failure shows
+    // kStartFailureText; the start time is kept.
+    void LaunchServer();
+    // Types "quit" and waits in the stopping dialog until eserver has ended or the operator
+    // pressed Escape. Does nothing while eserver does not run or the dialog is already up.
+    void QuitServer();
+    // Empties the collected output and sends `command` plus a line feed from a worker, which
+    // delivers a copy of the output to `receiver` once anything has arrived: first test 500 ms
+    // after the write, then every 200 ms. Commands reach eserver in the order of the calls.
+    // Always true.
+    bool CommandQuery(const std::string& command, ReceiverHandle receiver);
+    // time() of the last successful LaunchServer; 0 before the first.
+    std::time_t StartTime() const { return startTime_; }
+    // A copy of everything eserver wrote to standard output since the last query was accepted.
+    std::string CollectedOutput() const;
+
+  protected:
+    void OnChildStdOut(const std::string& text) override;
+    void OnChildStdErr(const std::string& text) override;
+    void OnChildTerminate() override;
+
+  private:
+    struct Worker {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+
+    void RunQuery(std::string command, ReceiverHandle receiver, std::uint64_t ticket,
+                  std::atomic<bool>& done);
+    bool AwaitWriteTurn(std::uint64_t ticket, std::stop_token stop);
+    void PassWriteTurn();
+    bool SleepUntil(std::chrono::steady_clock::time_point when, std::stop_token stop);
+    void ReapFinishedWorkers();
+    std::stop_token RunToken();
+    void RenewRunToken();
+    void StopRunToken();
+
+    SessionUi& ui_;
+    const std::string& serverExe_;
+
+    mutable std::mutex outputMutex_;
+    CappedText output_;
+
+    std::time_t startTime_ = 0;
+    // Set while the stopping dialog runs; read by the watcher.
+    std::atomic<bool> stopping_{false};
+
+    // Stopped when destruction begins: ends every worker and calls off their deliveries.
+    std::stop_source shutdown_;
+    // Stopped when a run is released (restart or destruction): calls off the error boxes that
+    // its error reader still waits for, because the user-interface thread waits for that reader.
+    std::mutex runStopMutex_;
+    std::stop_source runStop_;
+
+    // Workers write in the order their queries were accepted: each waits for its ticket.
+    std::mutex turnMutex_;
+    std::condition_variable_any turnChanged_;
+    std::uint64_t writeTurn_ = 0;
+    std::uint64_t nextTicket_ = 0;
+
+    // Only for interruptible sleeps of the workers; nothing is ever notified on it.
+    std::mutex sleepMutex_;
+    std::condition_variable_any sleepWake_;
+
+    // User-interface thread only.
+    std::list<Worker> workers_;
+};
+
+}  // namespace tolvar

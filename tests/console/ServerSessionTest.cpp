@@ -1,0 +1,382 @@
+#include "console/ServerSession.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ConsoleFixture.h"
+#include "FakeSessionUi.h"
+
+namespace tolvar {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using test::ConsoleFixture;
+using test::FakeSessionUi;
+using test::ProcessGone;
+using test::ThreadCount;
+using test::WaitUntil;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+class RecordingReceiver : public OutputReceiver {
+  public:
+    void OnServerOutput(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        texts_.push_back(text);
+        times_.push_back(Clock::now());
+    }
+    std::vector<std::string> Texts() const {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+    Clock::time_point FirstAt() const {
+        std::lock_guard lock(mutex_);
+        return times_.at(0);
+    }
+    bool WaitForDelivery() const {
+        return WaitUntil([&] { return !Texts().empty(); });
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::vector<Clock::time_point> times_;
+};
+
+class ServerSessionTest : public ConsoleFixture {
+  protected:
+    ServerSession& Session() {
+        if (!session_) {
+            session_ = std::make_unique<ServerSession>(ui_, serverExe_);
+        }
+        return *session_;
+    }
+    // Starts the stand-in with these [sim] options; most tests want it quiet but for answers.
+    void LaunchSim(const std::string& options = "silent=1\n") {
+        SimOptions(options);
+        Session().LaunchServer();
+        ASSERT_TRUE(Session().IsRunning());
+    }
+    bool WaitReceived(const std::string& bytes) {
+        return WaitUntil([&] { return Received() == bytes; });
+    }
+    // The stand-in names its process number in its first log line.
+    pid_t SimPid() {
+        std::string output;
+        const std::string marker = "starting, pid ";
+        if (!WaitUntil([&] {
+                output = Session().CollectedOutput();
+                return output.find('\n', output.find(marker)) != std::string::npos;
+            })) {
+            return -1;
+        }
+        return static_cast<pid_t>(std::stol(output.substr(output.find(marker) + marker.size())));
+    }
+
+    FakeSessionUi ui_;
+    std::string serverExe_ = SimPath();
+    std::shared_ptr<RecordingReceiver> receiver_ = std::make_shared<RecordingReceiver>();
+    std::unique_ptr<ServerSession> session_;
+};
+
+TEST_F(ServerSessionTest, QueryWritesTheCommandAndOneLineFeed) {
+    LaunchSim();
+    struct Case {
+        std::string command;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"vs\n", "vs\n\n"},
+        {"g", "g\n"},
+        {"vs working\n", "vs working\n\n"},
+        {"maxClients=300", "maxClients=300\n"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        expected += c.written;
+        Session().CommandQuery(c.command, {});
+        EXPECT_TRUE(WaitReceived(expected)) << Received();
+    }
+}
+
+TEST_F(ServerSessionTest, FirstTestAfter500MsThenEvery200Ms) {
+    struct Case {
+        int answerDelayMs;
+        milliseconds earliest;
+    };
+    // Answers after 50 ms are there for the first test at 500 ms; after 650 ms, the test at
+    // 700 ms is the first to find them. The upper bounds only catch a worker that never wakes.
+    const std::vector<Case> cases = {{50, milliseconds(500)}, {650, milliseconds(690)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answerDelayMs);
+        auto receiver = std::make_shared<RecordingReceiver>();
+        LaunchSim("silent=1\ndelay_ms=" + std::to_string(c.answerDelayMs) + "\n");
+        auto start = Clock::now();
+        Session().CommandQuery("g", receiver);
+        ASSERT_TRUE(receiver->WaitForDelivery());
+        auto took = receiver->FirstAt() - start;
+        EXPECT_GE(took, c.earliest);
+        EXPECT_LT(took, c.earliest + milliseconds(3000));
+        EXPECT_THAT(receiver->Texts(), ElementsAre(StartsWith("server statistics")));
+        session_.reset();
+    }
+}
+
+TEST_F(ServerSessionTest, DeliversOnlyWhatArrivedSinceTheAcceptance) {
+    LaunchSim("silent=0\n");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Session().CollectedOutput().find("ready\n") != std::string::npos; }));
+
+    Session().CommandQuery("g", receiver_);
+    ASSERT_TRUE(receiver_->WaitForDelivery());
+    std::string answer = receiver_->Texts()[0];
+    EXPECT_THAT(answer, HasSubstr("server statistics"));
+    EXPECT_THAT(answer, Not(HasSubstr("config:")));
+    // Delivery leaves the text in place; only the next acceptance empties it.
+    EXPECT_THAT(Session().CollectedOutput(), StartsWith(answer));
+
+    auto next = std::make_shared<RecordingReceiver>();
+    Session().CommandQuery("vs\n", next);
+    ASSERT_TRUE(next->WaitForDelivery());
+    EXPECT_THAT(next->Texts()[0], HasSubstr("[server list]"));
+    EXPECT_THAT(next->Texts()[0], Not(HasSubstr("server statistics")));
+}
+
+TEST_F(ServerSessionTest, BackToBackQueriesWriteInOrderAndBothDeliver) {
+    LaunchSim();
+    auto other = std::make_shared<RecordingReceiver>();
+    Session().CommandQuery("vs\n", receiver_);
+    Session().CommandQuery("g", other);
+    ASSERT_TRUE(receiver_->WaitForDelivery());
+    ASSERT_TRUE(other->WaitForDelivery());
+    EXPECT_EQ(Received(), "vs\n\ng\n");
+    // Both copy what was collected since the second acceptance; one copy may be taken later.
+    std::string first = receiver_->Texts()[0];
+    std::string second = other->Texts()[0];
+    const std::string& shorter = first.size() <= second.size() ? first : second;
+    const std::string& longer = first.size() <= second.size() ? second : first;
+    EXPECT_FALSE(shorter.empty());
+    EXPECT_THAT(longer, StartsWith(shorter));
+}
+
+TEST_F(ServerSessionTest, ManyQueriesReachTheServerInTheOrderOfAcceptance) {
+    LaunchSim();
+    std::string expected;
+    for (int i = 0; i < 30; ++i) {
+        std::string command = "m message " + std::to_string(i);
+        Session().CommandQuery(command, {});
+        expected += command + "\n";
+    }
+    EXPECT_TRUE(WaitReceived(expected)) << Received();
+}
+
+TEST_F(ServerSessionTest, NullOrGoneReceiverGetsNothing) {
+    LaunchSim();
+    auto gone = std::make_shared<RecordingReceiver>();
+    Session().CommandQuery("g", {});
+    Session().CommandQuery("vs\n", gone);
+    gone.reset();  // the window closed while its query waits
+    ASSERT_TRUE(WaitReceived("g\nvs\n\n"));
+    std::this_thread::sleep_for(milliseconds(1200));
+    EXPECT_EQ(ui_.DeliveryCalls(), 0);
+}
+
+TEST_F(ServerSessionTest, QuitServerDoesNothingWhileTheServerDoesNotRun) {
+    Session().QuitServer();  // never started
+    SimOptions("silent=1\nexit_after_ms=1\n");
+    Session().LaunchServer();
+    ASSERT_TRUE(WaitUntil([&] { return !Session().IsRunning(); }));
+    Session().QuitServer();  // ended by itself
+    EXPECT_THAT(ui_.DialogRuns(), IsEmpty());
+    EXPECT_EQ(Received(), "");
+}
+
+TEST_F(ServerSessionTest, QuitServerShowsTheDialogUntilTheServerHasEnded) {
+    LaunchSim("silent=1\nquit_delay_ms=2000\n");
+    auto start = Clock::now();
+    Session().QuitServer();
+    auto took = Clock::now() - start;
+    EXPECT_GE(took, milliseconds(2000));
+    EXPECT_LT(took, milliseconds(10000));
+    ASSERT_EQ(ui_.DialogRuns().size(), 1u);
+    EXPECT_TRUE(ui_.DialogRuns()[0].closedByRequest);
+    EXPECT_FALSE(Session().IsRunning());
+    EXPECT_EQ(Received(), "quit\n");
+
+    // A new start after the end is a fresh server.
+    Session().LaunchServer();
+    EXPECT_TRUE(Session().IsRunning());
+    Session().CommandQuery("g", receiver_);
+    EXPECT_TRUE(receiver_->WaitForDelivery());
+    EXPECT_EQ(Received(), "quit\ng\n");
+}
+
+TEST_F(ServerSessionTest, StoppingDialogClosesAtOnceWhenTheEndCameBeforeIt) {
+    LaunchSim();
+    // The end is reported while the dialog is not up yet, so that request finds no dialog.
+    ui_.SetDialogComeUpDelay(milliseconds(500));
+    Session().QuitServer();
+    ASSERT_EQ(ui_.DialogRuns().size(), 1u);
+    EXPECT_TRUE(ui_.DialogRuns()[0].closedAtOnce);
+    EXPECT_FALSE(Session().IsRunning());
+}
+
+TEST_F(ServerSessionTest, ServerIgnoringQuitStaysUntilEscapeAndEndsWithTheSession) {
+    LaunchSim("silent=0\nignore_quit=1\n");
+    pid_t pid = SimPid();
+    ASSERT_GT(pid, 0);
+    std::thread operatorHand([&] {
+        WaitUntil([&] { return ui_.DialogShowing(); });
+        std::this_thread::sleep_for(milliseconds(300));
+        ui_.PressEscape();
+    });
+    Session().QuitServer();
+    operatorHand.join();
+    ASSERT_EQ(ui_.DialogRuns().size(), 1u);
+    EXPECT_TRUE(ui_.DialogRuns()[0].escaped);
+    EXPECT_TRUE(Session().IsRunning());
+
+    session_.reset();
+    EXPECT_TRUE(ProcessGone(pid));
+}
+
+TEST_F(ServerSessionTest, LaunchOfAMissingFileShowsTheMessageAndKeepsTheStartTime) {
+    const std::string missing = dir_.File("eserver-missing");
+    serverExe_ = missing;
+    Session().LaunchServer();
+    EXPECT_THAT(ui_.AppMessages(), ElementsAre("Kann eserver nicht starten"));
+    EXPECT_FALSE(Session().IsRunning());
+    EXPECT_EQ(Session().StartTime(), 0);
+    EXPECT_EQ(Session().CollectedOutput(), "Unable to start " + missing + "\n");
+
+    serverExe_ = SimPath();
+    std::time_t before = std::time(nullptr);
+    LaunchSim();
+    std::time_t started = Session().StartTime();
+    EXPECT_GE(started, before);
+    EXPECT_LE(started, std::time(nullptr));
+
+    serverExe_ = missing;
+    Session().LaunchServer();
+    EXPECT_EQ(ui_.AppMessages().size(), 2u);
+    EXPECT_EQ(Session().StartTime(), started);
+    EXPECT_FALSE(Session().IsRunning());
+}
+
+TEST_F(ServerSessionTest, ErrorOutputGetsOneBoxPerPieceOfAtMost80Bytes) {
+    ui_.HoldBoxes(true);
+    LaunchSim("silent=1\nstderr_bytes=100\n");
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 1; }));
+    // The error reader reads on only once the box is closed.
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(ui_.ErrorBoxes().size(), 1u);
+    ui_.HoldBoxes(false);
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 2; }));
+    EXPECT_THAT(ui_.ErrorBoxes(), ElementsAre(std::string(80, 'E'), std::string(20, 'E')));
+}
+
+TEST_F(ServerSessionTest, DestructionDoesNotWaitForABusyUserInterface) {
+    int threadsBefore = ThreadCount();
+    struct Case {
+        const char* name;
+        bool holdBox;
+    };
+    for (const Case& c : {Case{"error box", true}, Case{"delivery", false}}) {
+        SCOPED_TRACE(c.name);
+        std::size_t boxesBefore = ui_.ErrorBoxes().size();
+        // The user-interface thread is busy (here: in the destructor) and answers nothing.
+        ui_.HoldBoxes(c.holdBox);
+        ui_.HoldDeliveries(!c.holdBox);
+        if (c.holdBox) {
+            LaunchSim("silent=1\nstderr_bytes=200\n");
+            ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == boxesBefore + 1; }));
+        } else {
+            LaunchSim();
+            Session().CommandQuery("g", receiver_);
+            ASSERT_TRUE(WaitUntil([&] { return ui_.DeliveryCalls() == 1; }));
+        }
+        auto start = Clock::now();
+        session_.reset();
+        EXPECT_LT(Clock::now() - start, milliseconds(8000));
+        EXPECT_EQ(ui_.ErrorBoxes().size(), boxesBefore + (c.holdBox ? 1 : 0))
+            << "no box once it began";
+        EXPECT_THAT(receiver_->Texts(), IsEmpty());
+        EXPECT_EQ(ThreadCount(), threadsBefore);
+    }
+}
+
+TEST_F(ServerSessionTest, RestartDoesNotWaitForAPendingErrorBox) {
+    ui_.HoldBoxes(true);
+    LaunchSim("silent=1\nstderr_bytes=100\n");
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 1; }));
+    auto start = Clock::now();
+    Session().LaunchServer();
+    EXPECT_LT(Clock::now() - start, milliseconds(8000));
+    ASSERT_TRUE(Session().IsRunning());
+    // The old run's second piece is dropped; the new run's error text gets its boxes.
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 2; }));
+    ui_.HoldBoxes(false);
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 3; }));
+    EXPECT_THAT(ui_.ErrorBoxes(),
+                ElementsAre(std::string(80, 'E'), std::string(80, 'E'), std::string(20, 'E')));
+}
+
+TEST_F(ServerSessionTest, QueryWorkerEndsWhenNothingMoreCanArrive) {
+    int threadsBefore = ThreadCount();
+    Session().CommandQuery("g", receiver_);  // never started
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threadsBefore; }));
+
+    SimOptions("silent=1\nexit_after_ms=1\n");
+    Session().LaunchServer();
+    ASSERT_TRUE(WaitUntil([&] { return !Session().IsRunning() && !Session().StdOutOpen(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ThreadCount() == threadsBefore; }));
+    Session().CommandQuery("g", receiver_);  // ended
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threadsBefore; }));
+    EXPECT_THAT(receiver_->Texts(), IsEmpty());
+}
+
+TEST_F(ServerSessionTest, WorkerWaitingForASilentServerEndsWithTheSession) {
+    int threadsBefore = ThreadCount();
+    // Reads its input and never answers, with its output still open.
+    serverExe_ = Script("mute", "while read line; do :; done\n");
+    Session().LaunchServer();
+    ASSERT_TRUE(Session().IsRunning());
+    Session().CommandQuery("g", receiver_);
+    std::this_thread::sleep_for(milliseconds(900));
+    EXPECT_EQ(ThreadCount(), threadsBefore + 4) << "three of the run and the waiting worker";
+    session_.reset();
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_THAT(receiver_->Texts(), IsEmpty());
+}
+
+TEST_F(ServerSessionTest, FloodingServerKeepsTheFirstTextAndACappedTail) {
+    serverExe_ = Script("flood",
+                        "read line\nprintf 'FIRST\\n'\n"
+                        "yes 0123456789 | head -c 11999999\nprintf 'LAST\\n'\n");
+    Session().LaunchServer();
+    Session().CommandQuery("go", receiver_);
+    ASSERT_TRUE(receiver_->WaitForDelivery());
+    EXPECT_THAT(receiver_->Texts()[0], StartsWith("FIRST\n"));
+    ASSERT_TRUE(WaitUntil([&] { return !Session().StdOutOpen(); }, std::chrono::seconds(60)));
+
+    std::string output = Session().CollectedOutput();
+    EXPECT_LE(output.size(), CappedText::kDefaultLimit);
+    EXPECT_GE(output.size(), CappedText::kDefaultTrimTo);
+    EXPECT_THAT(output, StartsWith("FIRST\n0123456789\n"));
+    EXPECT_EQ(output.substr(output.size() - 16), "0123456789\nLAST\n");
+}
+
+}  // namespace
+}  // namespace tolvar
