@@ -1,0 +1,102 @@
+#include "platform/ControlText.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariant>
+
+#include "platform/CaptionText.h"
+#include "platform/QtText.h"
+
+namespace tolvar {
+namespace {
+
+constexpr char kNameFromCaption[] = "tolvarNameFromCaption";
+constexpr char kNamesBuddy[] = "tolvarNamesBuddy";
+
+QString ToCrLf(QString text) {
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString FromCrLf(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+void SetComboText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        return;
+    }
+    // A drop-down list can only show one of its items.
+    const int index = combo->findText(text, Qt::MatchExactly);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+    }
+}
+
+void UpdateNames(QWidget* control, const std::string& text) {
+    if (control->property(kNameFromCaption).toBool()) {
+        control->setAccessibleName(ToQString(CaptionWithoutSuffix(text)));
+    }
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label != nullptr && label->buddy() != nullptr && label->property(kNamesBuddy).toBool()) {
+        label->buddy()->setAccessibleName(ToQString(CaptionWithoutSuffix(text)));
+    }
+}
+
+}  // namespace
+
+std::string ControlText(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return ToStdString(label->text());
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return ToStdString(button->text());
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+        return ToStdString(group->title());
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return ToStdString(edit->text());
+    }
+    if (const auto* multiLine = qobject_cast<const QPlainTextEdit*>(control)) {
+        return ToStdString(ToCrLf(multiLine->toPlainText()));
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+        return ToStdString(combo->currentText());
+    }
+    return std::string();
+}
+
+void SetControlText(QWidget* control, const std::string& text) {
+    const QString qtext = ToQString(text);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(qtext);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(qtext);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        group->setTitle(qtext);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(qtext);
+    } else if (auto* multiLine = qobject_cast<QPlainTextEdit*>(control)) {
+        multiLine->setPlainText(FromCrLf(qtext));
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        SetComboText(combo, qtext);
+    } else {
+        return;
+    }
+    UpdateNames(control, text);
+}
+
+void NameFromCaption(QWidget* control) {
+    control->setProperty(kNameFromCaption, true);
+}
+
+void NameBuddyFromLabel(QWidget* label) {
+    label->setProperty(kNamesBuddy, true);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,145 @@
+#include "platform/DataExchange.h"
+
+#include <optional>
+
+#include "platform/DialogBase.h"
+#include "platform/IntegerText.h"
+#include "platform/MessageBoxes.h"
+
+namespace tolvar {
+namespace {
+
+constexpr char kIntegerMessage[] = "Please enter an integer.";
+
+std::string RangeMessage(const std::string& min, const std::string& max) {
+    return "Please enter an integer between " + min + " and " + max + ".";
+}
+
+}  // namespace
+
+DataExchange::DataExchange(DialogBase& dialog, bool save) : dialog_(dialog), save_(save) {}
+
+void DataExchange::Refuse(int id, const std::string& message) {
+    failed_ = true;
+    ApplicationBox(message);
+    dialog_.FocusItem(id);
+}
+
+void DataExchange::Text(int id, std::string& value) {
+    if (Skips()) {
+        return;
+    }
+    if (save_) {
+        value = dialog_.ItemText(id);
+    } else {
+        dialog_.SetItemText(id, value);
+    }
+}
+
+void DataExchange::Check(int id, bool& value) {
+    if (Skips()) {
+        return;
+    }
+    if (save_) {
+        value = dialog_.IsChecked(id);
+    } else {
+        dialog_.SetChecked(id, value);
+    }
+}
+
+void DataExchange::Check(int id, int& value) {
+    if (Skips()) {
+        return;
+    }
+    if (save_) {
+        value = dialog_.IsChecked(id) ? 1 : 0;
+    } else {
+        dialog_.SetChecked(id, value != 0);
+    }
+}
+
+void DataExchange::Int(int id, int& value) {
+    if (Skips()) {
+        return;
+    }
+    if (!save_) {
+        dialog_.SetItemText(id, std::to_string(value));
+        return;
+    }
+    const std::optional<int> read = ParseInt32Text(dialog_.ItemText(id));
+    if (!read) {
+        Refuse(id, kIntegerMessage);
+        return;
+    }
+    value = *read;
+}
+
+void DataExchange::IntRange(int id, int& value, int min, int max) {
+    if (Skips()) {
+        return;
+    }
+    if (!save_) {
+        dialog_.SetItemText(id, std::to_string(value));
+        return;
+    }
+    const std::optional<int> read = ParseInt32Text(dialog_.ItemText(id));
+    if (!read) {
+        Refuse(id, kIntegerMessage);
+    } else if (*read < min || *read > max) {
+        Refuse(id, RangeMessage(std::to_string(min), std::to_string(max)));
+    } else {
+        value = *read;
+    }
+}
+
+void DataExchange::UIntRange(int id, int& value, unsigned min, unsigned max) {
+    if (Skips()) {
+        return;
+    }
+    if (!save_) {
+        dialog_.SetItemText(id, std::to_string(value));
+        return;
+    }
+    const std::optional<int> read = ParseInt32Text(dialog_.ItemText(id));
+    if (!read) {
+        Refuse(id, kIntegerMessage);
+        return;
+    }
+    const auto asUnsigned = static_cast<unsigned>(*read);
+    if (asUnsigned < min || asUnsigned > max) {
+        Refuse(id, RangeMessage(std::to_string(min), std::to_string(max)));
+        return;
+    }
+    value = *read;
+}
+
+void DataExchange::UIntRange(int id, unsigned& value, unsigned min, unsigned max) {
+    if (Skips()) {
+        return;
+    }
+    if (!save_) {
+        dialog_.SetItemText(id, std::to_string(value));
+        return;
+    }
+    const std::optional<unsigned> read = ParseUInt32Text(dialog_.ItemText(id));
+    if (!read) {
+        Refuse(id, kIntegerMessage);
+    } else if (*read < min || *read > max) {
+        Refuse(id, RangeMessage(std::to_string(min), std::to_string(max)));
+    } else {
+        value = *read;
+    }
+}
+
+void DataExchange::Radio(int firstId, int& index) {
+    if (Skips()) {
+        return;
+    }
+    if (save_) {
+        index = dialog_.CheckedRadio(firstId);
+    } else {
+        dialog_.CheckRadio(firstId, index);
+    }
+}
+
+}  // namespace tolvar

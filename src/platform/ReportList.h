@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QTreeView>
+#include <string>
+
+#include "platform/ReportListModel.h"
+
+namespace tolvar {
+
+// A list of rows of texts under column headings, for the monitoring pages and the seed-server
+// list. It paints the rows of its own model and creates nothing per row, so it fills
+// thousands of rows at once. A click on a heading reports the column and sorts nothing: the
+// window decides what a click means.
+class ReportList : public QTreeView {
+    Q_OBJECT
+
+  public:
+    explicit ReportList(QWidget* parent = nullptr);
+
+    // Inserts a column with its heading, alignment and width in pixels; returns its index.
+    int InsertColumn(int index, const std::string& heading, ColumnAlign align, int width);
+    int ColumnCount() const;
+
+    int InsertRow(int index, const std::string& firstCell);
+    bool SetCell(int row, int column, const std::string& text);
+    std::string Cell(int row, int column) const;
+    int RowCount() const;
+    void DeleteAllRows();
+
+    // Selection: a single row at most or any number of rows; the selection covers whole rows,
+    // and with full-row selection it is also shown across every column.
+    void SetSingleSelection(bool single);
+    void SetFullRowSelect(bool on);
+    bool FullRowSelect() const { return fullRowSelect_; }
+    void SelectRow(int row, bool selected = true);
+    void ClearSelection();
+    int SelectedCount() const;
+    // The first selected row after `after` (-1: from the first row), or -1.
+    int NextSelectedRow(int after = -1) const;
+
+    // Reorders the rows in place, ascending under the comparison, or into an order worked out
+    // elsewhere; see ReportListModel.
+    void SortRows(const ReportListModel::RowComparison& compare);
+    bool ReorderRows(const std::vector<std::size_t>& order);
+
+    ReportListModel& Model() { return model_; }
+    const ReportListModel& Model() const { return model_; }
+
+  signals:
+    void ColumnClicked(int column);
+
+  private:
+    ReportListModel model_;
+    bool fullRowSelect_ = false;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,194 @@
+#include "platform/ReportListModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/QtText.h"
+
+namespace tolvar {
+namespace {
+
+Qt::Alignment ToQtAlignment(ColumnAlign align) {
+    switch (align) {
+        case ColumnAlign::kCentre:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ColumnAlign::kRight:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case ColumnAlign::kLeft:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+const std::string& EmptyText() {
+    static const std::string kEmpty;
+    return kEmpty;
+}
+
+}  // namespace
+
+ReportListModel::ReportListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ReportListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ReportListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant ReportListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return QVariant();
+    }
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        return ToQString(Cell(index.row(), index.column()));
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(
+            ToQtAlignment(columns_[static_cast<std::size_t>(index.column())].align));
+    }
+    return QVariant();
+}
+
+QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(columns_.size())) {
+        return QVariant();
+    }
+    const Column& column = columns_[static_cast<std::size_t>(section)];
+    if (role == Qt::DisplayRole) {
+        return ToQString(column.heading);
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(ToQtAlignment(column.align));
+    }
+    return QVariant();
+}
+
+Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+int ReportListModel::InsertColumn(int index, const std::string& heading, ColumnAlign align) {
+    if (index < 0) {
+        return -1;
+    }
+    index = std::min(index, static_cast<int>(columns_.size()));
+    beginInsertColumns(QModelIndex(), index, index);
+    columns_.insert(columns_.begin() + index, Column{heading, align});
+    for (Row& row : rows_) {
+        if (static_cast<int>(row.size()) >= index) {
+            row.insert(row.begin() + index, std::string());
+        }
+    }
+    endInsertColumns();
+    return index;
+}
+
+int ReportListModel::InsertRow(int index, const std::string& firstCell) {
+    if (index < 0) {
+        return -1;
+    }
+    index = std::min(index, static_cast<int>(rows_.size()));
+    beginInsertRows(QModelIndex(), index, index);
+    Row row(std::max<std::size_t>(columns_.size(), 1));
+    row[0] = firstCell;
+    rows_.insert(rows_.begin() + index, std::move(row));
+    endInsertRows();
+    return index;
+}
+
+bool ReportListModel::SetCell(int row, int column, const std::string& text) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
+        column >= static_cast<int>(columns_.size())) {
+        return false;
+    }
+    Row& cells = rows_[static_cast<std::size_t>(row)];
+    if (static_cast<int>(cells.size()) <= column) {
+        cells.resize(static_cast<std::size_t>(column) + 1);
+    }
+    cells[static_cast<std::size_t>(column)] = text;
+    const QModelIndex changed = this->index(row, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+    return true;
+}
+
+const std::string& ReportListModel::Cell(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0) {
+        return EmptyText();
+    }
+    const Row& cells = rows_[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(cells.size())) {
+        return EmptyText();
+    }
+    return cells[static_cast<std::size_t>(column)];
+}
+
+const ReportListModel::Row& ReportListModel::RowAt(int row) const {
+    static const Row kNoRow;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return kNoRow;
+    }
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+void ReportListModel::DeleteAllRows() {
+    if (rows_.empty()) {
+        return;
+    }
+    // A removal rather than a reset, which would also reset the column headings' widths.
+    beginRemoveRows(QModelIndex(), 0, static_cast<int>(rows_.size()) - 1);
+    rows_.clear();
+    endRemoveRows();
+}
+
+void ReportListModel::SortRows(const RowComparison& compare) {
+    std::vector<std::size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return compare(rows_[a], rows_[b]) < 0; });
+    ReorderRows(order);
+}
+
+bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
+    if (order.size() != rows_.size()) {
+        return false;
+    }
+    constexpr int kUnplaced = -1;
+    std::vector<int> newRowOf(order.size(), kUnplaced);
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        const std::size_t old = order[position];
+        if (old >= rows_.size() || newRowOf[old] != kUnplaced) {
+            return false;
+        }
+        newRowOf[old] = static_cast<int>(position);
+    }
+    if (rows_.size() < 2) {
+        return true;
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<Row> reordered;
+    reordered.reserve(rows_.size());
+    for (std::size_t old : order) {
+        reordered.push_back(std::move(rows_[old]));
+    }
+    rows_ = std::move(reordered);
+
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.push_back(
+            this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
+}  // namespace tolvar

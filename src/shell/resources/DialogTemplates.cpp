@@ -1,0 +1,26 @@
+#include "shell/resources/DialogTemplates.h"
+
+#include <array>
+
+namespace tolvar {
+
+std::span<const DialogTemplate* const> AllDialogTemplates() {
+    static const std::array<const DialogTemplate*, 11> kAll = {
+        &MainDialogTemplate(),   &ServerPageTemplate(),       &AdvancedPageTemplate(),
+        &ClientsPageTemplate(),  &SeedServerDialogTemplate(), &StoppingDialogTemplate(),
+        &StatsPageTemplate(),    &AboutPageTemplate(),        &SendMessageDialogTemplate(),
+        &DialupDialogTemplate(), &KnownServersPageTemplate(),
+    };
+    return kAll;
+}
+
+const DialogTemplate* FindDialogTemplate(int dialogId) {
+    for (const DialogTemplate* dialog : AllDialogTemplates()) {
+        if (dialog->id == dialogId) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,22 @@
+#pragma once
+
+// Ids of the statistics page (dialog 146).
+namespace tolvar::stats_page {
+
+inline constexpr int kDialogId = 146;
+inline constexpr int kIdTitle = 1012;
+inline constexpr int kIdConnectedClients = 1020;
+inline constexpr int kIdZlibClients = 1023;
+inline constexpr int kIdEmuleClients = 1026;
+inline constexpr int kIdTolvarClients = 1027;
+inline constexpr int kIdServers = 1028;
+inline constexpr int kIdWorkingServers = 1029;
+inline constexpr int kIdFilesShared = 1021;
+inline constexpr int kIdUptime = 1022;
+inline constexpr int kIdRefresh = 1016;
+
+inline constexpr int kTimerStats = 276;
+inline constexpr int kStatsPeriodMs = 10000;
+inline constexpr int kStringNotRunning = 36;
+
+}  // namespace tolvar::stats_page

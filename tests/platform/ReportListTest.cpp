@@ -1,0 +1,160 @@
+// The report list over its own row model: columns, rows at an index, cells, selection and
+// the in-place reorder.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "fixtures/WidgetTestSupport.h"
+#include "platform/ReportList.h"
+
+namespace tolvar {
+namespace {
+
+std::vector<std::string> Column(const ReportList& list, int column) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        texts.push_back(list.Cell(row, column));
+    }
+    return texts;
+}
+
+class ReportListRows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        list_.InsertColumn(0, "Num", ColumnAlign::kCentre, 40);
+        list_.InsertColumn(1, "Name", ColumnAlign::kLeft, 140);
+        list_.InsertColumn(2, "Users", ColumnAlign::kRight, 90);
+    }
+    void AddRow(const std::string& num, const std::string& name, const std::string& users) {
+        const int row = list_.InsertRow(list_.RowCount(), num);
+        list_.SetCell(row, 1, name);
+        list_.SetCell(row, 2, users);
+    }
+
+    ReportList list_;
+};
+
+TEST_F(ReportListRows, ColumnsHaveHeadingAlignmentAndWidth) {
+    EXPECT_EQ(list_.ColumnCount(), 3);
+    const QAbstractItemModel* model = list_.model();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Name"));
+    EXPECT_EQ(list_.header()->sectionSize(0), 40);
+    EXPECT_EQ(list_.header()->sectionSize(2), 90);
+    AddRow("7", "Example", "152");
+    const auto alignment = [&](int column) {
+        return model->data(model->index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0), Qt::AlignHCenter);
+    EXPECT_EQ(alignment(1), Qt::AlignLeft);
+    EXPECT_EQ(alignment(2), Qt::AlignRight);
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(),
+              QStringLiteral("Example"));
+}
+
+TEST_F(ReportListRows, RowsGoWhereTheyAreInsertedAndCellsOutsideAreRefused) {
+    EXPECT_EQ(list_.InsertRow(0, "b"), 0);
+    EXPECT_EQ(list_.InsertRow(0, "a"), 0);
+    EXPECT_EQ(list_.InsertRow(99, "d"), 2);  // beyond the end: appended
+    EXPECT_EQ(list_.InsertRow(2, "c"), 2);
+    EXPECT_EQ(list_.InsertRow(-1, "x"), -1);
+    EXPECT_EQ(Column(list_, 0), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(list_.Cell(1, 2), "");
+
+    EXPECT_TRUE(list_.SetCell(3, 2, "Grüße"));
+    EXPECT_EQ(list_.Cell(3, 2), "Grüße");
+    EXPECT_FALSE(list_.SetCell(4, 0, "none"));
+    EXPECT_FALSE(list_.SetCell(0, 3, "none"));
+    EXPECT_EQ(list_.Cell(4, 0), "");
+
+    list_.SelectRow(1);
+    list_.DeleteAllRows();
+    EXPECT_EQ(list_.RowCount(), 0);
+    EXPECT_EQ(list_.SelectedCount(), 0);
+    EXPECT_EQ(list_.header()->sectionSize(1), 140);  // the columns stay as they were
+    list_.DeleteAllRows();
+    EXPECT_EQ(list_.RowCount(), 0);
+}
+
+TEST_F(ReportListRows, SelectionIsOfWholeRows) {
+    for (const char* num : {"1", "2", "3", "4"}) {
+        AddRow(num, "n", "0");
+    }
+    list_.SetSingleSelection(true);
+    list_.SelectRow(1);
+    list_.SelectRow(2);
+    EXPECT_EQ(list_.SelectedCount(), 1);
+    EXPECT_EQ(list_.NextSelectedRow(), 2);
+    EXPECT_EQ(list_.NextSelectedRow(2), -1);
+
+    list_.SetSingleSelection(false);
+    list_.SelectRow(0);
+    list_.SelectRow(3);
+    EXPECT_EQ(list_.SelectedCount(), 3);
+    EXPECT_EQ(list_.NextSelectedRow(-1), 0);
+    EXPECT_EQ(list_.NextSelectedRow(0), 2);
+    list_.SelectRow(2, false);
+    EXPECT_EQ(list_.NextSelectedRow(0), 3);
+    list_.ClearSelection();
+    EXPECT_EQ(list_.NextSelectedRow(), -1);
+
+    EXPECT_FALSE(list_.FullRowSelect());
+    list_.SetFullRowSelect(true);
+    EXPECT_TRUE(list_.FullRowSelect());
+    EXPECT_TRUE(list_.allColumnsShowFocus());
+}
+
+TEST_F(ReportListRows, ReorderIsStableAndTheSelectionStaysWithItsRow) {
+    AddRow("3", "gamma", "10");
+    AddRow("1", "alpha", "20");
+    AddRow("2", "beta", "10");
+    AddRow("4", "delta", "5");
+    list_.SetSingleSelection(true);
+    list_.SelectRow(2);  // beta
+    const auto byUsers = [](const ReportListModel::Row& a, const ReportListModel::Row& b) {
+        return std::stoi(a[2]) - std::stoi(b[2]);
+    };
+    list_.SortRows(byUsers);
+    EXPECT_EQ(Column(list_, 1), (std::vector<std::string>{"delta", "gamma", "beta", "alpha"}));
+    ASSERT_EQ(list_.SelectedCount(), 1);
+    EXPECT_EQ(list_.Cell(list_.NextSelectedRow(), 1), "beta");
+
+    // Sorting by the same rule again keeps the order; everything equal changes nothing.
+    list_.SortRows(byUsers);
+    EXPECT_EQ(Column(list_, 1), (std::vector<std::string>{"delta", "gamma", "beta", "alpha"}));
+    list_.SortRows([](const ReportListModel::Row&, const ReportListModel::Row&) { return 0; });
+    EXPECT_EQ(Column(list_, 0), (std::vector<std::string>{"4", "3", "2", "1"}));
+}
+
+TEST_F(ReportListRows, AnOrderWorkedOutElsewhereMustNameEveryRowOnce) {
+    AddRow("a", "", "");
+    AddRow("b", "", "");
+    AddRow("c", "", "");
+    list_.SelectRow(0);
+    for (const std::vector<std::size_t>& refused :
+         {std::vector<std::size_t>{0, 1}, {0, 1, 1}, {0, 1, 3}}) {
+        EXPECT_FALSE(list_.ReorderRows(refused));
+    }
+    EXPECT_EQ(Column(list_, 0), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(list_.ReorderRows({2, 0, 1}));
+    EXPECT_EQ(Column(list_, 0), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(list_.NextSelectedRow(), 1);
+    EXPECT_EQ(list_.Model().Rows().size(), 3u);
+}
+
+TEST_F(ReportListRows, TheOperatorSelectsARowByClickingIt) {
+    for (const char* num : {"1", "2", "3"}) {
+        AddRow(num, "n", "0");
+    }
+    list_.resize(300, 200);
+    ASSERT_TRUE(test::ShowActive(list_));
+    QTest::mouseClick(list_.viewport(), Qt::LeftButton, {},
+                      list_.visualRect(list_.model()->index(2, 1)).center());
+    EXPECT_EQ(list_.NextSelectedRow(), 2);
+    EXPECT_EQ(list_.SelectedCount(), 1);
+}
+
+}  // namespace
+}  // namespace tolvar
