@@ -34,6 +34,8 @@ TEST(WildcardMatch, StarAndQuestionMarkOnly) {
         {"[ab]", "[ab]", true},  // brackets stand for themselves
         {"[ab]", "a", false},
         {"*", "", true},
+        {"*", "*x", true},  // a star in the name does not stop the pattern's star
+        {"a*", "a*b", true},
         {"", "", true},
         {"", "x", false},
     };
