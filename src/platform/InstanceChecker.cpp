@@ -1,0 +1,98 @@
+#include "platform/InstanceChecker.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+namespace tolvar {
+
+namespace {
+
+constexpr const char* kLockPrefix = "CInstanceChecker_MMF_";
+
+bool IsDirectory(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string InstanceChecker::RuntimeDirectory() {
+    return RuntimeDirectory(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+}
+
+std::string InstanceChecker::RuntimeDirectory(const char* xdgRuntimeDir,
+                                              const std::string& fallbackParent) {
+    if (xdgRuntimeDir != nullptr && *xdgRuntimeDir != '\0' && IsDirectory(xdgRuntimeDir)) {
+        return xdgRuntimeDir;
+    }
+    const uid_t uid = getuid();
+    std::string directory = fallbackParent + "/tolvar-" + std::to_string(uid);
+    if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    // The directory sits in a place every user can write to, so someone else may have made it
+    // first, or put a link there. Using such a directory would let that user hold our lock and
+    // keep us from ever starting, or point our lock file somewhere we never meant to write. We
+    // take no lock there at all: a second instance slipping through is the smaller harm.
+    struct stat info {};
+    if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
+        (info.st_mode & 07777) != 0700) {
+        return {};
+    }
+    return directory;
+}
+
+InstanceChecker::InstanceChecker(const std::string& appName, std::string directory) {
+    if (directory.empty()) {
+        directory = RuntimeDirectory();
+    }
+    if (!directory.empty()) {
+        path_ = std::move(directory) + "/" + kLockPrefix + appName;
+    }
+}
+
+InstanceChecker::~InstanceChecker() {
+    // Closing the descriptor drops the lock. The file itself stays: removing it could let a
+    // starting instance lock the old file while the next one creates and locks a new one.
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+bool InstanceChecker::PreviousInstanceRunning() {
+    if (fd_ >= 0) {
+        return false;  // the lock is ours already
+    }
+    if (path_.empty()) {
+        return false;  // no safe place for the lock: the start is allowed, unchecked
+    }
+    // O_CLOEXEC: the server we start must not inherit the descriptor, or the lock would outlive
+    // us while eserver runs on.
+    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return false;  // the file cannot be opened: nothing tells of another instance
+    }
+    int result = 0;
+    do {
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        fd_ = fd;  // held until the destructor, or until the kernel drops it when we die
+        return false;
+    }
+    const bool heldElsewhere = errno == EWOULDBLOCK;
+    close(fd);
+    return heldElsewhere;
+}
+
+std::string InstanceChecker::LockPath() const {
+    return path_;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace tolvar {
+
+// Refuses a second instance: a lock file "CInstanceChecker_MMF_" + appName in the user's runtime
+// directory, held (flock) for the whole run; the system releases it when the holder dies.
+class InstanceChecker {
+  public:
+    explicit InstanceChecker(const std::string& appName,
+                             std::string directory = {});  // empty: runtime dir
+    ~InstanceChecker();                                    // releases the lock
+    InstanceChecker(const InstanceChecker&) = delete;
+    InstanceChecker& operator=(const InstanceChecker&) = delete;
+
+    bool PreviousInstanceRunning();  // true: another live process holds it; else takes it
+    std::string LockPath() const;    // empty when no safe directory was found
+
+    // The user's runtime directory: $XDG_RUNTIME_DIR when it names a directory, else
+    // /tmp/tolvar-<uid>, made 0700 if missing; empty when no safe directory is at hand.
+    static std::string RuntimeDirectory();
+    // The same choice with its inputs named: the value of XDG_RUNTIME_DIR (null: unset) and the
+    // directory in which the private fallback directory "tolvar-<uid>" is made.
+    static std::string RuntimeDirectory(const char* xdgRuntimeDir,
+                                        const std::string& fallbackParent);
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,233 @@
+#include "platform/ProgramIcons.h"
+
+#include <QColor>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace tolvar {
+
+namespace {
+
+// Every drawing works on a 32 x 32 canvas; the pixmap sizes scale it.
+constexpr std::array<int, 7> kSizes = {16, 22, 24, 32, 48, 64, 128};
+using Drawing = std::function<void(QPainter&)>;
+
+QIcon DrawnIcon(const Drawing& draw) {
+    QIcon icon;
+    for (int size : kSizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor kOutline(40, 48, 60);
+
+void DrawServer(QPainter& p) {
+    p.setPen(QPen(kOutline, 1.2));
+    QLinearGradient body(8, 0, 24, 0);
+    body.setColorAt(0, QColor(150, 158, 170));
+    body.setColorAt(1, QColor(205, 210, 218));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(8.5, 2.5, 15, 27), 2, 2);
+    p.setBrush(QColor(70, 78, 90));
+    for (double y : {6.0, 10.0, 14.0}) {
+        p.drawRect(QRectF(11, y, 10, 2));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 200, 80));
+    p.drawEllipse(QPointF(12.5, 25), 1.6, 1.6);
+}
+
+void DrawAdvanced(QPainter& p) {
+    // A gear: eight teeth around a ring.
+    p.translate(16, 16);
+    p.setPen(QPen(kOutline, 1.2));
+    p.setBrush(QColor(120, 140, 170));
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        p.drawRoundedRect(QRectF(-2.5, -14, 5, 7), 1, 1);
+        p.rotate(45);
+    }
+    QPainterPath ring;
+    ring.addEllipse(QPointF(0, 0), 10, 10);
+    ring.addEllipse(QPointF(0, 0), 4, 4);
+    p.drawPath(ring);
+}
+
+void DrawPerson(QPainter& p, QPointF at, const QColor& colour) {
+    p.setBrush(colour);
+    p.drawEllipse(at + QPointF(0, -6), 4, 4);
+    QPainterPath shoulders;
+    shoulders.moveTo(at + QPointF(-7, 8));
+    shoulders.cubicTo(at + QPointF(-7, -1), at + QPointF(7, -1), at + QPointF(7, 8));
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+}
+
+void DrawClients(QPainter& p) {
+    p.setPen(QPen(kOutline, 1.2));
+    DrawPerson(p, QPointF(20, 16), QColor(90, 140, 210));
+    DrawPerson(p, QPointF(11, 20), QColor(240, 170, 60));
+}
+
+void DrawStatistics(QPainter& p) {
+    p.setPen(QPen(kOutline, 1.5));
+    p.drawLine(QPointF(4, 3), QPointF(4, 28));
+    p.drawLine(QPointF(4, 28), QPointF(29, 28));
+    p.setPen(QPen(kOutline, 1));
+    const std::array<QColor, 3> colours = {QColor(220, 80, 70), QColor(240, 180, 50),
+                                           QColor(80, 170, 90)};
+    const std::array<double, 3> heights = {10, 20, 15};
+    for (int bar = 0; bar < 3; ++bar) {
+        p.setBrush(colours[static_cast<std::size_t>(bar)]);
+        const double height = heights[static_cast<std::size_t>(bar)];
+        p.drawRect(QRectF(7.5 + bar * 7, 27.5 - height, 5, height));
+    }
+}
+
+void DrawAbout(QPainter& p) {
+    // An "i" in a blue disc, drawn as shapes so no font is needed.
+    p.setPen(QPen(QColor(30, 70, 150), 1.2));
+    p.setBrush(QColor(60, 120, 210));
+    p.drawEllipse(QPointF(16, 16), 14, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 9.5), 2.5, 2.5);
+    p.drawRoundedRect(QRectF(13.8, 14, 4.4, 11), 1, 1);
+}
+
+void DrawKnownServers(QPainter& p) {
+    // Three machines joined by lines: the network of servers.
+    const std::array<QPointF, 3> nodes = {QPointF(16, 7), QPointF(7, 24), QPointF(25, 24)};
+    p.setPen(QPen(kOutline, 1.5));
+    p.drawLine(nodes[0], nodes[1]);
+    p.drawLine(nodes[0], nodes[2]);
+    p.drawLine(nodes[1], nodes[2]);
+    p.setPen(QPen(kOutline, 1.2));
+    p.setBrush(QColor(170, 190, 215));
+    for (const QPointF& node : nodes) {
+        p.drawRoundedRect(QRectF(node.x() - 5, node.y() - 4, 10, 8), 1.5, 1.5);
+    }
+    p.setBrush(QColor(60, 200, 80));
+    p.setPen(Qt::NoPen);
+    for (const QPointF& node : nodes) {
+        p.drawEllipse(node + QPointF(2.5, 1.5), 1, 1);
+    }
+}
+
+void DrawProgram(QPainter& p) {
+    // A console panel: a dark rounded square with a prompt and a green "running" light.
+    QLinearGradient back(0, 0, 0, 32);
+    back.setColorAt(0, QColor(40, 110, 170));
+    back.setColorAt(1, QColor(20, 60, 110));
+    p.setPen(QPen(QColor(15, 40, 80), 1));
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath prompt;
+    prompt.moveTo(7, 9);
+    prompt.lineTo(13, 15);
+    prompt.lineTo(7, 21);
+    p.drawPath(prompt);
+    p.drawLine(QPointF(16, 22), QPointF(24, 22));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 230, 110));
+    p.drawEllipse(QPointF(24.5, 8), 2.5, 2.5);
+}
+
+struct NavigationEntry {
+    QStringList themeNames;  // tried in order
+    Drawing fallback;
+};
+
+const std::array<NavigationEntry, kNavigationImageCount>& Entries() {
+    static const std::array<NavigationEntry, kNavigationImageCount> entries = {{
+        {{QStringLiteral("network-server")}, DrawServer},
+        {{QStringLiteral("preferences-system"), QStringLiteral("preferences-other")}, DrawAdvanced},
+        {{QStringLiteral("system-users"), QStringLiteral("user-available")}, DrawClients},
+        {{QStringLiteral("utilities-system-monitor"), QStringLiteral("x-office-spreadsheet")},
+         DrawStatistics},
+        {{QStringLiteral("help-about")}, DrawAbout},
+        {{QStringLiteral("network-workgroup")}, DrawKnownServers},
+    }};
+    return entries;
+}
+
+// The theme's icon under this name when it fills a 32 x 32 slot. Themes often carry only 24 and
+// 48 pixel pictures of the older names; the icon would then be drawn at 24 in the slot, so the
+// 48 one is scaled down instead. A theme icon with nothing that large is left for our own.
+QIcon FittingThemeIcon(const QString& name) {
+    if (!QIcon::hasThemeIcon(name)) {
+        return {};
+    }
+    const QIcon icon = QIcon::fromTheme(name);
+    const QSize slot(32, 32);
+    if (icon.actualSize(slot) == slot) {
+        return icon;
+    }
+    QSize larger;
+    for (const QSize& size : icon.availableSizes()) {
+        if (size.width() >= slot.width() && size.height() >= slot.height() &&
+            (larger.isEmpty() || size.width() < larger.width())) {
+            larger = size;
+        }
+    }
+    if (larger.isEmpty()) {
+        return {};
+    }
+    QIcon fitted;
+    fitted.addPixmap(
+        icon.pixmap(larger).scaled(slot, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    for (const QSize& size : icon.availableSizes()) {
+        fitted.addPixmap(icon.pixmap(size));
+    }
+    return fitted;
+}
+
+bool ValidImage(int image) {
+    return image >= 0 && image < kNavigationImageCount;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+    return DrawnIcon(DrawProgram);
+}
+
+QIcon FallbackNavigationIcon(int image) {
+    if (!ValidImage(image)) {
+        return ProgramIcon();
+    }
+    return DrawnIcon(Entries()[static_cast<std::size_t>(image)].fallback);
+}
+
+QIcon NavigationIcon(int image) {
+    if (!ValidImage(image)) {
+        return ProgramIcon();
+    }
+    for (const QString& name : Entries()[static_cast<std::size_t>(image)].themeNames) {
+        const QIcon themed = FittingThemeIcon(name);
+        if (!themed.isNull()) {
+            return themed;
+        }
+    }
+    return FallbackNavigationIcon(image);
+}
+
+}  // namespace tolvar

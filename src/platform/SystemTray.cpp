@@ -1,0 +1,65 @@
+#include "platform/SystemTray.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include "platform/QtText.h"
+
+namespace tolvar {
+
+bool SystemTray::Available() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+SystemTray::SystemTray(const QIcon& icon, const std::string& tip, QObject* parent)
+    : QObject(parent), menu_(std::make_unique<QMenu>()) {
+    restore_ = menu_->addAction(QStringLiteral("&Restore"));
+    // The one item is the default one, as a double click on the icon does the same.
+    menu_->setDefaultAction(restore_);
+    connect(restore_, &QAction::triggered, this, &SystemTray::RestoreRequested);
+
+    icon_ = new QSystemTrayIcon(icon, this);
+    icon_->setToolTip(ToQString(tip));
+    icon_->setContextMenu(menu_.get());
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                    Q_EMIT RestoreRequested();
+                }
+            });
+    // Without a notification area there is nothing to show the icon in; the object stays
+    // usable so the window need not care.
+    if (Available()) {
+        icon_->show();
+    }
+}
+
+SystemTray::~SystemTray() {
+    // The icon goes first: it refers to the menu, which this object owns.
+    icon_->hide();
+    delete icon_;
+    icon_ = nullptr;
+}
+
+void SystemTray::Readd() {
+    icon_->hide();
+    if (Available()) {
+        icon_->show();
+    }
+}
+
+std::string SystemTray::Tip() const {
+    return ToStdString(icon_->toolTip());
+}
+
+QMenu* SystemTray::Menu() const {
+    return menu_.get();
+}
+
+bool SystemTray::Visible() const {
+    return icon_->isVisible();
+}
+
+}  // namespace tolvar

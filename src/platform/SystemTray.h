@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <memory>
+#include <string>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace tolvar {
+
+// The notification-area icon with its one-item menu "&Restore".
+// Without a notification area the object still exists with its menu and tip, and shows nothing;
+// the window then minimizes normally.
+class SystemTray : public QObject {
+    Q_OBJECT
+
+  public:
+    static bool Available();  // QSystemTrayIcon::isSystemTrayAvailable()
+    SystemTray(const QIcon& icon, const std::string& tip, QObject* parent = nullptr);  // shows it
+    ~SystemTray() override;  // removes it from the notification area
+    SystemTray(const SystemTray&) = delete;
+    SystemTray& operator=(const SystemTray&) = delete;
+
+    void Readd();  // remove from the shell and add again (shell restarted)
+    std::string Tip() const;
+    QMenu* Menu() const;  // the icon's menu: the one item "&Restore"
+    QAction* RestoreAction() const { return restore_; }
+    bool Visible() const;
+
+  Q_SIGNALS:
+    void RestoreRequested();  // "&Restore" chosen, or the icon clicked or double-clicked
+
+  private:
+    std::unique_ptr<QMenu> menu_;  // QMenu is a widget: it has no QObject parent here
+    QAction* restore_ = nullptr;
+    QSystemTrayIcon* icon_ = nullptr;
+};
+
+}  // namespace tolvar

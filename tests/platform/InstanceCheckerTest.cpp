@@ -1,0 +1,248 @@
+// The single-instance lock against real processes: a second program holding it, killed, or
+// merely inheriting our descriptors; and the choice of the directory the lock lives in.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures/Files.h"
+#include "fixtures/TempDir.h"
+#include "platform/InstanceChecker.h"
+
+extern char** environ;
+
+namespace tolvar {
+namespace {
+
+constexpr const char* kApp = "Tolvar-Control";
+
+// The helper program on two pipes: its answer comes on its standard output, and it lives until
+// it is killed or its standard input is closed. Whatever happens in the test, it is gone when
+// the object is.
+class HolderProcess {
+  public:
+    HolderProcess(const std::string& directory, const std::string& appName) {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        const std::string program = test::BinDir() + "/tolvar_instance_holder";
+        std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                                   const_cast<char*>(directory.c_str()),
+                                   const_cast<char*>(appName.c_str()), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        input_ = toChild[1];
+        output_ = fromChild[0];
+    }
+
+    ~HolderProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+        for (int fd : {input_, output_}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+
+    HolderProcess(const HolderProcess&) = delete;
+    HolderProcess& operator=(const HolderProcess&) = delete;
+
+    // The helper's one line, without its line feed; empty when none came in a long while.
+    std::string Answer() {
+        std::string line;
+        pollfd ready{output_, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&ready, 1, 20000) == 1) {
+            char buffer[32];
+            const ssize_t got = read(output_, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            line.append(buffer, static_cast<std::size_t>(got));
+        }
+        return line.substr(0, line.find('\n'));
+    }
+
+    // SIGKILL: the program gets no chance to release anything itself.
+    int Kill() {
+        kill(pid_, SIGKILL);
+        return Wait();
+    }
+
+    // Closing its input lets it return from main normally.
+    int Finish() {
+        close(input_);
+        input_ = -1;
+        return Wait();
+    }
+
+  private:
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+};
+
+TEST(InstanceChecker, FirstTakesTheLockAndASecondInTheSameProcessIsRefused) {
+    test::TempDir dir;
+    auto first = std::make_unique<InstanceChecker>(kApp, dir.Path());
+    EXPECT_EQ(first->LockPath(), dir.Path() + "/CInstanceChecker_MMF_Tolvar-Control");
+    EXPECT_FALSE(first->PreviousInstanceRunning());
+    EXPECT_TRUE(test::FileExists(first->LockPath()));
+    EXPECT_FALSE(first->PreviousInstanceRunning()) << "asking again while holding it";
+
+    InstanceChecker second(kApp, dir.Path());
+    EXPECT_TRUE(second.PreviousInstanceRunning());
+    EXPECT_TRUE(second.PreviousInstanceRunning()) << "a refusal takes nothing";
+
+    InstanceChecker otherProgram("Other", dir.Path());
+    EXPECT_FALSE(otherProgram.PreviousInstanceRunning()) << "the name is part of the lock";
+
+    first.reset();
+    EXPECT_FALSE(second.PreviousInstanceRunning()) << "released by the destructor";
+}
+
+TEST(InstanceChecker, ALiveProcessHoldsTheLockUntilItIsKilled) {
+    test::TempDir dir;
+    HolderProcess holder(dir.Path(), kApp);
+    ASSERT_EQ(holder.Answer(), "held");
+
+    InstanceChecker checker(kApp, dir.Path());
+    EXPECT_TRUE(checker.PreviousInstanceRunning());
+
+    const int status = holder.Kill();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // The lock file is still there, yet the kernel has dropped the dead holder's lock.
+    EXPECT_TRUE(test::FileExists(checker.LockPath()));
+    EXPECT_FALSE(checker.PreviousInstanceRunning());
+}
+
+TEST(InstanceChecker, AnotherProcessIsRefusedWhileWeHoldTheLockAndAllowedAfter) {
+    test::TempDir dir;
+    {
+        InstanceChecker checker(kApp, dir.Path());
+        ASSERT_FALSE(checker.PreviousInstanceRunning());
+        HolderProcess second(dir.Path(), kApp);
+        EXPECT_EQ(second.Answer(), "refused");
+        const int status = second.Finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    }
+    HolderProcess later(dir.Path(), kApp);
+    EXPECT_EQ(later.Answer(), "held");
+    EXPECT_EQ(later.Finish(), 0);
+}
+
+TEST(InstanceChecker, ChildProcessesDoNotKeepTheLockAlive) {
+    // The program starts eserver, which may outlive it; an inherited descriptor would keep the
+    // lock held and refuse every later start.
+    test::TempDir dir;
+    auto checker = std::make_unique<InstanceChecker>(kApp, dir.Path());
+    ASSERT_FALSE(checker->PreviousInstanceRunning());
+    HolderProcess child(dir.Path(), "Unrelated");
+    ASSERT_EQ(child.Answer(), "held");
+
+    checker.reset();
+    InstanceChecker next(kApp, dir.Path());
+    EXPECT_FALSE(next.PreviousInstanceRunning());
+}
+
+TEST(InstanceChecker, NoUsableLockFileAllowsTheStart) {
+    test::TempDir dir;
+    InstanceChecker missingDirectory(kApp, dir.File("missing"));
+    EXPECT_FALSE(missingDirectory.PreviousInstanceRunning());
+    EXPECT_FALSE(test::FileExists(missingDirectory.LockPath()));
+
+    // A link in place of the lock file is not followed.
+    test::WriteFile(dir.File("target"), "");
+    std::filesystem::create_symlink(dir.File("target"), dir.File("CInstanceChecker_MMF_Linked"));
+    InstanceChecker linked("Linked", dir.Path());
+    EXPECT_FALSE(linked.PreviousInstanceRunning());
+}
+
+TEST(InstanceChecker, RuntimeDirectoryIsTheSessionsOrAPrivateOneOfOurOwn) {
+    test::TempDir dir;
+    const std::string own = dir.File("tolvar-" + std::to_string(getuid()));
+    test::WriteFile(dir.File("plain-file"), "");
+    const std::string session = dir.File("session");
+    ASSERT_EQ(mkdir(session.c_str(), 0700), 0);
+
+    EXPECT_EQ(InstanceChecker::RuntimeDirectory(session.c_str(), dir.Path()), session);
+    EXPECT_FALSE(test::FileExists(own)) << "no fallback made while the session's is there";
+
+    struct Case {
+        const char* what;
+        std::string xdg;  // "-": unset
+    };
+    for (const Case& c :
+         {Case{"unset", "-"}, Case{"empty", ""}, Case{"not a directory", dir.File("plain-file")},
+          Case{"missing", dir.File("gone")}}) {
+        SCOPED_TRACE(c.what);
+        const char* xdg = c.xdg == "-" ? nullptr : c.xdg.c_str();
+        EXPECT_EQ(InstanceChecker::RuntimeDirectory(xdg, dir.Path()), own);
+        struct stat info {};
+        ASSERT_EQ(lstat(own.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+    }
+}
+
+TEST(InstanceChecker, AFallbackDirectoryThatIsNotPrivateIsNotUsed) {
+    test::TempDir dir;
+    const std::string own = dir.File("tolvar-" + std::to_string(getuid()));
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& own, const test::TempDir& dir);
+    };
+    const Case cases[] = {
+        {"open to others",
+         [](const std::string& path, const test::TempDir&) {
+             mkdir(path.c_str(), 0700);
+             chmod(path.c_str(), 0755);
+         }},
+        {"a file",
+         [](const std::string& path, const test::TempDir&) { test::WriteFile(path, ""); }},
+        {"a link to a private directory",
+         [](const std::string& path, const test::TempDir& d) {
+             mkdir(d.File("elsewhere").c_str(), 0700);
+             std::filesystem::create_symlink(d.File("elsewhere"), path);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(own);
+        c.make(own, dir);
+        EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.Path()), "");
+    }
+    EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.File("missing")), "")
+        << "the private directory cannot be made";
+}
+
+}  // namespace
+}  // namespace tolvar
