@@ -1,0 +1,205 @@
+#include "shell/MainDialog.h"
+
+#include <QEvent>
+#include <utility>
+
+#include "platform/NavigationBar.h"
+#include "platform/ProgramIcons.h"
+#include "platform/SystemTray.h"
+#include "shell/AboutPage.h"
+#include "shell/AdvancedPage.h"
+#include "shell/ClientsPage.h"
+#include "shell/KnownServersPage.h"
+#include "shell/PageBase.h"
+#include "shell/ServerPage.h"
+#include "shell/StatsPage.h"
+#include "shell/TextLocalizer.h"
+#include "shell/resources/DialogTemplates.h"
+#include "shell/resources/MainDialogIds.h"
+
+namespace tolvar {
+namespace {
+
+struct NavigationItem {
+    int textId;
+    int image;
+};
+
+// Navigation index = page index. The images are not in page order: the statistics picture is
+// image 3 and the known-servers picture image 5.
+constexpr std::array<NavigationItem, MainDialog::kPageCount> kNavigationItems = {{
+    {main_dialog::kStringServer, kImageServer},
+    {main_dialog::kStringAdvanced, kImageAdvanced},
+    {main_dialog::kStringClients, kImageClients},
+    {main_dialog::kStringKnownServers, kImageKnownServers},
+    {main_dialog::kStringStats, kImageStatistics},
+    {main_dialog::kStringAbout, kImageAbout},
+}};
+
+}  // namespace
+
+PageBase* MainDialog::MakeProgramPage(int index, const PageContext& context, QWidget* parent) {
+    switch (index) {
+        case 0:
+            return new ServerPage(context, parent);
+        case 1:
+            return new AdvancedPage(context, parent);
+        case 2:
+            return new ClientsPage(context, parent);
+        case 3:
+            return new KnownServersPage(context, parent);
+        case 4:
+            return new StatsPage(context, parent);
+        default:
+            return new AboutPage(context, parent);
+    }
+}
+
+MainDialog::MainDialog(std::string& serverExe, PageFactory makePage, QWidget* parent)
+    : DialogBase(MainDialogTemplate(), parent),
+      serverExe_(serverExe),
+      ui_(this),
+      session_(ui_, serverExe),
+      makePage_(std::move(makePage)),
+      trayAvailable_(&SystemTray::Available) {}
+
+MainDialog::~MainDialog() = default;
+
+PageBase* MainDialog::Page(int index) const {
+    return index >= 0 && index < kPageCount ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void MainDialog::SetTrayAvailable(std::function<bool()> available) {
+    trayAvailable_ = std::move(available);
+}
+
+void MainDialog::OnInitDialog() {
+    DialogBase::OnInitDialog();
+    setWindowIcon(ProgramIcon());
+    CreateNavigationBar();
+    CreatePages();
+    ShowPage(0);
+}
+
+void MainDialog::CreateNavigationBar() {
+    bar_ = new NavigationBar(this);
+    bar_->setGeometry(0, 0, kNavigationWidth, height());
+    const int folder = bar_->AddFolder(kFolderName);
+    for (std::size_t i = 0; i < kNavigationItems.size(); ++i) {
+        bar_->InsertItem(folder, static_cast<int>(i),
+                         Localizer().GetText(kNavigationItems[i].textId),
+                         NavigationIcon(kNavigationItems[i].image));
+    }
+    bar_->SelectFolder(folder);
+    connect(bar_, &NavigationBar::ItemClicked, this, &MainDialog::ShowPage);
+    bar_->show();
+}
+
+void MainDialog::CreatePages() {
+    const QWidget* area = Item(main_dialog::kIdPageArea);
+    const QRect pageArea = area != nullptr ? area->geometry() : rect();
+    const PageContext context{&session_, &serverExe_, this};
+    for (int i = 0; i < kPageCount; ++i) {
+        PageBase* page = makePage_(i, context, this);
+        pages_[static_cast<std::size_t>(i)] = page;
+        page->Create();
+        // Every page loads its values once right after its creation; the first ShowPage then
+        // hides them all, which writes those values back.
+        page->OnPageShown();
+        page->setGeometry(pageArea);
+    }
+}
+
+void MainDialog::ShowPage(int index) {
+    HideAllPages();
+    PageBase* page = Page(index);
+    if (page == nullptr) {
+        return;
+    }
+    current_ = page;
+    if (bar_ != nullptr) {
+        bar_->SetHighlightedItem(index);
+    }
+    current_->ShowPage();
+}
+
+void MainDialog::HideAllPages() {
+    for (PageBase* page : pages_) {
+        if (page != nullptr) {
+            page->HidePage();
+        }
+    }
+    current_ = nullptr;
+}
+
+void MainDialog::RequestClose() {
+    OnCancel();
+}
+
+void MainDialog::OnOk() {}
+
+void MainDialog::OnCancel() {
+    // A second request while the stopping dialog waits changes nothing.
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    if (current_ != nullptr) {
+        current_->OnPageHidden();
+    }
+    if (session_.IsRunning()) {
+        session_.QuitServer();
+    }
+    EndDialog(kIdCancel);
+    closing_ = false;
+}
+
+void MainDialog::changeEvent(QEvent* event) {
+    DialogBase::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    const bool nowMinimized = isMinimized();
+    if (nowMinimized && !minimized_ && trayAvailable_ && trayAvailable_()) {
+        minimized_ = true;
+        UpdateTrayIcon();
+        // Hidden once the state change is through, so the window leaves the task bar; the
+        // icon in the notification area is the way back.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (minimized_) {
+                    hide();
+                }
+            },
+            Qt::QueuedConnection);
+    } else if (!nowMinimized && minimized_) {
+        minimized_ = false;
+        UpdateTrayIcon();
+    }
+}
+
+void MainDialog::UpdateTrayIcon() {
+    if (minimized_ && !tray_) {
+        tray_ = std::make_unique<SystemTray>(ProgramIcon(), kTrayTip);
+        // Queued: the icon goes away in Restore, which must not happen inside its own signal.
+        connect(tray_.get(), &SystemTray::RestoreRequested, this, &MainDialog::Restore,
+                Qt::QueuedConnection);
+    } else if (!minimized_) {
+        tray_.reset();
+    }
+}
+
+void MainDialog::Restore() {
+    if (!minimized_) {
+        return;
+    }
+    minimized_ = false;
+    UpdateTrayIcon();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace tolvar

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/ServerSession.h"
+#include "platform/DialogBase.h"
+#include "shell/PageContext.h"
+#include "shell/QtSessionUi.h"
+
+namespace tolvar {
+
+class NavigationBar;
+class PageBase;
+class SystemTray;
+
+// The program's one top-level window: the navigation bar on the left, one of the six pages on
+// the right. It owns the server session, stops eserver before it closes, and minimizes into the
+// notification area where the desktop has one.
+class MainDialog : public DialogBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kPageCount = 6;
+    static constexpr int kNavigationWidth = 120;  // pixels
+    static constexpr char kFolderName[] = "Einstellungen";
+    static constexpr char kTrayTip[] = "Tolvar Control";
+
+    // Makes the page with that navigation index as a child of `parent`; never null.
+    using PageFactory =
+        std::function<PageBase*(int index, const PageContext& context, QWidget* parent)>;
+    // The program's six pages: Server, Advanced, Clients, Known servers, Statistics, About.
+    static PageBase* MakeProgramPage(int index, const PageContext& context, QWidget* parent);
+
+    // `serverExe` is the program-wide path of the server executable; it must outlive the window.
+    explicit MainDialog(std::string& serverExe, PageFactory makePage = &MakeProgramPage,
+                        QWidget* parent = nullptr);
+    ~MainDialog() override;
+
+    // Hides every page, then shows the page with that index; any other index leaves all hidden.
+    void ShowPage(int index);
+    // Every page's hide operation, in page order, also for pages that were not shown.
+    void HideAllPages();
+    // The closing sequence, as the close box, Alt+F4 or Escape run it: the current page writes
+    // its values back, a running eserver is stopped, and the window ends with the cancel result.
+    void RequestClose();
+
+    ServerSession& Session() { return session_; }
+    QtSessionUi& Ui() { return ui_; }
+    NavigationBar* Bar() const { return bar_; }
+    PageBase* Page(int index) const;
+    PageBase* CurrentPage() const { return current_; }
+    // The notification-area icon; it exists only while the window is minimized into it.
+    SystemTray* Tray() const { return tray_.get(); }
+    bool MinimizedToTray() const { return minimized_; }
+    // Whether minimizing goes into the notification area; by default whether one exists.
+    void SetTrayAvailable(std::function<bool()> available);
+
+  protected:
+    void OnInitDialog() override;
+    void OnOk() override;
+    void OnCancel() override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void CreateNavigationBar();
+    void CreatePages();
+    void UpdateTrayIcon();
+    void Restore();
+
+    std::string& serverExe_;
+    // Declared before the session, which calls it until its own destruction has ended.
+    QtSessionUi ui_;
+    ServerSession session_;
+    PageFactory makePage_;
+    std::function<bool()> trayAvailable_;
+
+    NavigationBar* bar_ = nullptr;
+    std::array<PageBase*, kPageCount> pages_{};
+    PageBase* current_ = nullptr;
+    bool closing_ = false;
+    bool minimized_ = false;
+    std::unique_ptr<SystemTray> tray_;
+};
+
+}  // namespace tolvar

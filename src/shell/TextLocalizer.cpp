@@ -1,0 +1,152 @@
+#include "shell/TextLocalizer.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/ControlText.h"
+#include "platform/QtText.h"
+#include "platform/TemplateControls.h"
+
+namespace tolvar {
+namespace {
+
+constexpr char kLibraryName[] = "Vocabin.so";
+constexpr char kEntryName[] = "GetLangString";
+
+// The directory of the running program, from the kernel's own record of it, so neither the
+// current directory nor argv[0] can point the program at another library.
+std::string ExecutableDirectory() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) {
+        return std::string();
+    }
+    const std::string path(buffer.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The leading decimal number as atoi reads it: blanks and a sign allowed, 0 without digits.
+// Numbers beyond int are clamped instead of being undefined; no such text exists either way.
+int LeadingNumber(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+TextLocalizer*& Installed() {
+    static TextLocalizer* localizer = nullptr;
+    return localizer;
+}
+
+}  // namespace
+
+bool TextLocalizer::LoadLanguageLibrary() {
+    const std::string directory = ExecutableDirectory();
+    if (directory.empty()) {
+        return false;
+    }
+    return LoadLanguageLibraryFrom(directory);
+}
+
+bool TextLocalizer::LoadLanguageLibraryFrom(const std::string& directory) {
+    if (IsLoaded()) {
+        return true;
+    }
+    // Only an absolute path: dlopen then takes it as it stands and searches nowhere, and a
+    // relative one would lead into the current directory.
+    if (directory.empty() || directory.front() != '/') {
+        return false;
+    }
+    const std::string path = directory + "/" + kLibraryName;
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return false;
+    }
+    void* entry = dlsym(library, kEntryName);
+    if (entry == nullptr) {
+        dlclose(library);
+        return false;
+    }
+    library_ = library;
+    entry_ = reinterpret_cast<TextEntry>(entry);
+    return true;
+}
+
+std::string TextLocalizer::GetText(int id) const {
+    if (entry_ == nullptr) {
+        return std::string();
+    }
+    // The library reuses one buffer for every call: copy at once.
+    const char* text = entry_(id);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+std::string TextLocalizer::Localized(const std::string& caption) const {
+    const std::size_t hash = caption.find('#');
+    if (hash == std::string::npos) {
+        return caption;
+    }
+    std::string text = GetText(LeadingNumber(caption.substr(hash + 1)));
+    return text.empty() ? caption.substr(0, hash) : text;
+}
+
+void TextLocalizer::LocalizeControl(QWidget* control) const {
+    if (control == nullptr) {
+        return;
+    }
+    const std::string text = ControlText(control);
+    if (text.find('#') == std::string::npos) {
+        return;
+    }
+    SetControlText(control, Localized(text));
+}
+
+void TextLocalizer::LocalizeControls(QWidget* window, int firstId) const {
+    if (window == nullptr) {
+        return;
+    }
+    const std::vector<QWidget*> controls = TemplateControls(window);
+    bool walking = false;
+    for (QWidget* control : controls) {
+        const int id = ControlId(control).value_or(-1);
+        walking = walking || id == firstId;
+        if (!walking) {
+            continue;
+        }
+        LocalizeControl(control);
+        if (id == 0) {
+            return;
+        }
+    }
+}
+
+void TextLocalizer::SetWindowCaption(QWidget* window, int id) const {
+    if (window != nullptr) {
+        window->setWindowTitle(ToQString(GetText(id)));
+    }
+}
+
+TextLocalizer& Localizer() {
+    static TextLocalizer programWide;
+    TextLocalizer* installed = Installed();
+    return installed != nullptr ? *installed : programWide;
+}
+
+TextLocalizer* InstallLocalizer(TextLocalizer* localizer) {
+    TextLocalizer* previous = Installed();
+    Installed() = localizer;
+    return previous;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,307 @@
+// The main window with pages that record their calls: page switching, the navigation bar, the
+// closing sequence with and without a running stand-in server, Enter, minimize and restore.
+#include "shell/MainDialog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "fixtures/WidgetTestSupport.h"
+#include "platform/NavigationBar.h"
+#include "platform/ProgramIcons.h"
+#include "platform/QtText.h"
+#include "platform/SystemTray.h"
+#include "shell/PageBase.h"
+#include "shell/StoppingDialog.h"
+#include "shell/resources/DialogTemplates.h"
+#include "shell/resources/MainDialogIds.h"
+
+namespace tolvar {
+namespace {
+
+using std::chrono::milliseconds;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Log = std::vector<std::string>;
+
+const DialogTemplate& PageTemplate(int index) {
+    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = {
+        &ServerPageTemplate(),       &AdvancedPageTemplate(), &ClientsPageTemplate(),
+        &KnownServersPageTemplate(), &StatsPageTemplate(),    &AboutPageTemplate(),
+    };
+    return *kTemplates[static_cast<std::size_t>(index)];
+}
+
+// A page on its real template that writes "shown N" and "hidden N" into a shared log.
+class LoggingPage : public PageBase {
+  public:
+    LoggingPage(int index, const PageContext& context, QWidget* parent, Log& log)
+        : PageBase(PageTemplate(index), context, parent), index_(index), log_(log) {}
+
+    void OnPageShown() override { log_.push_back("shown " + std::to_string(index_)); }
+    void OnPageHidden() override { log_.push_back("hidden " + std::to_string(index_)); }
+
+  private:
+    int index_;
+    Log& log_;
+};
+
+Log AllHidden() {
+    Log log;
+    for (int i = 0; i < MainDialog::kPageCount; ++i) {
+        log.push_back("hidden " + std::to_string(i));
+    }
+    return log;
+}
+
+class MainDialogTest : public ::testing::Test {
+  protected:
+    MainDialog& Window() {
+        if (!window_) {
+            window_ = std::make_unique<MainDialog>(
+                serverExe_, [this](int index, const PageContext& context, QWidget* parent) {
+                    contexts_.push_back(context);
+                    return new LoggingPage(index, context, parent, log_);
+                });
+            window_->Create();
+        }
+        return *window_;
+    }
+    QToolButton* Item(int index) { return Window().Bar()->ItemButton(0, index); }
+    std::vector<bool> PagesVisible() {
+        std::vector<bool> visible;
+        for (int i = 0; i < MainDialog::kPageCount; ++i) {
+            visible.push_back(Window().Page(i)->isVisible());
+        }
+        return visible;
+    }
+
+    std::string serverExe_ = test::SimDir::SimPath();
+    Log log_;
+    std::vector<PageContext> contexts_;
+    std::unique_ptr<MainDialog> window_;
+};
+
+TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) {
+    MainDialog& window = Window();
+    Log expected = {"shown 0", "shown 1", "shown 2", "shown 3", "shown 4", "shown 5"};
+    for (const std::string& entry : AllHidden()) {
+        expected.push_back(entry);
+    }
+    expected.push_back("shown 0");
+    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(window.CurrentPage(), window.Page(0));
+
+    ASSERT_TRUE(test::ShowActive(window));
+    EXPECT_THAT(PagesVisible(), ElementsAre(true, false, false, false, false, false));
+    EXPECT_FALSE(window.Page(3)->isEnabled());
+    const QRect pageArea = window.Item(main_dialog::kIdPageArea)->geometry();
+    for (int i = 0; i < MainDialog::kPageCount; ++i) {
+        EXPECT_EQ(window.Page(i)->geometry(), pageArea) << i;
+        // Every page reaches the window's session, the program's path and the window.
+        EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).session, &window.Session());
+        EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).serverExe, &serverExe_);
+        EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).mainWindow, &window);
+    }
+    EXPECT_EQ(ToStdString(window.windowTitle()), "Tolvar-Control");
+    EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+TEST_F(MainDialogTest, NavigationBarHasOneFolderWithTheSixItemsOfThePageTable) {
+    const std::array<int, MainDialog::kPageCount> images = {0, 1, 2, 5, 3, 4};
+    for (bool withLibrary : {true, false}) {
+        SCOPED_TRACE(withLibrary);
+        test::ScopedLocalizer localizer(withLibrary);
+        window_.reset();
+        NavigationBar* bar = Window().Bar();
+        EXPECT_EQ(bar->geometry(), QRect(0, 0, 120, Window().height()));
+        ASSERT_EQ(bar->FolderCount(), 1);
+        EXPECT_EQ(bar->FolderButton(0)->text(), QStringLiteral("Einstellungen"));
+        ASSERT_EQ(bar->ItemCount(0), MainDialog::kPageCount);
+        const Log texts = {"Server",        "Advanced Server", "Clients",
+                           "Known servers", "Server stats",    "About"};
+        for (int i = 0; i < MainDialog::kPageCount; ++i) {
+            EXPECT_EQ(bar->ItemText(0, i), withLibrary ? texts[static_cast<std::size_t>(i)] : "");
+            const QImage shown = bar->ItemButton(0, i)->icon().pixmap(32).toImage();
+            const QImage image =
+                NavigationIcon(images[static_cast<std::size_t>(i)]).pixmap(32).toImage();
+            EXPECT_EQ(shown, image) << i;
+        }
+        EXPECT_EQ(bar->HighlightedItem(), 0);
+    }
+}
+
+TEST_F(MainDialogTest, ClickingAnItemShowsItsPageAndClickingItAgainShowsItAfresh) {
+    ASSERT_TRUE(test::ShowActive(Window()));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        log_.clear();
+        QTest::mouseClick(Item(3), Qt::LeftButton);
+        Log expected = AllHidden();
+        expected.push_back("shown 3");
+        EXPECT_EQ(log_, expected);
+        EXPECT_EQ(Window().CurrentPage(), Window().Page(3));
+        EXPECT_THAT(PagesVisible(), ElementsAre(false, false, false, true, false, false));
+        EXPECT_EQ(Window().Bar()->HighlightedItem(), 3);
+    }
+}
+
+TEST_F(MainDialogTest, AnIndexOutsideTheTableLeavesEveryPageHidden) {
+    ASSERT_TRUE(test::ShowActive(Window()));
+    for (int index : {-1, 6, 1000}) {
+        SCOPED_TRACE(index);
+        Window().ShowPage(1);
+        log_.clear();
+        Window().ShowPage(index);
+        EXPECT_EQ(log_, AllHidden());
+        EXPECT_EQ(Window().CurrentPage(), nullptr);
+        EXPECT_THAT(PagesVisible(), ElementsAre(false, false, false, false, false, false));
+    }
+}
+
+TEST_F(MainDialogTest, ClosingWithoutAServerClosesAtOnceAfterTheCurrentPageIsHidden) {
+    struct Case {
+        const char* how;
+        std::function<void(MainDialog&)> close;
+    };
+    const std::vector<Case> cases = {
+        {"close box or Alt+F4", [](MainDialog& window) { window.close(); }},
+        {"Escape in the main window",
+         [](MainDialog& window) {
+             QTest::keyClick(window.Bar()->ItemButton(0, 2), Qt::Key_Escape);
+         }},
+        {"a page's request", [](MainDialog& window) { window.RequestClose(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        window_.reset();
+        ASSERT_TRUE(test::ShowActive(Window()));
+        Window().ShowPage(2);
+        log_.clear();
+        c.close(Window());
+        EXPECT_THAT(log_, ElementsAre("hidden 2"));
+        EXPECT_FALSE(Window().isVisible());
+        EXPECT_EQ(Window().result(), kIdCancel);
+    }
+    // With no page shown there is no page to write back.
+    window_.reset();
+    ASSERT_TRUE(test::ShowActive(Window()));
+    Window().ShowPage(-1);
+    log_.clear();
+    Window().RequestClose();
+    EXPECT_THAT(log_, IsEmpty());
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(MainDialogTest, EnterDoesNotCloseTheWindow) {
+    ASSERT_TRUE(test::ShowActive(Window()));
+    log_.clear();
+    QTest::keyClick(&Window(), Qt::Key_Return);
+    QTest::keyClick(&Window(), Qt::Key_Enter);
+    test::RunQueuedEvents();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_THAT(log_, IsEmpty());
+}
+
+TEST_F(MainDialogTest, ClosingStopsTheRunningServerInTheStoppingDialog) {
+    test::SimDir sim;
+    sim.SimOptions("quit_delay_ms=1500\n");
+    ASSERT_TRUE(test::ShowActive(Window()));
+    Window().Session().LaunchServer();
+    ASSERT_TRUE(Window().Session().IsRunning());
+    pid_t pid = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (pid = test::SimDir::SimPid(Window().Session().CollectedOutput())) > 0; },
+        15000));
+
+    QElapsedTimer clock;
+    qint64 lastSeen = -1;
+    std::size_t logWhenSeen = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        StoppingDialog* dialog = Window().Ui().Dialog();
+        if (dialog != nullptr && dialog->isVisible()) {
+            if (lastSeen < 0) {
+                logWhenSeen = log_.size();
+            }
+            lastSeen = clock.elapsed();
+        }
+    });
+    watcher.start();
+    log_.clear();
+    clock.start();
+    Window().close();
+    const qint64 took = clock.elapsed();
+    watcher.stop();
+
+    // The page wrote its values back before "quit" went out and the dialog came up.
+    EXPECT_THAT(log_, ElementsAre("hidden 0"));
+    EXPECT_EQ(logWhenSeen, 1u);
+    EXPECT_EQ(sim.Received(), "quit\n");
+    EXPECT_GE(lastSeen, 1300) << "the stopping dialog was up while the server ended";
+    EXPECT_GE(took, 1400);
+    EXPECT_LT(took, 15000);
+    EXPECT_FALSE(Window().Ui().Dialog()->isVisible());
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_FALSE(Window().Session().IsRunning());
+    window_.reset();
+    EXPECT_TRUE(test::ProcessGone(pid));
+}
+
+TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
+    struct Case {
+        const char* how;
+        std::function<void(SystemTray&)> restore;
+    };
+    const std::vector<Case> cases = {
+        {"menu item", [](SystemTray& tray) { tray.Menu()->actions().at(0)->trigger(); }},
+        {"icon click", [](SystemTray& tray) { Q_EMIT tray.RestoreRequested(); }},
+    };
+    Window().SetTrayAvailable([] { return true; });
+    ASSERT_TRUE(test::ShowActive(Window()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Window().showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Window().isVisible(); }, 5000));
+        EXPECT_TRUE(Window().MinimizedToTray());
+        SystemTray* tray = Window().Tray();
+        ASSERT_NE(tray, nullptr);
+        EXPECT_EQ(tray->Tip(), "Tolvar Control");
+        ASSERT_EQ(tray->Menu()->actions().size(), 1);
+        EXPECT_EQ(tray->Menu()->actions().at(0)->text(), QStringLiteral("&Restore"));
+
+        c.restore(*tray);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Window().isVisible(); }, 5000));
+        EXPECT_FALSE(Window().isMinimized());
+        EXPECT_FALSE(Window().MinimizedToTray());
+        EXPECT_EQ(Window().Tray(), nullptr);
+    }
+}
+
+TEST_F(MainDialogTest, WithoutATrayTheWindowMinimizesAndStaysReachable) {
+    Window().SetTrayAvailable([] { return false; });
+    ASSERT_TRUE(test::ShowActive(Window()));
+    Window().showMinimized();
+    test::RunEventsFor(milliseconds(100));
+    EXPECT_TRUE(Window().isMinimized());
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_FALSE(Window().MinimizedToTray());
+    EXPECT_EQ(Window().Tray(), nullptr);
+    Window().showNormal();
+    EXPECT_FALSE(Window().isMinimized());
+}
+
+}  // namespace
+}  // namespace tolvar

@@ -1,0 +1,179 @@
+// Caption localization with the built language library, without one, and with a library that
+// lacks its export; the walk over a dialog's controls in template order.
+#include "shell/TextLocalizer.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "fixtures/Files.h"
+#include "fixtures/TempDir.h"
+#include "platform/ControlText.h"
+#include "platform/DialogBase.h"
+#include "platform/QtText.h"
+#include "platform/TemplateControls.h"
+#include "shell/resources/DialogTemplates.h"
+
+namespace tolvar {
+namespace {
+
+using test::BinDir;
+using test::TempDir;
+
+struct CaptionCase {
+    std::string caption;
+    std::string withLibrary;
+    std::string withoutLibrary;
+};
+
+const std::vector<CaptionCase> kCaptionCases = {
+    {"Start#16", "Start", "Start"},
+    {"Stopping server...#47", "Stopping Server...", "Stopping server..."},
+    {"Update", "Update", "Update"},
+    {"#48", "Server", ""},
+    // Only the first "#" counts; the id is the number right after it.
+    {"Go#48#16", "Server", "Go"},
+    // The id is read as atoi reads it: leading blanks, trailing rubbish, 0 without digits.
+    {"Go# 48", "Server", "Go"},
+    {"Go#48abc", "Server", "Go"},
+    {"Go#x16", "Go", "Go"},
+    {"Go#", "Go", "Go"},
+    // An id the library has no text for keeps the caption without its suffix.
+    {"Go#54", "Go", "Go"},
+    {"Go#99999999999999", "Go", "Go"},
+};
+
+TEST(TextLocalizerTest, CaptionsWithAndWithoutTheLibrary) {
+    TextLocalizer without;
+    TextLocalizer with;
+    ASSERT_TRUE(with.LoadLanguageLibraryFrom(BinDir()));
+    for (const CaptionCase& c : kCaptionCases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(with.Localized(c.caption), c.withLibrary);
+        EXPECT_EQ(without.Localized(c.caption), c.withoutLibrary);
+    }
+    EXPECT_EQ(with.GetText(53), "About");
+    EXPECT_EQ(without.GetText(53), "");
+}
+
+TEST(TextLocalizerTest, LoadsOnlyFromTheProgramsOwnDirectory) {
+    // A library planted in the current directory is never opened: not through a relative
+    // directory, and not by the program's own load, which takes the one beside the executable
+    // (the test program's bin/). The planted one lacks the export, so loading it would fail.
+    TempDir planted;
+    std::filesystem::copy_file(std::string(TOLVAR_NO_ENTRY_DIR) + "/Vocabin.so",
+                               planted.File("Vocabin.so"));
+    test::CurrentDir inPlanted(planted.Path());
+    TextLocalizer localizer;
+    ASSERT_TRUE(localizer.LoadLanguageLibrary());
+    EXPECT_EQ(localizer.GetText(16), "Start");
+
+    TempDir realCopy;
+    std::filesystem::copy_file(BinDir() + "/Vocabin.so", realCopy.File("Vocabin.so"));
+    test::CurrentDir inRealCopy(realCopy.Path());
+    for (const char* relative : {"", ".", "./"}) {
+        TextLocalizer fromRelative;
+        EXPECT_FALSE(fromRelative.LoadLanguageLibraryFrom(relative)) << relative;
+    }
+}
+
+TEST(TextLocalizerTest, MissingLibraryOrMissingExportLeavesItUnloaded) {
+    TempDir empty;
+    TextLocalizer missing;
+    EXPECT_FALSE(missing.LoadLanguageLibraryFrom(empty.Path()));
+    EXPECT_EQ(missing.GetText(16), "");
+
+    const std::string path = std::string(TOLVAR_NO_ENTRY_DIR) + "/Vocabin.so";
+    ASSERT_TRUE(test::FileExists(path));
+    TextLocalizer lacking;
+    EXPECT_FALSE(lacking.LoadLanguageLibraryFrom(TOLVAR_NO_ENTRY_DIR));
+    EXPECT_FALSE(lacking.IsLoaded());
+    EXPECT_EQ(lacking.Localized("Start#16"), "Start");
+    // Unloaded again: asking for it without loading finds nothing in the process.
+    void* stillThere = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(stillThere, nullptr);
+    if (stillThere != nullptr) {
+        dlclose(stillThere);
+    }
+}
+
+using K = ControlKind;
+constexpr int kIdFirst = 1040;
+constexpr ControlTemplate kWalkControls[] = {
+    {kIdStatic, K::kText, "Before#16", 5, 5, 60, 8},
+    {kIdFirst, K::kText, "First#48", 5, 15, 60, 8},
+    {kIdStatic, K::kText, "Label#49", 5, 25, 60, 8},
+    {1041, K::kEdit, "Field#50", 5, 35, 60, 12},
+    {1042, K::kPushButton, "Go#16", 5, 50, 50, 14},
+    {1043, K::kCheckBox, "Check#30", 5, 65, 60, 10},
+    {1044, K::kGroupBox, "Group#31", 70, 5, 60, 40},
+    {1045, K::kComboBox, "Combo#32", 70, 50, 60, 40},
+    {1046, K::kPushButton, "Plain", 70, 65, 50, 14},
+    {0, K::kText, "Last#51", 5, 80, 60, 8},
+    {1047, K::kText, "After#52", 5, 90, 60, 8},
+};
+constexpr DialogTemplate kWalkDialog = {
+    900, "Walk", 140, 110, dialog_style::kPopup | dialog_style::kCaption, kWalkControls};
+
+std::vector<std::string> TextsAfterWalk(const TextLocalizer& localizer, int firstId) {
+    DialogBase dialog(kWalkDialog);
+    dialog.Create();
+    localizer.LocalizeControls(&dialog, firstId);
+    std::vector<std::string> texts;
+    for (const ControlTemplate& control : kWalkControls) {
+        if (control.id != kIdStatic) {
+            texts.push_back(dialog.ItemText(control.id));
+        }
+    }
+    // The two plain labels, by their place in the template.
+    const std::vector<QWidget*> controls = TemplateControls(&dialog);
+    texts.push_back(ControlText(controls.at(0)));
+    texts.push_back(ControlText(controls.at(2)));
+    return texts;
+}
+
+TEST(TextLocalizerTest, WalkStartsAtTheFirstIdReachesLaterSiblingsAndStopsAfterIdZero) {
+    TextLocalizer with;
+    ASSERT_TRUE(with.LoadLanguageLibraryFrom(BinDir()));
+    // First, Field, Go, Check, Group, Combo, Plain, Last, After; then Before and Label.
+    EXPECT_EQ(TextsAfterWalk(with, kIdFirst),
+              (std::vector<std::string>{"Server", "Clients", "Start", "Refresh", "Known servers",
+                                        "working only", "Plain", "Known servers", "After#52",
+                                        "Before#16", "Advanced Server"}));
+    TextLocalizer without;
+    EXPECT_EQ(TextsAfterWalk(without, kIdFirst),
+              (std::vector<std::string>{"First", "Field", "Go", "Check", "Group", "Combo", "Plain",
+                                        "Last", "After#52", "Before#16", "Label"}));
+    // A first id the dialog does not have localizes nothing.
+    EXPECT_EQ(TextsAfterWalk(with, 4711)[0], "First#48");
+    with.LocalizeControls(nullptr, kIdFirst);
+}
+
+TEST(TextLocalizerTest, LocalizedCaptionsAlsoNameTheControls) {
+    TextLocalizer with;
+    ASSERT_TRUE(with.LoadLanguageLibraryFrom(BinDir()));
+    DialogBase dialog(kWalkDialog);
+    dialog.Create();
+    with.LocalizeControls(&dialog, kIdFirst);
+    EXPECT_EQ(dialog.Item(1042)->accessibleName(), QStringLiteral("Start"));
+}
+
+TEST(TextLocalizerTest, DialogCaptionComesFromTheLibraryAndIsEmptyWithoutIt) {
+    TextLocalizer with;
+    ASSERT_TRUE(with.LoadLanguageLibraryFrom(BinDir()));
+    TextLocalizer without;
+    for (const TextLocalizer* localizer : {&with, &without}) {
+        DialogBase dialog(SendMessageDialogTemplate());
+        dialog.Create();
+        localizer->SetWindowCaption(&dialog, 46);
+        EXPECT_EQ(ToStdString(dialog.windowTitle()), localizer == &with ? "Send message" : "");
+    }
+}
+
+}  // namespace
+}  // namespace tolvar
