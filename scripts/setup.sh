@@ -14,6 +14,8 @@ packages=(
     clang libclang-rt-14-dev clang-format
     # fonts so that widgets measure text the same way everywhere
     fonts-dejavu-core
+    # the demo without a desktop: a virtual display
+    xvfb xauth
 )
 
 missing=()

@@ -1,0 +1,86 @@
+// Renders the control panel's six pages and its stopping dialog into PNG files, for a look at
+// the program on a machine without a desktop (under a virtual display) and for the README.
+// It runs the real main window in the current directory, like the program, but answers every
+// message box at once so that nothing waits for a click.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <cstdio>
+#include <string>
+
+#include "platform/MessageBoxes.h"
+#include "platform/NavigationBar.h"
+#include "platform/RecordingPresenter.h"
+#include "shell/MainDialog.h"
+#include "shell/Startup.h"
+#include "shell/StoppingDialog.h"
+#include "shell/TextLocalizer.h"
+
+namespace {
+
+constexpr const char* kPageFiles[] = {"1-server",        "2-advanced-server", "3-clients",
+                                      "4-known-servers", "5-server-stats",    "6-about"};
+
+bool Save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    QTest::qWait(100);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(QDir(path).absolutePath()));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(tolvar::kApplicationTitle));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tolvar-screenshots OUTPUT_DIRECTORY\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(output)) {
+        std::fprintf(stderr, "cannot make %s\n", argv[1]);
+        return 1;
+    }
+
+    tolvar::RecordingPresenter boxes;
+    tolvar::Localizer().LoadLanguageLibrary();
+    std::string serverExe = tolvar::ReadServerExe("tolvar.ini");
+
+    bool ok = true;
+    {
+        tolvar::MainDialog window(serverExe);
+        window.Create();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            std::fprintf(stderr, "the main window did not come up\n");
+            return 1;
+        }
+        for (int page = 0; page < tolvar::MainDialog::kPageCount; ++page) {
+            window.ShowPage(page);
+            window.Bar()->SetHighlightedItem(page);
+            ok = Save(window, output + QStringLiteral("/page-%1.png").arg(QString::fromUtf8(
+                                                            kPageFiles[page]))) &&
+                 ok;
+        }
+
+        tolvar::StoppingDialog stopping(&window);
+        stopping.Create();
+        stopping.show();
+        if (QTest::qWaitForWindowExposed(&stopping)) {
+            ok = Save(stopping, output + QStringLiteral("/stopping-dialog.png")) && ok;
+        }
+        stopping.hide();
+        window.ShowPage(0);
+        window.RequestClose();
+    }
+    for (const std::string& text : boxes.Texts()) {
+        std::fprintf(stderr, "message box: %s\n", text.c_str());
+    }
+    return ok ? 0 : 1;
+}
