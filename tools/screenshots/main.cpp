@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
         for (int page = 0; page < tolvar::MainDialog::kPageCount; ++page) {
             window.ShowPage(page);
             window.Bar()->SetHighlightedItem(page);
-            ok = Save(window, output + QStringLiteral("/page-%1.png").arg(QString::fromUtf8(
-                                                            kPageFiles[page]))) &&
-                 ok;
+            const QString name = QString::fromUtf8(kPageFiles[page]);
+            ok = Save(window, output + QStringLiteral("/page-%1.png").arg(name)) && ok;
         }
 
         tolvar::StoppingDialog stopping(&window);
