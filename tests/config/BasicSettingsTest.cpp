@@ -78,9 +78,9 @@ ServerSettings Example() {
     s.name = "Alpha";
     s.description = "first of all";
     s.publicServer = false;
-    s.announcedAddress = "10.0.0.2";
+    s.announcedAddress = "192.0.2.12";
     s.port = 4700;
-    s.seedAddress = "10.0.0.9";
+    s.seedAddress = "192.0.2.19";
     s.seedPort = 4242;
     s.maxClients = 350;
     s.welcomeMessage = "Hello\r\nWorld\r\n";
@@ -99,9 +99,9 @@ TEST_F(BasicSettingsTest, AFileWrittenFromNothingHoldsTheKeysInSaveOrder) {
                                     "name=Alpha\n"
                                     "desc=first of all\n"
                                     "public=false\n"
-                                    "thisIP=10.0.0.2\n"
+                                    "thisIP=192.0.2.12\n"
                                     "port=4700\n"
-                                    "seedIP=10.0.0.9\n"
+                                    "seedIP=192.0.2.19\n"
                                     "seedPort=4242\n"
                                     "maxClients=350\n"s +
                                     kFixedFilters +
@@ -151,9 +151,9 @@ TEST_F(BasicSettingsTest, UnknownKeysAndSectionsStayInTheirPlaces) {
                                     "verbose=false\n"
                                     "desc=first of all\n"
                                     "public=false\n"
-                                    "thisIP=10.0.0.2\n"
+                                    "thisIP=192.0.2.12\n"
                                     "port=4700\n"
-                                    "seedIP=10.0.0.9\n"
+                                    "seedIP=192.0.2.19\n"
                                     "seedPort=4242\n"
                                     "maxClients=350\n"s +
                                     kFixedFilters +
@@ -299,7 +299,7 @@ TEST_F(BasicSettingsTest, ASeedServerIsWrittenWithItsPortOrNeither) {
     EXPECT_EQ(Load().seedAddress, "");
 
     // Added again after the removal, they come behind the keys that stayed.
-    settings.seedAddress = "5.6.7.8";
+    settings.seedAddress = "198.51.100.78";
     settings.seedPort = 4000;
     ASSERT_TRUE(Save(settings).saved);
     EXPECT_EQ(ReadFile(path_), Crlf("[server]\n"
@@ -307,11 +307,11 @@ TEST_F(BasicSettingsTest, ASeedServerIsWrittenWithItsPortOrNeither) {
                                     "verbose=false\n"
                                     "desc=first of all\n"
                                     "public=false\n"
-                                    "thisIP=10.0.0.2\n"
+                                    "thisIP=192.0.2.12\n"
                                     "port=4700\n"
                                     "maxClients=350\n"s +
                                     kFixedFilters +
-                                    "seedIP=5.6.7.8\n"
+                                    "seedIP=198.51.100.78\n"
                                     "seedPort=4000\n"
                                     "welcome[0]="s +
                                     kWelcomeSignature +
