@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and opens the control panel in demo/ (kept out of git), whose "tolvar.ini" names
 # the stand-in server, so Start on the Server page runs it. Without a display it renders the six
-# pages and the stopping dialog under a virtual display into screenshots/ and prints their paths.
+# pages and the dialogs under a virtual display into screenshots/ and prints their paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

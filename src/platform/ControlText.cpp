@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "platform/CaptionText.h"
+#include "platform/ControlFit.h"
 #include "platform/QtText.h"
 
 namespace tolvar {
@@ -89,6 +90,7 @@ void SetControlText(QWidget* control, const std::string& text) {
         return;
     }
     UpdateNames(control, text);
+    RefitAfterCaptionChange(control);
 }
 
 void NameFromCaption(QWidget* control) {

@@ -14,7 +14,7 @@ std::string ControlText(const QWidget* control);
 
 // Sets that text. A caption set this way also becomes the control's name for assistive
 // technology, and a label's text the name of the field it describes, so names follow the
-// localized captions.
+// localized captions; a new caption refits its window (see ControlFit.h).
 void SetControlText(QWidget* control, const std::string& text);
 
 // Marks the control's name for assistive technology as taken from its caption, or a label as

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/DialogBuilder.h"
 #include "platform/ListControls.h"
@@ -66,6 +67,8 @@ void DialogBase::Create() {
         Connect(controls_[i], id);
     }
     OnInitDialog();
+    // Initialisation may have given controls other fonts or captions.
+    FitControls(this);
 }
 
 int DialogBase::DoModal() {

@@ -14,8 +14,10 @@
 #include <QToolButton>
 
 #include "platform/CaptionText.h"
+#include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/DialogMetrics.h"
+#include "platform/GroupFrame.h"
 #include "platform/ListControls.h"
 #include "platform/QtText.h"
 #include "platform/ReportList.h"
@@ -86,7 +88,7 @@ QWidget* MakeStandard(const ControlTemplate& control, QWidget* parent) {
             return label;
         }
         case ControlKind::kGroupBox:
-            return new QGroupBox(parent);
+            return new GroupFrame(parent);
         case ControlKind::kPushButton: {
             if (Has(control, style::kHover)) {
                 auto* button = new QToolButton(parent);
@@ -176,6 +178,7 @@ void Place(QWidget* widget, const ControlTemplate& control, const DialogUnits& u
         combo->setMaxVisibleItems(std::max(1, (rect.height - height) / itemHeight));
     }
     widget->setGeometry(rect.x, rect.y, rect.width, height);
+    RememberTemplatePlace(widget);
 }
 
 void JoinRadioGroup(QAbstractButton* radio, bool groupStart, QButtonGroup*& group,
@@ -311,6 +314,7 @@ std::vector<QWidget*> BuildControls(QWidget* window, const DialogTemplate& dialo
     }
     ConnectLabels(dialog, controls);
     ChainTabOrder(controls);
+    StartFitting(window);
     return controls;
 }
 

@@ -21,7 +21,8 @@ void ApplyDialogFrame(QWidget* window, const DialogTemplate& dialog);
 
 // Creates the template's controls as children of `window`, in template order, at their places
 // converted from dialog units with the window's font, with their captions, styles, tab order,
-// label buddies and names for assistive technology. Returns them in template order.
+// label buddies and names for assistive technology, each caption fitted to the room it needs
+// (see ControlFit.h). Returns them in template order.
 std::vector<QWidget*> BuildControls(QWidget* window, const DialogTemplate& dialog,
                                     const CustomControlFactory& custom = {});
 

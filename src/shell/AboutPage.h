@@ -11,6 +11,9 @@ class AboutPage : public PageBase {
 
     void OnPageShown() override {}
     void OnPageHidden() override {}
+
+  protected:
+    void OnInitDialog() override;
 };
 
 }  // namespace tolvar

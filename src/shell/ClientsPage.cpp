@@ -1,10 +1,134 @@
 #include "shell/ClientsPage.h"
 
+#include "console/ServerSession.h"
+#include "platform/DataExchange.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ReportList.h"
+#include "shell/SendMessageDialog.h"
+#include "shell/SortByColumn.h"
+#include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "views/ClientsCommand.h"
+#include "views/ColumnTables.h"
+#include "views/ParseVcAnswer.h"
 
 namespace tolvar {
+namespace {
+
+using namespace clients_page;
+
+struct Column {
+    const char* heading;
+    ColumnAlign align;
+    int width;
+};
+
+constexpr Column kColumns[] = {
+    {"Num", ColumnAlign::kRight, 40},      {"ID", ColumnAlign::kRight, 80},
+    {"Name", ColumnAlign::kLeft, 150},     {"Version", ColumnAlign::kLeft, 50},
+    {"Low", ColumnAlign::kLeft, 40},       {"Share", ColumnAlign::kRight, 50},
+    {"Searches", ColumnAlign::kRight, 60}, {"Flags", ColumnAlign::kLeft, 50},
+};
+
+constexpr unsigned kMinCount = 10;
+constexpr unsigned kMaxCount = 10000;
+
+}  // namespace
 
 ClientsPage::ClientsPage(const PageContext& context, QWidget* parent)
-    : PageBase(ClientsPageTemplate(), context, parent) {}
+    : PageBase(ClientsPageTemplate(), context, parent),
+      receiver_(std::make_shared<PageReceiver>(
+          [this](const std::string& answer) { OnServerOutput(answer); })) {
+    Events()
+        .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
+        .On(ControlEvent::kClicked, kIdMessage, [this] { OnSendMessage(); })
+        .On(ControlEvent::kFocusLost, kIdCount, [this] { OnEditKillFocus(); })
+        .On(ControlEvent::kFocusLost, kIdRangeText, [this] { OnEditKillFocus(); })
+        .On(ControlEvent::kColumnClicked, kIdList, [this](int column) { OnColumnClick(column); });
+}
+
+void ClientsPage::OnInitDialog() {
+    // The common set-up writes the options' initial values to the controls.
+    PageBase::OnInitDialog();
+    if (ReportList* list = Report(kIdList)) {
+        int index = 0;
+        for (const Column& column : kColumns) {
+            list->InsertColumn(index++, column.heading, column.align, column.width);
+        }
+        list->SetFullRowSelect(true);
+    }
+}
+
+bool ClientsPage::DoDataExchange(bool save) {
+    DataExchange dx(*this, save);
+    dx.Check(kIdLimit, options_.limit);
+    dx.UIntRange(kIdCount, options_.count, kMinCount, kMaxCount);
+    dx.Check(kIdRange, options_.range);
+    dx.Text(kIdRangeText, options_.rangeText);
+    return dx.Ok();
+}
+
+void ClientsPage::OnPageShown() {
+    EnableItem(kIdRefresh, true);
+    EnableItem(kIdList, true);
+    ShowItem(kIdPleaseWait, false);
+}
+
+bool ClientsPage::ServerRunning() const {
+    return Context().session != nullptr && Context().session->IsRunning();
+}
+
+void ClientsPage::OnRefresh() {
+    if (ReportList* list = Report(kIdList)) {
+        list->DeleteAllRows();
+    }
+    if (!ServerRunning()) {
+        PageBox(this, kNotRunningText);
+        return;
+    }
+    // The options as the controls show them now: a box ticked just before the click counts,
+    // though no edit field has lost the focus since. A count the operator must correct first
+    // sends nothing; its message has been shown and the field has the focus.
+    if (!UpdateData(true)) {
+        return;
+    }
+    EnableItem(kIdRefresh, false);
+    EnableItem(kIdList, false);
+    ShowItem(kIdPleaseWait, true);
+    Context().session->CommandQuery(ClientsCommand(options_), receiver_);
+}
+
+void ClientsPage::OnSendMessage() {
+    // Over the main window, which holds the page; a page that stands alone is its own window.
+    SendMessageDialog dialog(Context().session, window());
+    dialog.DoModal();
+}
+
+void ClientsPage::OnEditKillFocus() {
+    UpdateData(true);
+}
+
+void ClientsPage::OnServerOutput(const std::string& answer) {
+    ShowItem(kIdPleaseWait, false);
+    EnableItem(kIdList, true);
+    if (ReportList* list = Report(kIdList)) {
+        int row = 0;
+        for (const ClientRow& client : ParseVcAnswer(answer)) {
+            list->InsertRow(row, client.num);
+            const std::vector<std::string> cells = client.Cells();
+            for (int column = 1; column < static_cast<int>(cells.size()); ++column) {
+                list->SetCell(row, column, cells[static_cast<std::size_t>(column)]);
+            }
+            ++row;
+        }
+    }
+    EnableItem(kIdRefresh, true);
+}
+
+void ClientsPage::OnColumnClick(int column) {
+    if (ReportList* list = Report(kIdList)) {
+        SortByColumn(*list, column, kClientColumns);
+    }
+}
 
 }  // namespace tolvar

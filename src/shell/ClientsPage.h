@@ -1,16 +1,45 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "shell/PageBase.h"
+#include "shell/PageReceiver.h"
+#include "views/ClientListOptions.h"
 
 namespace tolvar {
 
-// The connected-clients page (dialog 138).
+// The connected-clients page (dialog 138): the clients of the running eserver from "vc",
+// optionally limited in number and to an address range, and the way to send them a message.
 class ClientsPage : public PageBase {
   public:
+    static constexpr char kNotRunningText[] = "eServer is not running";
+
     explicit ClientsPage(const PageContext& context, QWidget* parent = nullptr);
 
-    void OnPageShown() override {}
+    // Ends the wait for an answer, so the operator can ask again even if none ever came.
+    void OnPageShown() override;
     void OnPageHidden() override {}
+
+    void OnRefresh();
+    void OnSendMessage();
+    void OnEditKillFocus();
+    void OnServerOutput(const std::string& answer);
+    void OnColumnClick(int column);
+
+    const ClientListOptions& Options() const { return options_; }
+    // Where the command channel delivers this page's answers.
+    ReceiverHandle Receiver() const { return receiver_; }
+
+  protected:
+    void OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+  private:
+    bool ServerRunning() const;
+
+    ClientListOptions options_;
+    std::shared_ptr<PageReceiver> receiver_;
 };
 
 }  // namespace tolvar

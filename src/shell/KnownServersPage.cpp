@@ -1,10 +1,117 @@
 #include "shell/KnownServersPage.h"
 
+#include "console/ServerSession.h"
+#include "platform/DataExchange.h"
+#include "platform/ReportList.h"
+#include "shell/SortByColumn.h"
 #include "shell/resources/DialogTemplates.h"
+#include "shell/resources/KnownServersPageIds.h"
+#include "views/ColumnTables.h"
+#include "views/ParseVsAnswer.h"
 
 namespace tolvar {
+namespace {
+
+using namespace known_servers_page;
+
+struct Column {
+    const char* heading;
+    ColumnAlign align;
+    int width;
+};
+
+constexpr Column kColumns[] = {
+    {"Num", ColumnAlign::kCentre, 40},  {"Name", ColumnAlign::kLeft, 140},
+    {"IP", ColumnAlign::kLeft, 100},    {"Port", ColumnAlign::kRight, 50},
+    {"Users", ColumnAlign::kRight, 90}, {"Files", ColumnAlign::kRight, 60},
+};
+
+// The command text carries its own line feed; the channel adds another, so eserver gets an
+// empty line after the command.
+constexpr char kAllServers[] = "vs\n";
+constexpr char kWorkingServers[] = "vs working\n";
+
+}  // namespace
 
 KnownServersPage::KnownServersPage(const PageContext& context, QWidget* parent)
-    : PageBase(KnownServersPageTemplate(), context, parent) {}
+    : PageBase(KnownServersPageTemplate(), context, parent),
+      receiver_(std::make_shared<PageReceiver>(
+          [this](const std::string& answer) { OnServerOutput(answer); })) {
+    Events()
+        .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
+        .On(ControlEvent::kColumnClicked, kIdList, [this](int column) { OnColumnClick(column); });
+}
+
+void KnownServersPage::OnInitDialog() {
+    PageBase::OnInitDialog();
+    if (ReportList* list = Report(kIdList)) {
+        int index = 0;
+        for (const Column& column : kColumns) {
+            list->InsertColumn(index++, column.heading, column.align, column.width);
+        }
+    }
+}
+
+bool KnownServersPage::DoDataExchange(bool save) {
+    DataExchange dx(*this, save);
+    dx.Check(kIdWorkingOnly, workingOnly_);
+    dx.Text(kIdTotalUsers, totals_.totalUsers);
+    dx.Text(kIdFiles, totals_.files);
+    dx.Text(kIdWorkingServers, totals_.workingServers);
+    return dx.Ok();
+}
+
+void KnownServersPage::OnPageShown() {
+    EnableItem(kIdRefresh, true);
+    EnableItem(kIdList, true);
+    ShowItem(kIdPleaseWait, false);
+}
+
+bool KnownServersPage::ServerRunning() const {
+    return Context().session != nullptr && Context().session->IsRunning();
+}
+
+void KnownServersPage::OnRefresh() {
+    if (ReportList* list = Report(kIdList)) {
+        list->DeleteAllRows();
+    }
+    // Without a server there is nothing to ask, and the totals shown stay as they were.
+    if (!ServerRunning()) {
+        return;
+    }
+    EnableItem(kIdRefresh, false);
+    EnableItem(kIdList, false);
+    ShowItem(kIdPleaseWait, true);
+    UpdateData(true);
+    Context().session->CommandQuery(workingOnly_ ? kWorkingServers : kAllServers, receiver_);
+}
+
+void KnownServersPage::OnServerOutput(const std::string& answer) {
+    // The box as it is now decides whether the totals of this answer count.
+    UpdateData(true);
+    ShowItem(kIdPleaseWait, false);
+    EnableItem(kIdList, true);
+    const VsAnswer parsed = ParseVsAnswer(answer, workingOnly_, totals_);
+    totals_ = parsed.totals;
+    if (ReportList* list = Report(kIdList)) {
+        int row = 0;
+        for (const KnownServerRow& server : parsed.rows) {
+            list->InsertRow(row, server.num);
+            const std::vector<std::string> cells = server.Cells();
+            for (int column = 1; column < static_cast<int>(cells.size()); ++column) {
+                list->SetCell(row, column, cells[static_cast<std::size_t>(column)]);
+            }
+            ++row;
+        }
+    }
+    UpdateData(false);
+    EnableItem(kIdRefresh, true);
+}
+
+void KnownServersPage::OnColumnClick(int column) {
+    if (ReportList* list = Report(kIdList)) {
+        SortByColumn(*list, column, kKnownServerColumns);
+    }
+}
 
 }  // namespace tolvar

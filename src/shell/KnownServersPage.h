@@ -1,16 +1,41 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "shell/PageBase.h"
+#include "shell/PageReceiver.h"
+#include "views/ServerTotals.h"
 
 namespace tolvar {
 
-// The known-servers page (dialog 151).
+// The known-servers page (dialog 151): the servers eserver knows, from "vs" or "vs working",
+// and the network totals, which stay until a totals line replaces them.
 class KnownServersPage : public PageBase {
   public:
     explicit KnownServersPage(const PageContext& context, QWidget* parent = nullptr);
 
-    void OnPageShown() override {}
+    // Ends the wait for an answer, so the operator can ask again even if none ever came.
+    void OnPageShown() override;
     void OnPageHidden() override {}
+
+    void OnRefresh();
+    void OnServerOutput(const std::string& answer);
+    void OnColumnClick(int column);
+
+    // Where the command channel delivers this page's answers.
+    ReceiverHandle Receiver() const { return receiver_; }
+
+  protected:
+    void OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+  private:
+    bool ServerRunning() const;
+
+    bool workingOnly_ = false;
+    ServerTotals totals_;
+    std::shared_ptr<PageReceiver> receiver_;
 };
 
 }  // namespace tolvar

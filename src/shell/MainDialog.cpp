@@ -1,6 +1,7 @@
 #include "shell/MainDialog.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <utility>
 
 #include "platform/NavigationBar.h"
@@ -106,7 +107,28 @@ void MainDialog::CreatePages() {
         // Every page loads its values once right after its creation; the first ShowPage then
         // hides them all, which writes those values back.
         page->OnPageShown();
-        page->setGeometry(pageArea);
+        page->move(pageArea.topLeft());
+    }
+    FitPages(pageArea);
+}
+
+void MainDialog::FitPages(const QRect& pageArea) {
+    // Each page keeps its own size at the corner of the page area. The area was sized for the
+    // metrics of another font, and the page templates overhang it even there (320 x 298 against
+    // 310 x 292 dialog units), so the window grows until every page fits, with the margins the
+    // template leaves around the area.
+    const int rightMargin = std::max(0, width() - pageArea.x() - pageArea.width());
+    const int bottomMargin = std::max(0, height() - pageArea.y() - pageArea.height());
+    QSize client = size();
+    for (const PageBase* page : pages_) {
+        client = client.expandedTo(QSize(pageArea.x() + page->width() + rightMargin,
+                                         pageArea.y() + page->height() + bottomMargin));
+    }
+    if (client != size()) {
+        setFixedSize(client);
+    }
+    if (bar_ != nullptr) {
+        bar_->setGeometry(0, 0, kNavigationWidth, height());
     }
 }
 

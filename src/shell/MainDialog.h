@@ -67,6 +67,7 @@ class MainDialog : public DialogBase {
   private:
     void CreateNavigationBar();
     void CreatePages();
+    void FitPages(const QRect& pageArea);
     void UpdateTrayIcon();
     void Restore();
 

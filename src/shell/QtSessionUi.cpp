@@ -1,6 +1,7 @@
 #include "shell/QtSessionUi.h"
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -46,15 +47,11 @@ void QtSessionUi::RunStoppingDialog(const std::function<bool()>& serverRunning) 
 }
 
 void QtSessionUi::CloseStoppingDialog() {
-    // Bound to this object, which lives on the user-interface thread: the request runs there.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (dialog_) {
-                dialog_->RequestClose();
-            }
-        },
-        Qt::QueuedConnection);
+    Post([this] {
+        if (dialog_) {
+            dialog_->RequestClose();
+        }
+    });
 }
 
 void QtSessionUi::ShowApplicationMessage(const std::string& text) {
@@ -72,23 +69,20 @@ bool QtSessionUi::RunOnUiThread(std::function<void()> work, std::stop_token stop
     auto call = std::make_shared<PostedCall>();
     ++waiting_;
     // The posted work holds its own copies; it may run after the caller has given up waiting.
-    QMetaObject::invokeMethod(
-        this,
-        [call, work = std::move(work), stop] {
-            {
-                std::lock_guard lock(call->mutex);
-                if (call->calledOff || stop.stop_requested()) {
-                    return;
-                }
+    Post([call, work = std::move(work), stop] {
+        {
+            std::lock_guard lock(call->mutex);
+            if (call->calledOff || stop.stop_requested()) {
+                return;
             }
-            work();
-            {
-                std::lock_guard lock(call->mutex);
-                call->done = true;
-            }
-            call->finished.notify_all();
-        },
-        Qt::QueuedConnection);
+        }
+        work();
+        {
+            std::lock_guard lock(call->mutex);
+            call->done = true;
+        }
+        call->finished.notify_all();
+    });
     bool done = false;
     {
         std::unique_lock lock(call->mutex);
@@ -97,6 +91,26 @@ bool QtSessionUi::RunOnUiThread(std::function<void()> work, std::stop_token stop
     }
     --waiting_;
     return done;
+}
+
+void QtSessionUi::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+    }
+    // Only a call by name crosses Qt's event queue; the work itself waits in our queue.
+    QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
+}
+
+void QtSessionUi::RunPosted() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+    }
+    for (std::function<void()>& work : batch) {
+        work();
+    }
 }
 
 }  // namespace tolvar

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "console/SessionUi.h"
@@ -41,6 +43,12 @@ class QtSessionUi : public QObject, public SessionUi {
     // Runs `work` on the user-interface thread and waits for it, or returns early once `stop`
     // is stopped; work that has not begun by then never runs. True when the work ran.
     bool RunOnUiThread(std::function<void()> work, std::stop_token stop);
+    // Hands `work` to the user-interface thread and returns. The work waits in a queue of ours
+    // under a std::mutex and only a call by name goes through Qt's event queue: Qt orders that
+    // queue with locks the thread sanitizer cannot see, so a functor made on a worker and run on
+    // the user-interface thread would look like a race to it.
+    void Post(std::function<void()> work);
+    Q_INVOKABLE void RunPosted();
 
     QWidget* mainWindow_;
     // Compared without asking Qt, which would adopt every worker thread that asks.
@@ -48,6 +56,8 @@ class QtSessionUi : public QObject, public SessionUi {
     // A child of the main window when there is one; whichever of the two goes first takes it.
     QPointer<StoppingDialog> dialog_;
     std::atomic<int> waiting_{0};
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
 };
 
 }  // namespace tolvar

@@ -1,16 +1,70 @@
 #pragma once
 
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "config/BasicSettings.h"
+#include "config/ServerSettings.h"
 #include "shell/PageBase.h"
 
 namespace tolvar {
 
+class OutputReceiver;
+
 // The Server page (dialog 134): the basic settings, the executable, start and stop.
 class ServerPage : public PageBase {
   public:
-    explicit ServerPage(const PageContext& context, QWidget* parent = nullptr);
+    static constexpr char kIniPath[] = "tolvar.ini";
+    static constexpr char kNoServerMessage[] = "no eserver found in current directory";
+    static constexpr char kServerGoneMessage[] =
+        "eserver must be in the same directory!\nTolvar Controll will exit now";
+    static constexpr char kNotRunningMessage[] = "eServer is not running";
+    static constexpr char kUpdatedMessage[] = "updated maxClients";
+    // How long Update waits for eserver to take the new limit before it says so.
+    static constexpr int kUpdateWaitMs = 500;
 
-    void OnPageShown() override {}
-    void OnPageHidden() override {}
+    explicit ServerPage(const PageContext& context, QWidget* parent = nullptr);
+    ~ServerPage() override;
+
+    // Loads the basic settings from "tolvar.ini" into the members and the controls.
+    void OnPageShown() override;
+    // Writes the controls' values to "tolvar.ini".
+    void OnPageHidden() override;
+
+    // Clears the log when asked to, starts eserver if its executable is there, and switches the
+    // buttons; without the executable the program ends.
+    void StartServer();
+    // Stops eserver when it runs and switches the buttons back.
+    void StopServer();
+
+    const ServerSettings& Settings() const { return settings_; }
+    // True while Update waits before its confirmation.
+    bool UpdatePending() const { return updateWait_.isActive(); }
+
+  protected:
+    void OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+  private:
+    void FillAddressList();
+    void FillExecutableList();
+    void OnStart();
+    void OnExit();
+    void OnExecutableSelected();
+    void OnUpdate();
+    void ConfirmUpdate();
+    void OnStayConnected();
+    void SetServerStarted(bool started);
+    void LeaveProgram();
+    std::string ServerExe() const;
+
+    ServerSettings settings_;
+    BasicSettingsSaveState saveState_;
+    // Update's queries name the page as their receiver; the answer is not looked at.
+    std::shared_ptr<OutputReceiver> receiver_;
+    // A single shot, so the window stays painted and usable while Update waits.
+    QTimer updateWait_;
 };
 
 }  // namespace tolvar

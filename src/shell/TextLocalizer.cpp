@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/QtText.h"
 #include "platform/TemplateControls.h"
@@ -116,6 +117,8 @@ void TextLocalizer::LocalizeControls(QWidget* window, int firstId) const {
     if (window == nullptr) {
         return;
     }
+    // One fit for the whole walk instead of one for every caption it changes.
+    const FitDeferral fitOnce(window);
     const std::vector<QWidget*> controls = TemplateControls(window);
     bool walking = false;
     for (QWidget* control : controls) {

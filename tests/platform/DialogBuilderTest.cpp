@@ -17,6 +17,7 @@
 
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/CaptionText.h"
+#include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/DialogBase.h"
 #include "platform/DialogMetrics.h"
@@ -75,7 +76,10 @@ TEST_P(EveryTemplate, ChildrenFollowTheTemplateWithTheirIdsCaptionsAndPlaces) {
     dialog.Create();
     const DialogUnits units = DialogUnitsFor(dialog.font());
     const PixelRect client = units.ToPixels(0, 0, Dialog().width, Dialog().height);
-    EXPECT_EQ(dialog.size(), QSize(client.width, client.height));
+    // A caption wider than the window may widen it (149's prompt does while it still carries
+    // its language suffix).
+    EXPECT_GE(dialog.width(), client.width);
+    EXPECT_EQ(dialog.height(), client.height);
 
     const std::vector<QWidget*> controls = TemplateControls(&dialog);
     ASSERT_EQ(controls.size(), Dialog().controls.size());
@@ -89,14 +93,19 @@ TEST_P(EveryTemplate, ChildrenFollowTheTemplateWithTheirIdsCaptionsAndPlaces) {
             EXPECT_EQ(ControlText(widget), std::string(control.caption));
         }
         const PixelRect rect = units.ToPixels(control.x, control.y, control.width, control.height);
-        EXPECT_EQ(widget->x(), rect.x);
-        EXPECT_EQ(widget->y(), rect.y);
-        EXPECT_EQ(widget->width(), rect.width);
+        const std::optional<QRect> place = TemplatePlace(widget);
+        ASSERT_TRUE(place.has_value());
+        EXPECT_EQ(place->topLeft(), QPoint(rect.x, rect.y));
+        EXPECT_EQ(place->width(), rect.width);
         if (control.kind == ControlKind::kComboBox) {
             // The closed box is as high as its font needs; the rest is its open list.
-            EXPECT_LE(widget->height(), rect.height);
+            EXPECT_LE(place->height(), rect.height);
         } else {
-            EXPECT_EQ(widget->height(), rect.height);
+            EXPECT_EQ(place->height(), rect.height);
+        }
+        // Only captions are fitted to their texts; fields keep their places as they are.
+        if (!IsCaptioned(control.kind)) {
+            EXPECT_EQ(widget->geometry(), *place);
         }
         EXPECT_EQ(widget->isHidden(), HasStyle(control, style::kHidden));
         EXPECT_EQ(widget->isEnabled(), !HasStyle(control, style::kDisabled));

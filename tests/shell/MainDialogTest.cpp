@@ -18,6 +18,7 @@
 
 #include "ShellFixture.h"
 #include "fixtures/WidgetTestSupport.h"
+#include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
 #include "platform/QtText.h"
@@ -106,9 +107,16 @@ TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) 
     ASSERT_TRUE(test::ShowActive(window));
     EXPECT_THAT(PagesVisible(), ElementsAre(true, false, false, false, false, false));
     EXPECT_FALSE(window.Page(3)->isEnabled());
+    // Each page keeps its template size at the corner of the page area, and the window has
+    // grown to hold the largest of them.
     const QRect pageArea = window.Item(main_dialog::kIdPageArea)->geometry();
     for (int i = 0; i < MainDialog::kPageCount; ++i) {
-        EXPECT_EQ(window.Page(i)->geometry(), pageArea) << i;
+        const PixelRect own = DialogUnitsFor(window.font())
+                                  .ToPixels(0, 0, PageTemplate(i).width, PageTemplate(i).height);
+        EXPECT_EQ(window.Page(i)->geometry(),
+                  QRect(pageArea.topLeft(), QSize(own.width, own.height)))
+            << i;
+        EXPECT_TRUE(window.rect().contains(window.Page(i)->geometry())) << i;
         // Every page reaches the window's session, the program's path and the window.
         EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).session, &window.Session());
         EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).serverExe, &serverExe_);

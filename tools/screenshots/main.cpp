@@ -1,5 +1,6 @@
-// Renders the control panel's six pages and its stopping dialog into PNG files, for a look at
-// the program on a machine without a desktop (under a virtual display) and for the README.
+// Renders the control panel's six pages, its stopping dialog and its other dialogs into PNG
+// files, for a look at the program on a machine without a desktop (under a virtual display) and
+// for the README.
 // It runs the real main window in the current directory, like the program, but answers every
 // message box at once so that nothing waits for a click.
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/DialogBase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
 #include "platform/RecordingPresenter.h"
@@ -16,11 +18,27 @@
 #include "shell/Startup.h"
 #include "shell/StoppingDialog.h"
 #include "shell/TextLocalizer.h"
+#include "shell/resources/DialogTemplates.h"
 
 namespace {
 
 constexpr const char* kPageFiles[] = {"1-server",        "2-advanced-server", "3-clients",
                                       "4-known-servers", "5-server-stats",    "6-about"};
+
+// The dialogs that the pages open, each as its template localizes it: from its first control,
+// with its caption from the language library.
+struct OtherDialog {
+    const tolvar::DialogTemplate& (*dialog)();
+    int firstId;
+    int captionId;
+    const char* file;
+};
+
+constexpr OtherDialog kOtherDialogs[] = {
+    {&tolvar::SeedServerDialogTemplate, 1, 39, "seed-server-dialog"},
+    {&tolvar::SendMessageDialogTemplate, 1040, 46, "send-message-dialog"},
+    {&tolvar::DialupDialogTemplate, 1040, 38, "dialup-dialog"},
+};
 
 bool Save(QWidget& window, const QString& path) {
     QApplication::processEvents();
@@ -75,6 +93,19 @@ int main(int argc, char** argv) {
             ok = Save(stopping, output + QStringLiteral("/stopping-dialog.png")) && ok;
         }
         stopping.hide();
+
+        for (const OtherDialog& other : kOtherDialogs) {
+            tolvar::DialogBase dialog(other.dialog(), &window);
+            dialog.Create();
+            tolvar::Localizer().LocalizeControls(&dialog, other.firstId);
+            tolvar::Localizer().SetWindowCaption(&dialog, other.captionId);
+            dialog.show();
+            if (QTest::qWaitForWindowExposed(&dialog)) {
+                const QString name = QString::fromUtf8(other.file);
+                ok = Save(dialog, output + QStringLiteral("/%1.png").arg(name)) && ok;
+            }
+            dialog.hide();
+        }
         window.ShowPage(0);
         window.RequestClose();
     }

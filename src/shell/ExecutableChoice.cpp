@@ -1,0 +1,21 @@
+#include "shell/ExecutableChoice.h"
+
+#include <algorithm>
+
+#include "platform/FileSearch.h"
+
+namespace tolvar {
+
+std::vector<std::string> ServerExecutables() {
+    return FindFiles(kServerExecutablePattern, FileFilter::kExecutables);
+}
+
+int ExecutableToSelect(const std::vector<std::string>& listed, const std::string& programWide) {
+    if (listed.empty()) {
+        return -1;
+    }
+    const auto found = std::find(listed.begin(), listed.end(), programWide);
+    return found == listed.end() ? 0 : static_cast<int>(found - listed.begin());
+}
+
+}  // namespace tolvar

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvar {
+
+// The name pattern of the server executables the Server page offers.
+inline constexpr char kServerExecutablePattern[] = "eserver*";
+
+// The regular files of the current directory that match the pattern and that we may execute.
+std::vector<std::string> ServerExecutables();
+
+// Which of the listed names (in the order the list shows them) to select: the one equal to the
+// program-wide name, compared case-sensitively, else the first; -1 for an empty list.
+int ExecutableToSelect(const std::vector<std::string>& listed, const std::string& programWide);
+
+}  // namespace tolvar

@@ -1,0 +1,348 @@
+// The known-servers and connected-clients pages against the real stand-in server: the commands
+// their Refresh sends, the tables and totals they fill, the waiting state, the refusals while no
+// server runs, and sorting by a click on a column heading.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "MonitoringFixture.h"
+#include "fixtures/WidgetTestSupport.h"
+#include "platform/ReportList.h"
+#include "shell/ClientsPage.h"
+#include "shell/KnownServersPage.h"
+#include "shell/resources/ClientsPageIds.h"
+#include "shell/resources/KnownServersPageIds.h"
+
+namespace tolvar {
+namespace {
+
+using std::chrono::milliseconds;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Texts = std::vector<std::string>;
+using test::ClickHeading;
+using test::ColumnTexts;
+using test::RowTexts;
+
+// Refresh, the list and "Please wait..." of a page, as the operator sees them.
+struct WaitState {
+    bool refreshEnabled;
+    bool listEnabled;
+    bool pleaseWaitShown;
+    bool operator==(const WaitState&) const = default;
+};
+constexpr WaitState kWaiting{false, false, true};
+constexpr WaitState kReady{true, true, false};
+
+// Both list pages share the ids of these three controls.
+static_assert(known_servers_page::kIdRefresh == clients_page::kIdRefresh);
+static_assert(known_servers_page::kIdList == clients_page::kIdList);
+static_assert(known_servers_page::kIdPleaseWait == clients_page::kIdPleaseWait);
+constexpr int kIdRefresh = known_servers_page::kIdRefresh;
+constexpr int kIdList = known_servers_page::kIdList;
+constexpr int kIdPleaseWait = known_servers_page::kIdPleaseWait;
+
+WaitState StateOf(const DialogBase& page) {
+    return {page.IsItemEnabled(kIdRefresh), page.IsItemEnabled(kIdList),
+            page.IsItemShown(kIdPleaseWait)};
+}
+
+void Click(DialogBase& page, int id) {
+    page.ItemAs<QAbstractButton>(id)->click();
+}
+
+// Clicks Refresh and waits for the answer to arrive and fill the page.
+bool RefreshAndWait(DialogBase& page) {
+    Click(page, kIdRefresh);
+    return QTest::qWaitFor([&] { return page.IsItemEnabled(kIdRefresh); }, 15000);
+}
+
+class KnownServersPageTest : public test::MonitoringFixture {};
+class ClientsPageTest : public test::MonitoringFixture {};
+
+TEST_F(KnownServersPageTest, RefreshAsksForAllOrOnlyWorkingServersAndFillsTheListInAnswerOrder) {
+    using namespace known_servers_page;
+    Launch();
+    auto page = MakePage<KnownServersPage>();
+    ReportList& list = *page->Report(kIdList);
+    EXPECT_EQ(StateOf(*page), kReady);
+
+    Click(*page, kIdRefresh);
+    EXPECT_EQ(StateOf(*page), kWaiting);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsItemEnabled(kIdRefresh); }, 15000));
+    EXPECT_EQ(StateOf(*page), kReady);
+    // "vs" carries its own line feed, so the server gets an empty line after it.
+    EXPECT_TRUE(WaitReceived("vs\n\n"));
+    EXPECT_THAT(ColumnTexts(list, 0),
+                ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"));
+    EXPECT_THAT(RowTexts(list)[0],
+                ElementsAre("1", "Eastern", "192.0.2.1", "4242", "115", "12995"));
+    EXPECT_EQ(page->ItemText(kIdTotalUsers), "7645");
+    EXPECT_EQ(page->ItemText(kIdFiles), "666381");
+    EXPECT_EQ(page->ItemText(kIdWorkingServers), "9");
+
+    // With "working only" the servers that do not answer are left out, and the totals shown
+    // stay: a filtered listing says nothing about the whole network.
+    Click(*page, kIdWorkingOnly);
+    page->SetItemText(kIdTotalUsers, "1");
+    ASSERT_TRUE(RefreshAndWait(*page));
+    EXPECT_TRUE(WaitReceived("vs\n\nvs working\n\n"));
+    EXPECT_THAT(ColumnTexts(list, 0), ElementsAre("1", "2", "3", "5", "6", "7", "9", "10", "11"));
+    EXPECT_EQ(page->ItemText(kIdTotalUsers), "1");
+    EXPECT_EQ(page->ItemText(kIdFiles), "666381");
+}
+
+// The answer of the worked example: a header line, three servers, the totals, a short line.
+constexpr char kExampleAnswer[] =
+    "x [header]\n"
+    "[7] 192.0.2.7:4661 152 230 x4 x5 x6 Example Server\n"
+    "[8] 192.0.2.8:4661 12 900 x4 x5 x6 abc\n"
+    "[9] 192.0.2.9:4661 3 40 (x4) x5 x6 abc def\n"
+    "x0 x1 250 x3 410 x5 12 working servers\n"
+    "a short line\n";
+
+TEST_F(KnownServersPageTest, RefreshWithoutAServerOnlyEmptiesTheListAndKeepsTheTotals) {
+    using namespace known_servers_page;
+    auto page = MakePage<KnownServersPage>();
+    ReportList& list = *page->Report(kIdList);
+    page->OnServerOutput(kExampleAnswer);
+    EXPECT_THAT(RowTexts(list),
+                ElementsAre(ElementsAre("7", "Example", "192.0.2.7", "4661", "152", "230"),
+                            ElementsAre("8", "", "192.0.2.8", "4661", "12", "900"),
+                            ElementsAre("9", "192.0.2.9", "192.0.2.9", "4661", "3", "40")));
+
+    Click(*page, kIdRefresh);
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(StateOf(*page), kReady);
+    EXPECT_EQ(page->ItemText(kIdTotalUsers), "250");
+    EXPECT_EQ(page->ItemText(kIdFiles), "410");
+    EXPECT_EQ(page->ItemText(kIdWorkingServers), "12");
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(KnownServersPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeepingTies) {
+    auto page = MakePage<KnownServersPage>();
+    ReportList& list = *page->Report(kIdList);
+    // Num, IP:Port, Users, Files, three unused words, Name, one more word.
+    const std::string answer =
+        "[header]\n"
+        "[1] 192.0.2.10:4661 30 5 a b c Delta x\n"
+        "[22] 10.0.0.1:10000 200 7 a b c alpha x\n"
+        "[123] 9.0.0.1:4661 30 9 a b c Bravo x\n"
+        "[9] bogus:80 4 1 a b c ALPHA x\n"
+        "[4567] 192.0.2.9:4661 1000 3 a b c charlie x\n";
+    struct Case {
+        int column;
+        Texts numbers;  // the Num column after the click
+    };
+    const std::vector<Case> cases = {
+        // Num drops its first and last character: 1, 22 and 9 all count 0, 123 counts 2.
+        {0, {"1", "22", "9", "123", "4567"}},
+        {1, {"22", "9", "123", "4567", "1"}},  // alpha and ALPHA are equal and keep their order
+        {2, {"123", "22", "4567", "1", "9"}},  // 9.0.0.1 < 10.0.0.1 < 192.0.2.9 < .10 < no address
+        {3, {"9", "1", "123", "4567", "22"}},  // 80 < 4661 < 10000
+        {4, {"9", "1", "123", "22", "4567"}},
+        {5, {"9", "4567", "1", "22", "123"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        list.DeleteAllRows();
+        page->OnServerOutput(answer);
+        ClickHeading(list, c.column);
+        EXPECT_THAT(ColumnTexts(list, 0), ElementsAreArray(c.numbers));
+        // A second click sorts ascending again: the list keeps no direction.
+        ClickHeading(list, c.column);
+        EXPECT_THAT(ColumnTexts(list, 0), ElementsAreArray(c.numbers));
+    }
+    // Ties keep the order the previous sort left: by Users, then by Name puts ALPHA first.
+    ClickHeading(list, 4);
+    ClickHeading(list, 1);
+    EXPECT_THAT(ColumnTexts(list, 0), ElementsAre("9", "22", "123", "4567", "1"));
+}
+
+TEST_F(KnownServersPageTest, AnAnswerThatNeverComesLeavesThePageWaitingUntilItIsShownAgain) {
+    Launch("delay_ms=600000\n");
+    auto page = MakePage<KnownServersPage>();
+    Click(*page, kIdRefresh);
+    test::RunEventsFor(milliseconds(1200));
+    EXPECT_EQ(StateOf(*page), kWaiting);
+    page->ShowPage();
+    EXPECT_EQ(StateOf(*page), kReady);
+}
+
+// A "vc" client line: every word the page does not show is a filler, and p: stands for the two
+// characters the page drops.
+std::string ClientLine(const std::string& num, const std::string& id, const std::string& version,
+                       const std::string& share, const std::string& name) {
+    return "[" + num + "] " + id + " x2 p:" + version + " x4 x5 p:" + share +
+           " x7 x8 x9 x10 x11 x12 p:1 x14 p:f " + name + "\n";
+}
+
+TEST_F(ClientsPageTest, RefreshBuildsTheCommandFromTheControlsAsTheyStand) {
+    using namespace clients_page;
+    Launch();
+    auto page = MakePage<ClientsPage>();
+    ReportList& list = *page->Report(kIdList);
+    EXPECT_EQ(page->ItemText(kIdCount), "100");
+    EXPECT_EQ(page->ItemText(kIdRangeText), "80.145.0.0/16");
+    EXPECT_TRUE(list.FullRowSelect());
+
+    struct Case {
+        bool limit;
+        const char* count;
+        bool range;
+        const char* rangeText;
+        const char* received;
+        int rows;
+    };
+    // The stand-in's 25 clients all live outside 80.145.0.0/16.
+    const std::vector<Case> cases = {
+        {false, "100", false, "80.145.0.0/16", "vc\n", 25},
+        {true, "100", false, "80.145.0.0/16", "vc 100\n", 25},
+        {false, "100", true, "80.145.0.0/16", "vc 80.145.0.0/16\n", 0},
+        {true, "100", true, "80.145.0.0/16", "vc 100 80.145.0.0/16\n", 0},
+        {true, "10", false, "80.145.0.0/16", "vc 10\n", 10},
+        {false, "10", true, "198.51.100.0/24", "vc 198.51.100.0/24\n", 8},
+    };
+    std::string received;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.received);
+        // Set without any focus change: Refresh reads the controls itself.
+        page->SetChecked(kIdLimit, c.limit);
+        page->SetItemText(kIdCount, c.count);
+        page->SetChecked(kIdRange, c.range);
+        page->SetItemText(kIdRangeText, c.rangeText);
+        Click(*page, kIdRefresh);
+        EXPECT_EQ(StateOf(*page), kWaiting);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsItemEnabled(kIdRefresh); }, 15000));
+        EXPECT_EQ(StateOf(*page), kReady);
+        received += c.received;
+        EXPECT_TRUE(WaitReceived(received));
+        EXPECT_EQ(list.RowCount(), c.rows);
+    }
+
+    // The rows of the last full listing, in the answer's order.
+    page->SetChecked(kIdRange, false);
+    ASSERT_TRUE(RefreshAndWait(*page));
+    ASSERT_EQ(list.RowCount(), 25);
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(list.Cell(row, 0), std::to_string(row + 1));
+    }
+    EXPECT_THAT(RowTexts(list)[0],
+                ElementsAre("1", "192.0.2.128", "Swift", "88", "no", "218", "123", "ez"));
+    EXPECT_THAT(RowTexts(list)[4],
+                ElementsAre("5", "198.51.100.129", "Curious", "83", "yes", "106", "129", "mzl"));
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(ClientsPageTest, ACountOutOfRangeIsRefusedAndNothingIsSent) {
+    using namespace clients_page;
+    Launch();
+    auto page = MakePage<ClientsPage>();
+    page->SetChecked(kIdLimit, true);
+    page->SetItemText(kIdCount, "5");
+    Click(*page, kIdRefresh);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("Please enter an integer between 10 and 10000."));
+    EXPECT_EQ(StateOf(*page), kReady);
+
+    page->SetItemText(kIdCount, "10000");
+    ASSERT_TRUE(RefreshAndWait(*page));
+    EXPECT_TRUE(WaitReceived("vc 10000\n"));
+    EXPECT_EQ(page->Report(kIdList)->RowCount(), 25);
+}
+
+TEST_F(ClientsPageTest, LeavingACountFieldReadsTheOptionsAndRefusesABadCount) {
+    using namespace clients_page;
+    auto page = MakePage<ClientsPage>();
+    ASSERT_TRUE(test::ShowActive(*page));
+    struct Case {
+        const char* typed;
+        Texts boxes;
+        unsigned count;  // the count the page holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"250", {}, 250},
+        {"9", {"Please enter an integer between 10 and 10000."}, 250},
+        {"many", {"Please enter an integer."}, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes_.Clear();
+        page->FocusItem(kIdCount);
+        QTest::keyClicks(page->Item(kIdCount), QString::fromLatin1(c.typed));
+        page->SetChecked(kIdRange, true);
+        page->Item(kIdRangeText)->setFocus(Qt::TabFocusReason);
+        test::RunQueuedEvents();
+        EXPECT_THAT(boxes_.Texts(), ElementsAreArray(c.boxes));
+        EXPECT_EQ(page->Options().count, c.count);
+        // The range box comes after the count, so it is read only when the count was taken.
+        EXPECT_EQ(page->Options().range, c.boxes.empty());
+        page->SetItemText(kIdCount, "250");
+        page->SetChecked(kIdRange, false);
+        ASSERT_TRUE(page->UpdateData(true));
+    }
+}
+
+TEST_F(ClientsPageTest, RefreshWithoutAServerEmptiesTheListAndSaysSo) {
+    auto page = MakePage<ClientsPage>();
+    page->OnServerOutput(ClientLine("1", "192.0.2.1", "60", "25", "Sample"));
+    ASSERT_EQ(page->Report(kIdList)->RowCount(), 1);
+
+    Click(*page, kIdRefresh);
+    EXPECT_EQ(page->Report(kIdList)->RowCount(), 0);
+    EXPECT_EQ(StateOf(*page), kReady);
+    const std::vector<MessageBoxRequest> boxes = boxes_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "eServer is not running");
+    EXPECT_EQ(boxes[0].kind, BoxKind::kPage);
+    EXPECT_EQ(boxes[0].icon, BoxIcon::kNone);
+}
+
+TEST_F(ClientsPageTest, AnAnswerThatNeverComesLeavesThePageWaitingUntilItIsShownAgain) {
+    Launch("delay_ms=600000\n");
+    auto page = MakePage<ClientsPage>();
+    Click(*page, kIdRefresh);
+    test::RunEventsFor(milliseconds(1200));
+    EXPECT_EQ(StateOf(*page), kWaiting);
+    page->ShowPage();
+    EXPECT_EQ(StateOf(*page), kReady);
+}
+
+TEST_F(ClientsPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeepingTies) {
+    auto page = MakePage<ClientsPage>();
+    ReportList& list = *page->Report(kIdList);
+    // A click on an empty list changes nothing.
+    ClickHeading(list, 1);
+    EXPECT_EQ(list.RowCount(), 0);
+
+    const std::string answer = ClientLine("10", "192.0.2.10", "60", "300", "delta") +
+                               ClientLine("11", "192.0.2.9*", "7", "25", "Bravo") +
+                               ClientLine("12", "10.1.2.3", "60", "1000", "alpha") +
+                               ClientLine("13", "not-an-address", "100", "25", "ALPHA");
+    struct Case {
+        int column;
+        Texts numbers;
+    };
+    const std::vector<Case> cases = {
+        {1, {"12", "11", "10", "13"}},  // the ID as an address, without its "*"
+        {2, {"12", "13", "11", "10"}},  // names without case; alpha and ALPHA keep their order
+        {3, {"11", "10", "12", "13"}},  // versions by value: 7 < 60 = 60 < 100
+        {4, {"10", "12", "13", "11"}},  // Low: "no" before "yes"
+        {5, {"11", "13", "10", "12"}},  // shares by value, 25 = 25 in answer order
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        list.DeleteAllRows();
+        page->OnServerOutput(answer);
+        ClickHeading(list, c.column);
+        EXPECT_THAT(ColumnTexts(list, 0), ElementsAreArray(c.numbers));
+    }
+}
+
+}  // namespace
+}  // namespace tolvar

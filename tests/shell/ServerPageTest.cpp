@@ -1,0 +1,454 @@
+// The Server page in the main window against the stand-in server: the settings eserver reads at
+// its start, the log clearing, Start, Stop, Exit, Update, the executable list and the messages;
+// and the page's small rules on their own.
+#include "shell/ServerPage.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "config/IniFile.h"
+#include "fixtures/Files.h"
+#include "fixtures/WidgetTestSupport.h"
+#include "platform/RecordingPresenter.h"
+#include "shell/ExecutableChoice.h"
+#include "shell/LogClearing.h"
+#include "shell/MainDialog.h"
+#include "shell/StoppingDialog.h"
+#include "shell/resources/DialogTemplates.h"
+#include "shell/resources/ServerPageIds.h"
+
+namespace tolvar {
+namespace {
+
+using namespace server_page;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// --- The rules -------------------------------------------------------------------------------
+
+TEST(ExecutableChoiceTest, SelectsTheEqualNameElseTheFirst) {
+    const std::vector<std::string> listed = {"eserver-16.41.i686-win32.exe", "eserver-test.exe"};
+    struct Case {
+        std::string programWide;
+        int expected;
+    };
+    const Case cases[] = {
+        {"eserver-test.exe", 1},
+        {"eserver-16.41.i686-win32.exe", 0},
+        {"ESERVER-TEST.EXE", 0},  // case counts
+        {"eserver-*", 0},         // a pattern is no name here
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExecutableToSelect(listed, c.programWide), c.expected) << c.programWide;
+    }
+    EXPECT_EQ(ExecutableToSelect({}, "eserver-test.exe"), -1);
+}
+
+TEST(ExecutableChoiceTest, OffersOnlyExecutableRegularFilesNamedEserver) {
+    test::TempDir dir;
+    test::CurrentDir inDir(dir.Path());
+    for (const char* name : {"eserver-b", "eserver-a", "eserver", "my-eserver", "Eserver-c"}) {
+        test::WriteFile(dir.File(name), "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(dir.File(name).c_str(), 0755), 0);
+    }
+    test::WriteFile(dir.File("eserver-notes.txt"), "not a program\n");
+    std::filesystem::create_directory(dir.File("eserver-dir"));
+    ASSERT_EQ(::chmod(dir.File("eserver-dir").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(dir.File("eserver-a").c_str(), dir.File("eserver-link").c_str()), 0);
+
+    // A file without execute permission is left out also for root, who could read it.
+    EXPECT_THAT(ServerExecutables(),
+                ElementsAre("eserver", "eserver-a", "eserver-b", "eserver-link"));
+}
+
+TEST(LogClearingTest, OnlyTheExactTextTrueClearsTheLog) {
+    struct Case {
+        const char* ini;  // null: no file
+        bool clears;
+    };
+    const Case cases[] = {
+        {"[Control]\nclear=true\n", true},
+        {"[control]\nCLEAR=true\n", true},  // names ignore case, values do not
+        {"[Control]\nclear=True\n", false},
+        {"[Control]\nclear=1\n", false},
+        {"[Control]\nclear=false\n", false},
+        {"[server]\nclear=true\n", false},
+        {"[Control]\nstay=1\n", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini != nullptr ? c.ini : "no file");
+        test::TempDir dir;
+        const std::string ini = dir.File("tolvar.ini");
+        const std::string log = dir.File("log");
+        if (c.ini != nullptr) {
+            test::WriteFile(ini, c.ini);
+        }
+        test::WriteFile(log, "old log\n");
+        EXPECT_EQ(LogClearRequested(ini), c.clears);
+        ClearLogIfRequested(ini, log);
+        EXPECT_EQ(test::FileExists(log), !c.clears);
+        // A log that is not there is no fault.
+        ClearLogIfRequested(ini, log);
+    }
+}
+
+// --- The page --------------------------------------------------------------------------------
+
+// The other five pages, on their own templates, doing nothing: these tests are about page 0.
+class QuietPage : public PageBase {
+  public:
+    QuietPage(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
+        : PageBase(dialog, context, parent) {}
+    void OnPageShown() override {}
+    void OnPageHidden() override {}
+};
+
+const DialogTemplate& OtherTemplate(int index) {
+    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = {
+        &ServerPageTemplate(),       &AdvancedPageTemplate(), &ClientsPageTemplate(),
+        &KnownServersPageTemplate(), &StatsPageTemplate(),    &AboutPageTemplate(),
+    };
+    return *kTemplates[static_cast<std::size_t>(index)];
+}
+
+std::string IniValue(const std::string& section, const std::string& key) {
+    IniFile ini("tolvar.ini");
+    if (!ini.Load()) {
+        return "<no file>";
+    }
+    return ini.GetString(section, key, "<missing>");
+}
+
+class ServerPageTest : public ::testing::Test {
+  protected:
+    ServerPageTest() {
+        EXPECT_EQ(::symlink(test::SimDir::SimPath().c_str(), sim_.Dir().File(kSim).c_str()), 0);
+        sim_.SimOptions("");
+    }
+
+    MainDialog& Window() {
+        if (!window_) {
+            window_ = std::make_unique<MainDialog>(
+                serverExe_, [](int index, const PageContext& context, QWidget* parent) {
+                    return index == 0 ? static_cast<PageBase*>(new ServerPage(context, parent))
+                                      : new QuietPage(OtherTemplate(index), context, parent);
+                });
+            window_->Create();
+            EXPECT_TRUE(test::ShowActive(*window_));
+        }
+        return *window_;
+    }
+    ServerPage& Page() { return *static_cast<ServerPage*>(Window().Page(0)); }
+    void Click(int id) { QTest::mouseClick(Page().ItemAs<QAbstractButton>(id), Qt::LeftButton); }
+    // Start, Stop and Update enabled?
+    std::array<bool, 3> Buttons() {
+        return {Page().IsItemEnabled(kIdStart), Page().IsItemEnabled(kIdStop),
+                Page().IsItemEnabled(kIdUpdate)};
+    }
+    // Waits until the stand-in has reported what it read and is ready for commands.
+    std::string StartReport() {
+        std::string output;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                output = Window().Session().CollectedOutput();
+                return output.find(" ready\n") != std::string::npos;
+            },
+            15000));
+        return output;
+    }
+    // Sets `seen` once the stopping dialog has been up, looking every few milliseconds.
+    void WatchStoppingDialog(bool& seen) {
+        watcher_.setInterval(10);
+        QObject::connect(&watcher_, &QTimer::timeout, &watcher_, [this, &seen] {
+            StoppingDialog* dialog = Window().Ui().Dialog();
+            seen = seen || (dialog != nullptr && dialog->isVisible());
+        });
+        watcher_.start();
+    }
+
+    static constexpr char kSim[] = "eserver-sim";
+    static constexpr std::array<bool, 3> kIdle = {true, false, false};
+    static constexpr std::array<bool, 3> kStarted = {false, true, true};
+
+    test::SimDir sim_;
+    RecordingPresenter boxes_;
+    QTimer watcher_;
+    std::string serverExe_ = kSim;
+    // Last, so it goes first: the session ends the stand-in before the directory goes.
+    std::unique_ptr<MainDialog> window_;
+};
+
+TEST_F(ServerPageTest, StartWritesThePageValuesBeforeTheServerReadsThemAndStopSendsQuit) {
+    sim_.SimOptions("quit_delay_ms=400\n");
+    ServerPage& page = Page();
+    EXPECT_EQ(Buttons(), kIdle);
+    page.SetItemText(kIdName, "Test Node");
+    page.SetItemText(kIdDescription, "a test");
+    page.SetChecked(kIdPublic, false);
+    page.SetItemText(kIdLocalIp, "192.0.2.10");
+    page.SetItemText(kIdPort, "4242");
+    page.SetItemText(kIdSeedAddress, "192.0.2.7");
+    page.SetItemText(kIdSeedPort, "4662");
+    page.SetItemText(kIdMaxClients, "77");
+    page.SetItemText(kIdWelcome, "Hello\r\n\r\nWorld\r\n");
+
+    Click(kIdStart);
+    EXPECT_EQ(Buttons(), kStarted);
+    EXPECT_TRUE(Window().Session().IsRunning());
+    const std::string report = StartReport();
+    for (const char* line :
+         {"config: ini=found\n", "config: name=Test Node\n", "config: desc=a test\n",
+          "config: port=4242\n", "config: maxClients=77\n", "config: thisIP=192.0.2.10\n",
+          "config: seedIP=192.0.2.7\n", "config: seedPort=4662\n", "config: public=false\n",
+          "config: welcome.0=Hello\n", "config: welcome.1=World\n", "config: welcomeLines=2\n"}) {
+        EXPECT_THAT(report, HasSubstr(line));
+    }
+    EXPECT_EQ(IniValue("Control", "serverExe"), kSim);
+    EXPECT_FALSE(Page().IsTimerSet(kTimerAddressWatch));
+
+    bool dialogSeen = false;
+    WatchStoppingDialog(dialogSeen);
+    Click(kIdStop);
+    watcher_.stop();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(sim_.Received(), "quit\n");
+    EXPECT_FALSE(Window().Session().IsRunning());
+    EXPECT_EQ(Buttons(), kIdle);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(ServerPageTest, StartDeletesTheLogOnlyWhenClearIsExactlyTrue) {
+    for (const char* clear : {"true", "True", "false"}) {
+        SCOPED_TRACE(clear);
+        window_.reset();
+        sim_.SimOptions("silent=1\n[Control]\nclear=" + std::string(clear) + "\n");
+        test::WriteFile("log", "yesterday\n");
+        Window();
+        Click(kIdStart);
+        EXPECT_EQ(Buttons(), kStarted);
+        EXPECT_EQ(test::FileExists("log"), std::string(clear) != "true");
+        // The page's save leaves the key it does not own alone.
+        EXPECT_EQ(IniValue("Control", "clear"), clear);
+    }
+}
+
+TEST_F(ServerPageTest, AnEmptyNumberBoxStopsTheTakeOverAndTheSaveKeepsTheEarlierValues) {
+    ServerPage& page = Page();
+    page.SetItemText(kIdDescription, "changed before");  // before the port: taken
+    page.SetItemText(kIdPort, "");
+    page.SetItemText(kIdMaxClients, "99");  // after it: not taken
+    page.SetItemText(kIdName, "changed after");
+
+    Window().ShowPage(1);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("Please enter an integer."));
+    EXPECT_EQ(IniValue("server", "desc"), "changed before");
+    EXPECT_EQ(IniValue("server", "port"), "4661");
+    EXPECT_EQ(IniValue("server", "maxClients"), "200");
+    EXPECT_EQ(IniValue("server", "name"), "Your server");
+    EXPECT_EQ(page.Settings().maxClients, 200);
+}
+
+TEST_F(ServerPageTest, UpdateSendsTheClientLimitAndConfirmsAfterItsWait) {
+    Click(kIdStart);
+    StartReport();
+    Page().SetItemText(kIdMaxClients, "321");
+    QElapsedTimer clock;
+    qint64 confirmedAt = -1;
+    boxes_.SetOnPresent([&](const MessageBoxRequest&) { confirmedAt = clock.elapsed(); });
+    clock.start();
+    Click(kIdUpdate);
+    // The handler returned at once: the window keeps running its events while Update waits.
+    EXPECT_TRUE(Page().UpdatePending());
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Texts().empty(); }, 15000));
+
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("updated maxClients"));
+    EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kApplication);
+    EXPECT_GE(confirmedAt, ServerPage::kUpdateWaitMs);
+    EXPECT_LT(confirmedAt, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sim_.Received().empty(); }, 15000));
+    EXPECT_EQ(sim_.Received(), "maxClients=321\n");
+    EXPECT_EQ(Window().Session().CommandQuery("g", {}), true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Window().Session().CollectedOutput().find("maxClients 321") != std::string::npos;
+        },
+        15000));
+}
+
+TEST_F(ServerPageTest, UpdateWithoutARunningServerRefusesAndSendsNothing) {
+    // The server ends by itself; the page stays started until Stop.
+    sim_.SimOptions("exit_after_ms=100\n");
+    Click(kIdStart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window().Session().IsRunning(); }, 15000));
+    EXPECT_EQ(Buttons(), kStarted);
+
+    Click(kIdUpdate);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("eServer is not running"));
+    EXPECT_FALSE(Page().UpdatePending());
+    test::RunEventsFor(std::chrono::milliseconds(700));
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("eServer is not running"));
+    EXPECT_EQ(sim_.Received(), "");
+
+    // Stop only switches back.
+    Click(kIdStop);
+    EXPECT_EQ(Buttons(), kIdle);
+    EXPECT_EQ(Window().Ui().Dialog(), nullptr);
+}
+
+TEST_F(ServerPageTest, TheExecutableListIsSortedAndSelectsTheConfiguredName) {
+    for (const char* name : {"eserver-test.exe", "eserver-16.41.i686-win32.exe"}) {
+        test::WriteFile(name, "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(name, 0755), 0);
+    }
+    test::WriteFile("eserver-readme.txt", "not a program\n");
+    const std::vector<std::string> listed = {"eserver-16.41.i686-win32.exe", kSim,
+                                             "eserver-test.exe"};
+    auto shown = [this] {
+        std::vector<std::string> items;
+        for (int i = 0; i < Page().ListCount(kIdExecutables); ++i) {
+            items.push_back(Page().ListItem(kIdExecutables, i));
+        }
+        return items;
+    };
+
+    serverExe_ = "eserver-test.exe";
+    Window();
+    EXPECT_EQ(shown(), listed);
+    EXPECT_EQ(Page().ListSelection(kIdExecutables), 2);
+
+    // A name that matches no file: the first is selected, the program keeps its name until the
+    // operator picks one.
+    window_.reset();
+    serverExe_ = "eserver-gone.exe";
+    Window();
+    EXPECT_EQ(shown(), listed);
+    EXPECT_EQ(Page().ListSelection(kIdExecutables), 0);
+    EXPECT_EQ(serverExe_, "eserver-gone.exe");
+    EXPECT_EQ(IniValue("Control", "serverExe"), "eserver-gone.exe");
+
+    auto* list = Page().ItemAs<QListWidget>(kIdExecutables);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Page().ListSelection(kIdExecutables), 1);
+    EXPECT_EQ(serverExe_, kSim);
+    Window().ShowPage(1);
+    EXPECT_EQ(IniValue("Control", "serverExe"), kSim);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(ServerPageTest, WithoutAnyEserverThePageSaysSo) {
+    ASSERT_EQ(::unlink(kSim), 0);
+    Window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Boxes().empty(); }, 5000));
+    test::RunQueuedEvents();
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    const MessageBoxRequest box = boxes_.Boxes().at(0);
+    EXPECT_EQ(box.text, "no eserver found in current directory");
+    EXPECT_EQ(box.kind, BoxKind::kPage);
+    EXPECT_EQ(box.owner.data(), &Page());
+    EXPECT_EQ(box.icon, BoxIcon::kNone);
+    EXPECT_EQ(Page().ListCount(kIdExecutables), 0);
+    EXPECT_EQ(serverExe_, kSim);
+}
+
+TEST_F(ServerPageTest, StartWhenTheExecutableHasGoneWarnsAndEndsTheProgram) {
+    Window();
+    ASSERT_EQ(::unlink(kSim), 0);
+    Page().SetItemText(kIdName, "last words");
+    Click(kIdStart);
+
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().at(0).text,
+              "eserver must be in the same directory!\nTolvar Controll will exit now");
+    EXPECT_EQ(boxes_.Boxes().at(0).icon, BoxIcon::kWarning);
+    EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kApplication);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Window().result(), kIdCancel);
+    EXPECT_FALSE(Window().Session().IsRunning());
+    EXPECT_EQ(Buttons(), kIdle);
+    EXPECT_EQ(IniValue("server", "name"), "last words");
+}
+
+TEST_F(ServerPageTest, ExitWhileTheServerRunsSavesStopsItAndEndsTheProgram) {
+    sim_.SimOptions("quit_delay_ms=400\n");
+    Click(kIdStart);
+    const pid_t pid = test::SimDir::SimPid(StartReport());
+    ASSERT_GT(pid, 0);
+    Page().SetItemText(kIdName, "changed while running");
+
+    bool dialogSeen = false;
+    WatchStoppingDialog(dialogSeen);
+    Click(kIdExit);
+    watcher_.stop();
+
+    EXPECT_EQ(IniValue("server", "name"), "changed while running");
+    EXPECT_EQ(sim_.Received(), "quit\n");
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Window().result(), kIdCancel);
+    EXPECT_FALSE(Window().Session().IsRunning());
+    window_.reset();
+    EXPECT_TRUE(test::ProcessGone(pid));
+}
+
+TEST_F(ServerPageTest, StayConnectedSwitchesTheAddressControlsAndArmsTheWatchAtStart) {
+    sim_.SimOptions(
+        "silent=1\n[server]\nname=Loaded\nthisIP=192.0.2.44\nwelcome[0]=One\nwelcome[1]=Two\n"
+        "[Control]\nstay=1\n");
+    ServerPage& page = Page();
+    EXPECT_EQ(page.ItemText(kIdName), "Loaded");
+    EXPECT_EQ(page.ItemText(kIdLocalIp), "192.0.2.44");
+    EXPECT_EQ(page.ItemText(kIdWelcome), "One\r\nTwo\r\n");
+    EXPECT_TRUE(page.IsChecked(kIdStayConnected));
+    EXPECT_FALSE(page.IsItemEnabled(kIdLocalIp));
+    EXPECT_FALSE(page.IsItemEnabled(kIdDetect));
+    EXPECT_TRUE(page.IsItemEnabled(kIdDialUp));
+
+    Click(kIdStart);
+    EXPECT_TRUE(page.IsTimerSet(kTimerAddressWatch));
+    // Clearing the box alone leaves the watch running.
+    Click(kIdStayConnected);
+    EXPECT_TRUE(page.IsItemEnabled(kIdLocalIp));
+    EXPECT_TRUE(page.IsItemEnabled(kIdDetect));
+    EXPECT_FALSE(page.IsItemEnabled(kIdDialUp));
+    EXPECT_TRUE(page.IsTimerSet(kTimerAddressWatch));
+    Click(kIdStop);
+    EXPECT_FALSE(page.IsTimerSet(kTimerAddressWatch));
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(ServerPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {
+    std::filesystem::remove("tolvar.ini");
+    std::filesystem::create_directory("tolvar.ini");
+    Window();
+    Window().ShowPage(1);
+    Window().ShowPage(0);
+    Window().ShowPage(2);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().at(0).text, kUnreadableIniMessage);
+    EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
+    EXPECT_TRUE(std::filesystem::is_empty("tolvar.ini"));
+    std::filesystem::remove("tolvar.ini");
+}
+
+}  // namespace
+}  // namespace tolvar

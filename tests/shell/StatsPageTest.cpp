@@ -1,0 +1,142 @@
+// The statistics page against the real stand-in server: Refresh and the fields it fills, the
+// uptime while the server runs and while it does not, and the timer's once-a-minute request,
+// which is made only while the page can be seen.
+#include "shell/StatsPage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QWidget>
+#include <string>
+
+#include "MonitoringFixture.h"
+#include "shell/resources/StatsPageIds.h"
+
+namespace tolvar {
+namespace {
+
+using namespace stats_page;
+using ::testing::IsEmpty;
+
+class StatsPageTest : public test::MonitoringFixture {
+  protected:
+    // The number of "g" commands the stand-in has received so far.
+    int StatsRequests() const {
+        const std::string received = sim_.Received();
+        int count = 0;
+        for (std::size_t at = received.find("g\n"); at != std::string::npos;
+             at = received.find("g\n", at + 2)) {
+            ++count;
+        }
+        return count;
+    }
+    // Waits for the answer to the request the page has just made.
+    static bool Answered(const StatsPage& page) {
+        return QTest::qWaitFor([&] { return page.IsItemEnabled(kIdRefresh); }, 15000);
+    }
+};
+
+TEST_F(StatsPageTest, RefreshAsksForTheStatisticsAndShowsEveryCounter) {
+    Launch();
+    auto page = MakePage<StatsPage>();
+    page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+    EXPECT_FALSE(page->IsItemEnabled(kIdRefresh));
+    ASSERT_TRUE(Answered(*page));
+    EXPECT_TRUE(WaitReceived("g\n"));
+    const std::pair<int, const char*> fields[] = {
+        {kIdConnectedClients, "25"}, {kIdZlibClients, "12"},      {kIdEmuleClients, "16"},
+        {kIdTolvarClients, "3"},     {kIdServers, "12"},          {kIdWorkingServers, "9"},
+        {kIdFilesShared, "7959"},    {kIdUptime, "0d, 00h, 00m"},
+    };
+    for (const auto& [id, text] : fields) {
+        EXPECT_EQ(page->ItemText(id), text) << id;
+    }
+}
+
+TEST_F(StatsPageTest, WithoutAServerRefreshEmptiesClientsAndFilesOnlyAndTheUptimeSaysSo) {
+    for (bool withLibrary : {true, false}) {
+        SCOPED_TRACE(withLibrary);
+        test::ScopedLocalizer localizer(withLibrary);
+        auto page = MakePage<StatsPage>();
+        EXPECT_EQ(page->ItemText(kIdUptime), withLibrary ? "not running" : "");
+        EXPECT_FALSE(page->IsTimerSet(kTimerStats));
+
+        page->OnServerOutput("120 x1 30 x3 85 x5 5 zlib\n450 keyw\n12 x1 x2 40 wservers\n");
+        page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+        EXPECT_EQ(page->ItemText(kIdConnectedClients), "");
+        EXPECT_EQ(page->ItemText(kIdFilesShared), "");
+        EXPECT_EQ(page->ItemText(kIdZlibClients), "30");
+        EXPECT_EQ(page->ItemText(kIdServers), "40");
+        EXPECT_TRUE(page->IsItemEnabled(kIdRefresh));
+    }
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(StatsPageTest, ShowingStartsTheTimerOnlyWhileAServerRunsAndHidingStopsIt) {
+    Launch();
+    auto page = MakePage<StatsPage>();
+    EXPECT_TRUE(page->IsTimerSet(kTimerStats));
+    EXPECT_EQ(page->ItemText(kIdUptime), "0d, 00h, 00m");
+    page->HidePage();
+    EXPECT_FALSE(page->IsTimerSet(kTimerStats));
+    // Showing asks eserver nothing; only Refresh does.
+    page->ShowPage();
+    EXPECT_TRUE(page->IsTimerSet(kTimerStats));
+    test::RunEventsFor(std::chrono::milliseconds(700));
+    EXPECT_EQ(sim_.Received(), "");
+}
+
+TEST_F(StatsPageTest, TheSixthTickAsksWhileThePageCanBeSeenAndHiddenTicksOnlyCount) {
+    Launch();
+    // The main window, which holds the page as the real one does.
+    QWidget window;
+    window.resize(400, 400);
+    auto page = std::make_unique<StatsPage>(Context(), &window);
+    page->Create();
+    page->ShowPage();
+    window.show();
+
+    for (int tick = 1; tick <= 5; ++tick) {
+        page->OnStatsTimer();
+    }
+    EXPECT_TRUE(page->IsItemEnabled(kIdRefresh));  // nothing asked yet
+    page->OnStatsTimer();
+    EXPECT_FALSE(page->IsItemEnabled(kIdRefresh));
+    ASSERT_TRUE(Answered(*page));
+    EXPECT_TRUE(WaitReceived("g\n"));
+    EXPECT_EQ(page->Ticks(), 0);
+
+    // Hidden in the notification area: the uptime keeps counting, nothing is asked.
+    window.hide();
+    page->SetItemText(kIdUptime, "stale");
+    for (int tick = 1; tick <= 8; ++tick) {
+        page->OnStatsTimer();
+    }
+    EXPECT_EQ(page->ItemText(kIdUptime), "0d, 00h, 00m");
+    EXPECT_TRUE(page->IsItemEnabled(kIdRefresh));
+    EXPECT_EQ(page->Ticks(), 8);
+    // Minimized, the window still counts as seen: the first tick asks at once.
+    window.showMinimized();
+    page->OnStatsTimer();
+    ASSERT_TRUE(Answered(*page));
+    EXPECT_TRUE(WaitReceived("g\ng\n"));
+    EXPECT_EQ(page->Ticks(), 0);
+}
+
+TEST_F(StatsPageTest, TheRunningTimerRefreshesByItself) {
+    Launch();
+    auto page = MakePage<StatsPage>();
+    ASSERT_TRUE(page->IsTimerSet(kTimerStats));
+    // The same timer with a short period, so six ticks pass in a moment.
+    page->SetTimer(kTimerStats, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatsRequests() >= 1; }, 15000));
+    ASSERT_TRUE(Answered(*page));
+    EXPECT_EQ(page->ItemText(kIdConnectedClients), "25");
+    page->HidePage();
+    EXPECT_FALSE(page->IsTimerSet(kTimerStats));
+}
+
+}  // namespace
+}  // namespace tolvar
