@@ -3,6 +3,7 @@
 // for the README.
 // It runs the real main window in the current directory, like the program, but answers every
 // message box at once so that nothing waits for a click.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -15,10 +16,13 @@
 #include "platform/NavigationBar.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/MainDialog.h"
+#include "shell/PageBase.h"
 #include "shell/Startup.h"
 #include "shell/StoppingDialog.h"
 #include "shell/TextLocalizer.h"
+#include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "shell/resources/ServerPageIds.h"
 
 namespace {
 
@@ -39,6 +43,12 @@ constexpr OtherDialog kOtherDialogs[] = {
     {&tolvar::SendMessageDialogTemplate, 1040, 46, "send-message-dialog"},
     {&tolvar::DialupDialogTemplate, 1040, 38, "dialup-dialog"},
 };
+
+void ClickItem(tolvar::DialogBase& dialog, int id) {
+    if (auto* button = dialog.ItemAs<QAbstractButton>(id)) {
+        button->click();
+    }
+}
 
 bool Save(QWidget& window, const QString& path) {
     QApplication::processEvents();
@@ -79,9 +89,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the main window did not come up\n");
             return 1;
         }
+        // Started from the Server page as an operator would, so the monitoring pages show the
+        // stand-in's servers, clients and statistics.
+        window.ShowPage(0);
+        ClickItem(*window.Page(0), tolvar::server_page::kIdStart);
+        if (!QTest::qWaitFor([&] { return window.Session().IsRunning(); }, 5000)) {
+            std::fprintf(stderr, "the server did not start; the monitoring pages stay empty\n");
+        }
+        QTest::qWait(300);
         for (int page = 0; page < tolvar::MainDialog::kPageCount; ++page) {
             window.ShowPage(page);
             window.Bar()->SetHighlightedItem(page);
+            if (page >= 2 && page <= 4) {
+                // Every monitoring page has its Refresh button under the same id; the answer
+                // comes after the channel's first wait of half a second.
+                ClickItem(*window.Page(page), tolvar::clients_page::kIdRefresh);
+                QTest::qWait(1500);
+            }
             const QString name = QString::fromUtf8(kPageFiles[page]);
             ok = Save(window, output + QStringLiteral("/page-%1.png").arg(name)) && ok;
         }
