@@ -3,6 +3,8 @@
 // costs over the one pass every parser needs anyway.
 #include <benchmark/benchmark.h>
 
+#include "TimesReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -110,41 +112,20 @@ BENCHMARK(BM_ParseVcAnswer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitVcLines)->Unit(benchmark::kMillisecond);
 
 // Prints each parser's time over its baseline's after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        PrintRatio("vs", "BM_ParseVsAnswer", "BM_SplitVsLines");
-        PrintRatio("vc", "BM_ParseVcAnswer", "BM_SplitVcLines");
-    }
-
-  private:
-    void PrintRatio(const char* command, const std::string& parse, const std::string& split) {
-        const double parseTime = times_[parse];
-        const double splitTime = times_[split];
-        if (parseTime > 0 && splitTime > 0) {
-            std::printf("\"%s\" answer of %d rows, parse / split into lines: %.2f\n", command,
-                        kRows, parseTime / splitTime);
-        }
-    }
-
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
+        const auto print = [&](const char* command, const char* parse, const char* split) {
+            const double parseTime = tolvar::bench::TimeOf(times, parse);
+            const double splitTime = tolvar::bench::TimeOf(times, split);
+            if (parseTime > 0 && splitTime > 0) {
+                std::printf("\"%s\" answer of %d rows, parse / split into lines: %.2f\n", command,
+                            kRows, parseTime / splitTime);
+            }
+        };
+        print("vs", "BM_ParseVsAnswer", "BM_SplitVsLines");
+        print("vc", "BM_ParseVcAnswer", "BM_SplitVcLines");
+    });
 }

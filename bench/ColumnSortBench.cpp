@@ -3,6 +3,8 @@
 // case-blind text costs over the cheapest order a list could have.
 #include <benchmark/benchmark.h>
 
+#include "TimesReporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -106,42 +108,23 @@ BENCHMARK(BM_RowOrderByColumn)->Apply(Rules)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ByteOrder)->Apply(Rules)->Unit(benchmark::kMicrosecond);
 
 // Prints, per rule, the time of the rule's order over the byte order's after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const std::string name = run.benchmark_name();
-            const std::string rule = name.substr(name.find('/') + 1);
-            (name.rfind("BM_RowOrderByColumn", 0) == 0 ? rule_ : bytes_)[rule] =
-                run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [rule, time] : rule_) {
-            const auto order = static_cast<tolvar::ColumnOrder>(std::stoi(rule));
-            if (bytes_[rule] > 0) {
-                std::printf("%s, %d rows, rule order / byte order: %.2f\n", RuleName(order), kRows,
-                            time / bytes_[rule]);
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, double> rule_;
-    std::map<std::string, double> bytes_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
+        // Runs are named "<benchmark>/<rule number>"; each rule's order beside a byte sort.
+        for (const auto& [name, time] : times) {
+            if (name.rfind("BM_RowOrderByColumn/", 0) != 0) {
+                continue;
+            }
+            const std::string rule = name.substr(name.find('/') + 1);
+            const double bytes = tolvar::bench::TimeOf(times, "BM_ByteOrder/" + rule);
+            if (bytes > 0) {
+                const auto order = static_cast<tolvar::ColumnOrder>(std::stoi(rule));
+                std::printf("%s, %d rows, rule order / byte order: %.2f\n", RuleName(order), kRows,
+                            time / bytes);
+            }
+        }
+    });
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "TimesReporter.h"
 #include "config/IniFile.h"
 
 namespace {
@@ -85,41 +86,15 @@ void BM_RawReadWrite(benchmark::State& state) {
 BENCHMARK(BM_IniFileLoadSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadWrite)->Unit(benchmark::kMillisecond);
 
-// Prints the ratio of the two runs after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            if (run.benchmark_name() == "BM_IniFileLoadSave") {
-                store_ = run.GetAdjustedRealTime();
-            } else if (run.benchmark_name() == "BM_RawReadWrite") {
-                raw_ = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (store_ > 0 && raw_ > 0) {
-            std::printf("IniFile load+save / raw read+write of %d keys: %.2f\n", kKeys,
-                        store_ / raw_);
-        }
-    }
-
-  private:
-    double store_ = 0;
-    double raw_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
+        const double store = tolvar::bench::TimeOf(times, "BM_IniFileLoadSave");
+        const double raw = tolvar::bench::TimeOf(times, "BM_RawReadWrite");
+        if (store > 0 && raw > 0) {
+            std::printf("IniFile load+save / raw read+write of %d keys: %.2f\n", kKeys,
+                        store / raw);
+        }
+    });
 }

@@ -4,6 +4,8 @@
 // add to merely reading the answer. A frame is 16 ms: the page must stay far below it.
 #include <benchmark/benchmark.h>
 
+#include "TimesReporter.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <map>
@@ -112,37 +114,6 @@ BENCHMARK(BM_KnownServersPageFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitServersLines)->Unit(benchmark::kMillisecond);
 
 // Prints, after the table, each fill against its baseline and against a frame.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                // In milliseconds, the unit of every run here.
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Print("vc, 5,000 clients", "BM_ClientsPageFill", "BM_SplitClientsLines");
-        Print("vs, 2,000 servers", "BM_KnownServersPageFill", "BM_SplitServersLines");
-    }
-
-  private:
-    void Print(const char* what, const std::string& fill, const std::string& split) {
-        const double filled = times_[fill];
-        const double baseline = times_[split];
-        if (filled > 0 && baseline > 0) {
-            std::printf(
-                "%s: delivery to filled table %.2f ms (%.0f%% of a 16 ms frame), "
-                "%.1f times cutting the text into lines\n",
-                what, filled, 100.0 * filled / 16.0, filled / baseline);
-        }
-    }
-
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -153,9 +124,19 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
+        // In milliseconds, the unit of every run here.
+        const auto print = [&](const char* what, const char* fill, const char* split) {
+            const double filled = tolvar::bench::TimeOf(times, fill);
+            const double baseline = tolvar::bench::TimeOf(times, split);
+            if (filled > 0 && baseline > 0) {
+                std::printf(
+                    "%s: delivery to filled table %.2f ms (%.0f%% of a 16 ms frame), "
+                    "%.1f times cutting the text into lines\n",
+                    what, filled, 100.0 * filled / 16.0, filled / baseline);
+            }
+        };
+        print("vc, 5,000 clients", "BM_ClientsPageFill", "BM_SplitClientsLines");
+        print("vs, 2,000 servers", "BM_KnownServersPageFill", "BM_SplitServersLines");
+    });
 }

@@ -3,6 +3,8 @@
 // model, one item object per cell; the ratio shows what our own row model saves.
 #include <benchmark/benchmark.h>
 
+#include "TimesReporter.h"
+
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -90,35 +92,6 @@ void BM_StandardItemModelFill(benchmark::State& state) {
 BENCHMARK(BM_ReportListFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardItemModelFill)->Unit(benchmark::kMillisecond);
 
-// Prints the ratio of the two runs after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            if (run.benchmark_name() == "BM_ReportListFill") {
-                ours_ = run.GetAdjustedRealTime();
-            } else if (run.benchmark_name() == "BM_StandardItemModelFill") {
-                standard_ = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (ours_ > 0 && standard_ > 0) {
-            std::printf("ReportList fill / standard item model fill of %d rows: %.2f\n", kRows,
-                        ours_ / standard_);
-        }
-    }
-
-  private:
-    double ours_ = 0;
-    double standard_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,9 +101,12 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
+        const double ours = tolvar::bench::TimeOf(times, "BM_ReportListFill");
+        const double standard = tolvar::bench::TimeOf(times, "BM_StandardItemModelFill");
+        if (ours > 0 && standard > 0) {
+            std::printf("ReportList fill / standard item model fill of %d rows: %.2f\n", kRows,
+                        ours / standard);
+        }
+    });
 }
