@@ -3,13 +3,11 @@
 // costs over the one pass every parser needs anyway.
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
-
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "TimesReporter.h"
 #include "views/ParseVcAnswer.h"
 #include "views/ParseVsAnswer.h"
 #include "views/SplitTokens.h"

@@ -3,8 +3,6 @@
 // case-blind text costs over the cheapest order a list could have.
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TimesReporter.h"
 #include "views/ColumnOrder.h"
 #include "views/RowOrderByColumn.h"
 

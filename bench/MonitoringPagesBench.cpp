@@ -4,15 +4,13 @@
 // add to merely reading the answer. A frame is 16 ms: the page must stay far below it.
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
-
 #include <QApplication>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "TimesReporter.h"
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/KnownServersPage.h"

@@ -3,8 +3,6 @@
 // model, one item object per cell; the ratio shows what our own row model saves.
 #include <benchmark/benchmark.h>
 
-#include "TimesReporter.h"
-
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TimesReporter.h"
 #include "platform/ReportList.h"
 
 namespace {
