@@ -26,15 +26,16 @@ TEST(LocalAddressListTest, KeepsIpv4OfInterfacesThatAreUpInTheirOrder) {
         InterfaceEntry{kUp | IFF_LOOPBACK, AF_PACKET, {}},
         InterfaceEntry{kUp, AF_PACKET, {}},
         V4(kUp | IFF_LOOPBACK, 127, 0, 0, 1),
-        V4(kUp, 192, 168, 1, 5),
+        V4(kUp, 198, 51, 100, 5),
         V4(IFF_BROADCAST, 10, 0, 0, 1),  // down
         InterfaceEntry{kUp, AF_INET6, {10, 1, 1, 1}},
         InterfaceEntry{kUp, AF_UNSPEC, {}},  // no address at all
         V4(kUp, 127, 0, 0, 5),               // loopback address on an ordinary interface
-        V4(kUp | IFF_POINTOPOINT, 10, 0, 0, 7),
-        V4(kUp, 192, 168, 1, 5),  // listed twice by the system, shown twice
+        V4(kUp | IFF_POINTOPOINT, 203, 0, 113, 7),
+        V4(kUp, 198, 51, 100, 5),  // listed twice by the system, shown twice
     };
-    EXPECT_THAT(LocalAddresses(recorded), ElementsAre("192.168.1.5", "10.0.0.7", "192.168.1.5"));
+    EXPECT_THAT(LocalAddresses(recorded),
+                ElementsAre("198.51.100.5", "203.0.113.7", "198.51.100.5"));
     EXPECT_THAT(LocalAddresses({}), IsEmpty());
 }
 
@@ -46,9 +47,9 @@ TEST(LocalAddressListTest, WritesEveryByteAsAnUnsignedNumberFirstByteFirst) {
 
 TEST(LocalAddressListTest, AFillReplacesWhatTheListHeld) {
     LocalAddressList list;
-    list.FillFrom({V4(kUp, 10, 0, 0, 1), V4(kUp, 10, 0, 0, 2)});
-    list.FillFrom({V4(kUp, 172, 16, 0, 9)});
-    EXPECT_THAT(list.Addresses(), ElementsAre("172.16.0.9"));
+    list.FillFrom({V4(kUp, 192, 0, 2, 1), V4(kUp, 192, 0, 2, 2)});
+    list.FillFrom({V4(kUp, 192, 0, 2, 9)});
+    EXPECT_THAT(list.Addresses(), ElementsAre("192.0.2.9"));
 }
 
 // The recorded entries above stand for what the system reports; the loopback interface that

@@ -333,11 +333,11 @@ TEST(DialogBuilder, ComboAndListBoxesKeepTheirOrder) {
     ASSERT_NE(address, nullptr);
     EXPECT_TRUE(address->isEditable());
     server.SetItemText(server_page::kIdLocalIp, "198.51.100.7");
-    for (const char* item : {"192.0.2.9", "10.0.0.1", "127.0.0.1"}) {
+    for (const char* item : {"203.0.113.9", "192.0.2.9", "198.51.100.1"}) {
         server.ComboAdd(server_page::kIdLocalIp, item);
     }
-    EXPECT_EQ(server.ComboItem(server_page::kIdLocalIp, 0), "10.0.0.1");
-    EXPECT_EQ(server.ComboItem(server_page::kIdLocalIp, 2), "192.0.2.9");
+    EXPECT_EQ(server.ComboItem(server_page::kIdLocalIp, 0), "192.0.2.9");
+    EXPECT_EQ(server.ComboItem(server_page::kIdLocalIp, 2), "203.0.113.9");
     // Adding items leaves the edit text alone.
     EXPECT_EQ(server.ItemText(server_page::kIdLocalIp), "198.51.100.7");
 
