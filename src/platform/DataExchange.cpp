@@ -58,7 +58,9 @@ void DataExchange::Check(int id, int& value) {
     }
 }
 
-void DataExchange::Int(int id, int& value) {
+template <class Member, class Parse, class InRange>
+void DataExchange::Number(int id, Member& value, Parse parse, InRange inRange,
+                          const std::string& rangeMessage) {
     if (Skips()) {
         return;
     }
@@ -66,69 +68,41 @@ void DataExchange::Int(int id, int& value) {
         dialog_.SetItemText(id, std::to_string(value));
         return;
     }
-    const std::optional<int> read = ParseInt32Text(dialog_.ItemText(id));
+    const std::optional<Member> read = parse(dialog_.ItemText(id));
     if (!read) {
         Refuse(id, kIntegerMessage);
-        return;
+    } else if (!inRange(*read)) {
+        Refuse(id, rangeMessage);
+    } else {
+        value = *read;
     }
-    value = *read;
+}
+
+void DataExchange::Int(int id, int& value) {
+    Number(id, value, ParseInt32Text, [](int) { return true; }, {});
 }
 
 void DataExchange::IntRange(int id, int& value, int min, int max) {
-    if (Skips()) {
-        return;
-    }
-    if (!save_) {
-        dialog_.SetItemText(id, std::to_string(value));
-        return;
-    }
-    const std::optional<int> read = ParseInt32Text(dialog_.ItemText(id));
-    if (!read) {
-        Refuse(id, kIntegerMessage);
-    } else if (*read < min || *read > max) {
-        Refuse(id, RangeMessage(std::to_string(min), std::to_string(max)));
-    } else {
-        value = *read;
-    }
+    Number(
+        id, value, ParseInt32Text, [&](int read) { return read >= min && read <= max; },
+        RangeMessage(std::to_string(min), std::to_string(max)));
 }
 
 void DataExchange::UIntRange(int id, int& value, unsigned min, unsigned max) {
-    if (Skips()) {
-        return;
-    }
-    if (!save_) {
-        dialog_.SetItemText(id, std::to_string(value));
-        return;
-    }
-    const std::optional<int> read = ParseInt32Text(dialog_.ItemText(id));
-    if (!read) {
-        Refuse(id, kIntegerMessage);
-        return;
-    }
-    const auto asUnsigned = static_cast<unsigned>(*read);
-    if (asUnsigned < min || asUnsigned > max) {
-        Refuse(id, RangeMessage(std::to_string(min), std::to_string(max)));
-        return;
-    }
-    value = *read;
+    // A negative text wraps to a large unsigned number and so gets the range message.
+    Number(
+        id, value, ParseInt32Text,
+        [&](int read) {
+            const auto asUnsigned = static_cast<unsigned>(read);
+            return asUnsigned >= min && asUnsigned <= max;
+        },
+        RangeMessage(std::to_string(min), std::to_string(max)));
 }
 
 void DataExchange::UIntRange(int id, unsigned& value, unsigned min, unsigned max) {
-    if (Skips()) {
-        return;
-    }
-    if (!save_) {
-        dialog_.SetItemText(id, std::to_string(value));
-        return;
-    }
-    const std::optional<unsigned> read = ParseUInt32Text(dialog_.ItemText(id));
-    if (!read) {
-        Refuse(id, kIntegerMessage);
-    } else if (*read < min || *read > max) {
-        Refuse(id, RangeMessage(std::to_string(min), std::to_string(max)));
-    } else {
-        value = *read;
-    }
+    Number(
+        id, value, ParseUInt32Text, [&](unsigned read) { return read >= min && read <= max; },
+        RangeMessage(std::to_string(min), std::to_string(max)));
 }
 
 void DataExchange::Radio(int firstId, int& index) {

@@ -45,6 +45,11 @@ class DataExchange {
   private:
     bool Skips() const { return save_ && failed_; }
     void Refuse(int id, const std::string& message);
+    // The one shape of every number exchange: the member's decimal text into the control, or
+    // the control's text parsed, refused when it is no number or out of range, and stored.
+    template <class Member, class Parse, class InRange>
+    void Number(int id, Member& value, Parse parse, InRange inRange,
+                const std::string& rangeMessage);
 
     DialogBase& dialog_;
     bool save_;
