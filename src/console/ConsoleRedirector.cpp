@@ -144,13 +144,12 @@ bool ConsoleRedirector::IsRunning() const {
 }
 
 void ConsoleRedirector::Close() {
-    {
-        std::lock_guard lock(writeMutex_);
-        if (wakeFd_ >= 0) {
-            std::uint64_t one = 1;
-            ssize_t ignored = write(wakeFd_, &one, sizeof one);
-            static_cast<void>(ignored);
-        }
+    // Without the write lock: a writer blocked on a full pipe holds it, and this very signal is
+    // what releases that writer. Only this thread opens and closes the descriptor.
+    if (wakeFd_ >= 0) {
+        std::uint64_t one = 1;
+        ssize_t ignored = write(wakeFd_, &one, sizeof one);
+        static_cast<void>(ignored);
     }
     SleepFor(milliseconds(500));
     if (watcher_.joinable()) {
@@ -189,6 +188,10 @@ void ConsoleRedirector::EndProcess() {
         return;
     }
     if (IsRunning()) {
+        // The child leads a session and process group of its own. Whatever it started there
+        // may still hold the pipes or go on working, so the whole group goes with it. The
+        // child is not collected yet, so its number cannot name anybody else's group.
+        kill(-pid_, SIGKILL);
         KillProcess(pidFd_);
         pollfd ended{pidFd_, POLLIN, 0};
         WaitForEvent(&ended, 1, kKillWaitMs);

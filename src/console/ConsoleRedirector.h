@@ -40,8 +40,9 @@ class ConsoleRedirector {
     // True exactly while the child process exists and has not ended. Does not collect the exit
     // status, so asking never disturbs the watcher.
     bool IsRunning() const;
-    // Ends the run: stops the threads, releases every descriptor, and kills the child (SIGKILL)
-    // if it still runs after the waits. Always takes at least 800 ms of fixed sleeps, so that a
+    // Ends the run: releases a Write that waits on a full pipe, stops the threads, releases
+    // every descriptor, and kills the child with its whole process group (SIGKILL) if it still
+    // runs after the waits. Always takes at least 800 ms of fixed sleeps, so that a
     // child has time to end by itself after its input was closed.
     void Close();
 
@@ -85,7 +86,8 @@ class ConsoleRedirector {
     std::mutex writeMutex_;
     int stdinFd_ = -1;
     // An eventfd that is signalled once by Close and never read, so every poll of the run (the
-    // readers, the watcher, a waiting Write) sees it from then on.
+    // readers, the watcher, a waiting Write) sees it from then on. Set and closed on the owner's
+    // thread under the write lock; Close signals it without the lock.
     int wakeFd_ = -1;
 
     // Guards the process descriptor against IsRunning on other threads.

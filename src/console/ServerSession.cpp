@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "console/CommandText.h"
+
 namespace tolvar {
 namespace {
 
@@ -13,6 +15,10 @@ using std::chrono::milliseconds;
 // interval sets how soon a slower one is noticed.
 constexpr milliseconds kFirstTest{500};
 constexpr milliseconds kTestInterval{200};
+// A burst of error text comes in several reads; its box goes up once the burst has paused this
+// long, or after the longer time at the latest, so it shows as one box.
+constexpr milliseconds kErrorSettle{50};
+constexpr milliseconds kErrorSettleMost{500};
 
 }  // namespace
 
@@ -22,6 +28,7 @@ ServerSession::ServerSession(SessionUi& ui, const std::string& serverExe)
 ServerSession::~ServerSession() {
     shutdown_.request_stop();
     StopRunToken();
+    EndErrorBoxes();
     // The close sequence runs while the session is still whole; it also releases a worker that
     // is stuck in a write to an eserver that stopped reading.
     if (!IsIdle()) {
@@ -35,6 +42,7 @@ ServerSession::~ServerSession() {
 void ServerSession::LaunchServer() {
     if (!IsIdle()) {
         StopRunToken();
+        EndErrorBoxes();
         Close();
     }
     RenewRunToken();
@@ -49,19 +57,24 @@ void ServerSession::QuitServer() {
     if (!IsRunning() || stopping_.load()) {
         return;
     }
-    Write("quit\n");
+    Worker& worker = StartWorker();
+    worker.thread = std::thread(&ServerSession::RunWrite, this, std::string("quit\n"),
+                                nextTicket_++, std::ref(worker.done));
     stopping_.store(true);
     ui_.RunStoppingDialog([this] { return IsRunning(); });
     stopping_.store(false);
 }
 
 bool ServerSession::CommandQuery(const std::string& command, ReceiverHandle receiver) {
+    if (!IsSingleLineCommand(command)) {
+        return false;
+    }
     {
         std::lock_guard lock(outputMutex_);
         output_.Clear();
+        output_.Hold();
     }
-    ReapFinishedWorkers();
-    Worker& worker = workers_.emplace_back();
+    Worker& worker = StartWorker();
     worker.thread = std::thread(&ServerSession::RunQuery, this, command, std::move(receiver),
                                 nextTicket_++, std::ref(worker.done));
     return true;
@@ -82,10 +95,53 @@ void ServerSession::OnChildStdOut(const std::string& text) {
 
 void ServerSession::OnChildStdErr(const std::string& text) {
     std::stop_token stop = RunToken();
+    std::lock_guard lock(errorMutex_);
+    // Checked under the lock: once the run's token is stopped, the user-interface thread may be
+    // taking the box thread away, and no new one must start.
     if (stop.stop_requested()) {
         return;
     }
-    ui_.ShowErrorText(text, stop);
+    errorBurst_.Add(text);
+    lastErrorAt_ = Clock::now();
+    if (!errorBoxes_.joinable()) {
+        errorBoxes_ = std::thread(&ServerSession::ShowErrorBoxes, this, stop);
+    }
+    errorAdded_.notify_all();
+}
+
+void ServerSession::ShowErrorBoxes(std::stop_token stop) {
+    std::unique_lock lock(errorMutex_);
+    for (;;) {
+        if (!errorAdded_.wait(lock, stop, [&] { return !errorBurst_.Empty(); })) {
+            return;
+        }
+        const Clock::time_point firstAt = Clock::now();
+        while (Clock::now() - lastErrorAt_ < kErrorSettle &&
+               Clock::now() - firstAt < kErrorSettleMost) {
+            errorAdded_.wait_until(lock, stop, lastErrorAt_ + kErrorSettle, [] { return false; });
+            if (stop.stop_requested()) {
+                return;
+            }
+        }
+        const std::string text = errorBurst_.TakeBoxText();
+        lock.unlock();
+        ui_.ShowErrorText(text, stop);
+        lock.lock();
+    }
+}
+
+void ServerSession::EndErrorBoxes() {
+    std::thread boxes;
+    {
+        std::lock_guard lock(errorMutex_);
+        boxes = std::move(errorBoxes_);
+        // What the released run left unshown is not shown any more.
+        errorBurst_.TakeBoxText();
+    }
+    // Its token is stopped, so the box call it may be in returns promptly.
+    if (boxes.joinable()) {
+        boxes.join();
+    }
 }
 
 void ServerSession::OnChildTerminate() {
@@ -102,6 +158,14 @@ void ServerSession::OnChildTerminate() {
 void ServerSession::RunQuery(std::string command, ReceiverHandle receiver, std::uint64_t ticket,
                              std::atomic<bool>& done) {
     std::stop_token stop = shutdown_.get_token();
+    bool holding = true;
+    const auto release = [&] {
+        if (holding) {
+            holding = false;
+            std::lock_guard lock(outputMutex_);
+            output_.Release();
+        }
+    };
     if (AwaitWriteTurn(ticket, stop)) {
         Write(command + "\n");
         PassWriteTurn();
@@ -114,6 +178,10 @@ void ServerSession::RunQuery(std::string command, ReceiverHandle receiver, std::
             {
                 std::lock_guard lock(outputMutex_);
                 copy = output_.Text();
+                if (!copy.empty()) {
+                    holding = false;
+                    output_.Release();
+                }
             }
             if (!copy.empty()) {
                 if (!receiver.expired()) {
@@ -127,7 +195,21 @@ void ServerSession::RunQuery(std::string command, ReceiverHandle receiver, std::
             due += kTestInterval;
         }
     }
+    release();
     done.store(true, std::memory_order_release);
+}
+
+void ServerSession::RunWrite(std::string text, std::uint64_t ticket, std::atomic<bool>& done) {
+    if (AwaitWriteTurn(ticket, shutdown_.get_token())) {
+        Write(text);
+        PassWriteTurn();
+    }
+    done.store(true, std::memory_order_release);
+}
+
+ServerSession::Worker& ServerSession::StartWorker() {
+    ReapFinishedWorkers();
+    return workers_.emplace_back();
 }
 
 bool ServerSession::AwaitWriteTurn(std::uint64_t ticket, std::stop_token stop) {

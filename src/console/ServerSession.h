@@ -12,6 +12,7 @@
 
 #include "console/CappedText.h"
 #include "console/ConsoleRedirector.h"
+#include "console/ErrorBurst.h"
 #include "console/ReceiverHandle.h"
 #include "console/SessionUi.h"
 
@@ -38,11 +39,15 @@ class ServerSession : public ConsoleRedirector {
     void LaunchServer();
     // Types "quit" and waits in the stopping dialog until eserver has ended or the operator
     // pressed Escape. Does nothing while eserver does not run or the dialog is already up.
+    // "quit" is written by a worker after the commands queued before it, so a server that has
+    // stopped reading never holds up this thread: the dialog keeps the window painted, and
+    // Escape leaves it.
     void QuitServer();
     // Empties the collected output and sends `command` plus a line feed from a worker, which
     // delivers a copy of the output to `receiver` once anything has arrived: first test 500 ms
     // after the write, then every 200 ms. Commands reach eserver in the order of the calls.
-    // Always true.
+    // A text that would reach the console as more than one line (see IsSingleLineCommand) is
+    // refused: nothing is written, the output is kept, and the result is false.
     bool CommandQuery(const std::string& command, ReceiverHandle receiver);
     // time() of the last successful LaunchServer; 0 before the first.
     std::time_t StartTime() const { return startTime_; }
@@ -62,6 +67,10 @@ class ServerSession : public ConsoleRedirector {
 
     void RunQuery(std::string command, ReceiverHandle receiver, std::uint64_t ticket,
                   std::atomic<bool>& done);
+    void RunWrite(std::string text, std::uint64_t ticket, std::atomic<bool>& done);
+    Worker& StartWorker();
+    void ShowErrorBoxes(std::stop_token stop);
+    void EndErrorBoxes();
     bool AwaitWriteTurn(std::uint64_t ticket, std::stop_token stop);
     void PassWriteTurn();
     bool SleepUntil(std::chrono::steady_clock::time_point when, std::stop_token stop);
@@ -74,7 +83,18 @@ class ServerSession : public ConsoleRedirector {
     const std::string& serverExe_;
 
     mutable std::mutex outputMutex_;
+    // Held by every query that has not taken its copy yet.
     CappedText output_;
+
+    // Error text on its way to a box. The error reader only adds to it and reads on; the box
+    // thread of the run shows one box at a time, and what came meanwhile makes the next box.
+    std::mutex errorMutex_;
+    std::condition_variable_any errorAdded_;
+    ErrorBurst errorBurst_;
+    std::chrono::steady_clock::time_point lastErrorAt_;
+    // Made by the error reader with the first error text of a run; ended by the user-interface
+    // thread when the run is released.
+    std::thread errorBoxes_;
 
     std::time_t startTime_ = 0;
     // Set while the stopping dialog runs; read by the watcher.

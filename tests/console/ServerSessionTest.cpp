@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -275,18 +276,6 @@ TEST_F(ServerSessionTest, LaunchOfAMissingFileShowsTheMessageAndKeepsTheStartTim
     EXPECT_FALSE(Session().IsRunning());
 }
 
-TEST_F(ServerSessionTest, ErrorOutputGetsOneBoxPerPieceOfAtMost80Bytes) {
-    ui_.HoldBoxes(true);
-    LaunchSim("silent=1\nstderr_bytes=100\n");
-    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 1; }));
-    // The error reader reads on only once the box is closed.
-    std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_EQ(ui_.ErrorBoxes().size(), 1u);
-    ui_.HoldBoxes(false);
-    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 2; }));
-    EXPECT_THAT(ui_.ErrorBoxes(), ElementsAre(std::string(80, 'E'), std::string(20, 'E')));
-}
-
 TEST_F(ServerSessionTest, DestructionDoesNotWaitForABusyUserInterface) {
     int threadsBefore = ThreadCount();
     struct Case {
@@ -325,12 +314,11 @@ TEST_F(ServerSessionTest, RestartDoesNotWaitForAPendingErrorBox) {
     Session().LaunchServer();
     EXPECT_LT(Clock::now() - start, milliseconds(8000));
     ASSERT_TRUE(Session().IsRunning());
-    // The old run's second piece is dropped; the new run's error text gets its boxes.
+    // The new run's error text gets its box; nothing of the old run follows.
     ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 2; }));
     ui_.HoldBoxes(false);
-    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 3; }));
-    EXPECT_THAT(ui_.ErrorBoxes(),
-                ElementsAre(std::string(80, 'E'), std::string(80, 'E'), std::string(20, 'E')));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_THAT(ui_.ErrorBoxes(), ElementsAre(std::string(100, 'E'), std::string(100, 'E')));
 }
 
 TEST_F(ServerSessionTest, QueryWorkerEndsWhenNothingMoreCanArrive) {
@@ -361,21 +349,144 @@ TEST_F(ServerSessionTest, WorkerWaitingForASilentServerEndsWithTheSession) {
     EXPECT_THAT(receiver_->Texts(), IsEmpty());
 }
 
-TEST_F(ServerSessionTest, FloodingServerKeepsTheFirstTextAndACappedTail) {
+TEST_F(ServerSessionTest, FloodingServerDeliversAGaplessAnswerAndKeepsACappedTail) {
     serverExe_ = Script("flood",
                         "read line\nprintf 'FIRST\\n'\n"
                         "yes 0123456789 | head -c 11999999\nprintf 'LAST\\n'\n");
     Session().LaunchServer();
     Session().CommandQuery("go", receiver_);
     ASSERT_TRUE(receiver_->WaitForDelivery());
-    EXPECT_THAT(receiver_->Texts()[0], StartsWith("FIRST\n"));
+    // However much had come by the first test, it is the stream's beginning without a gap.
+    const std::string delivered = receiver_->Texts()[0];
+    ASSERT_THAT(delivered, StartsWith("FIRST\n"));
+    const std::string line = "0123456789\n";
+    std::size_t at = 6;
+    while (at < delivered.size() && delivered.compare(at, line.size(), line) == 0) {
+        at += line.size();
+    }
+    const std::string rest = delivered.substr(at);
+    EXPECT_TRUE(rest == "LAST\n" || line.compare(0, rest.size(), rest) == 0)
+        << "the flood breaks off at byte " << at;
     ASSERT_TRUE(WaitUntil([&] { return !Session().StdOutOpen(); }, std::chrono::seconds(60)));
 
+    // Once nobody waits for it, the flood is capped to its newest bytes.
     std::string output = Session().CollectedOutput();
     EXPECT_LE(output.size(), CappedText::kDefaultLimit);
     EXPECT_GE(output.size(), CappedText::kDefaultTrimTo);
-    EXPECT_THAT(output, StartsWith("FIRST\n0123456789\n"));
     EXPECT_EQ(output.substr(output.size() - 16), "0123456789\nLAST\n");
+}
+
+TEST_F(ServerSessionTest, CommandTextsThatWouldBeSeveralLinesAreRefused) {
+    LaunchSim();
+    struct Case {
+        std::string command;
+        bool accepted;
+    };
+    // Trailing line feeds of a command's own are fine; anything after a line break, or a CR
+    // anywhere, would reach the console as a further command.
+    const std::vector<Case> cases = {
+        {"m hello\nquit", false},     {"\nquit", false},        {"m a\rb", false},
+        {"m x\r\n", false},           {"m x\n\nquit\n", false}, {"vs\n", true},
+        {"LOWIDenable=true\n", true}, {"g\n\n", true},          {"m plain text", true},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Session().CommandQuery(c.command, receiver_), c.accepted);
+        if (c.accepted) {
+            expected += c.command + "\n";
+        }
+    }
+    EXPECT_TRUE(WaitReceived(expected)) << Received();
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(Received(), expected);
+    EXPECT_TRUE(Session().IsRunning());
+}
+
+TEST_F(ServerSessionTest, ABurstOfErrorTextBecomesOneBox) {
+    struct Case {
+        const char* name;
+        std::string options;
+        std::function<void(const std::vector<std::string>&)> check;
+    };
+    const Case cases[] = {
+        {"one short piece", "silent=1\nstderr=disk almost full\\n\n",
+         [](const std::vector<std::string>& boxes) {
+             EXPECT_THAT(boxes, ElementsAre("disk almost full\n"));
+         }},
+        {"100 bytes in one write", "silent=1\nstderr_bytes=100\n",
+         [](const std::vector<std::string>& boxes) {
+             EXPECT_THAT(boxes, ElementsAre(std::string(100, 'E')));
+         }},
+        {"100 KB in one write", "silent=1\nstderr_bytes=102400\n",
+         [](const std::vector<std::string>& boxes) {
+             ASSERT_EQ(boxes.size(), 1u);
+             EXPECT_THAT(boxes[0], StartsWith(std::string(1000, 'E')));
+             EXPECT_THAT(boxes[0], HasSubstr("102400 bytes"));
+             EXPECT_LT(boxes[0].size(), 4000u) << "cut to a readable size";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.reset();
+        const std::size_t before = ui_.ErrorBoxes().size();
+        LaunchSim(c.options);
+        ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() > before; }));
+        std::this_thread::sleep_for(milliseconds(500));
+        const std::vector<std::string> all = ui_.ErrorBoxes();
+        c.check(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()));
+    }
+}
+
+TEST_F(ServerSessionTest, PiecesThatComeWhileABoxShowsJoinTheNextBox) {
+    ui_.HoldBoxes(true);
+    serverExe_ =
+        Script("talker",
+               "printf 'first\\n' >&2\nread line\n"
+               "i=1; while [ $i -le 30 ]; do printf 'line %s\\n' $i >&2; i=$((i+1)); done\n"
+               "read line\n");
+    Session().LaunchServer();
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 1; }));
+    Session().Write("go\n");
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(ui_.ErrorBoxes().size(), 1u) << "no box while one shows";
+    ui_.HoldBoxes(false);
+    ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 2; }));
+    std::string joined;
+    for (int i = 1; i <= 30; ++i) {
+        joined += "line " + std::to_string(i) + "\n";
+    }
+    EXPECT_THAT(ui_.ErrorBoxes(), ElementsAre("first\n", joined));
+}
+
+TEST_F(ServerSessionTest, ALargeAnswerIsDeliveredWholeInAnswerOrder) {
+    // The stand-in's answer, made beforehand: making it takes a sanitized stand-in longer than
+    // the first test's 500 ms, and what has not come by then is not part of the delivery.
+    SimOptions("silent=1\nclients=100000\n");
+    Script("make-answer", "printf 'vc\\nquit\\n' | '" + SimPath() + "' > answer.txt\n");
+    serverExe_ = dir_.File("make-answer");
+    Session().LaunchServer();
+    ASSERT_TRUE(WaitUntil([&] { return !Session().IsRunning(); }, std::chrono::seconds(60)));
+    serverExe_ = Script("replay", "read line\ncat answer.txt\nread line\n");
+    Session().LaunchServer();
+    Session().CommandQuery("vc", receiver_);
+    ASSERT_TRUE(receiver_->WaitForDelivery());
+    const std::string text = receiver_->Texts()[0];
+    // Every client line starts with its number in brackets; they must run 1, 2, 3, ... without
+    // a gap up to the closing line.
+    int expected = 1;
+    std::size_t at = 0;
+    while ((at = text.find("\n[", at)) != std::string::npos) {
+        at += 2;
+        const int number = std::stoi(text.substr(at, 12));
+        if (number != expected) {
+            ADD_FAILURE() << "client " << number << " where " << expected << " was due";
+            break;
+        }
+        ++expected;
+    }
+    EXPECT_EQ(expected - 1, 100000);
+    EXPECT_THAT(text, HasSubstr("100000 clients listed"));
 }
 
 }  // namespace
