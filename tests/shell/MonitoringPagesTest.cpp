@@ -3,13 +3,16 @@
 // server runs, and sorting by a click on a column heading.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "MonitoringFixture.h"
+#include "fixtures/Files.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
@@ -341,6 +344,32 @@ TEST_F(ClientsPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeepingTies)
         page->OnServerOutput(answer);
         ClickHeading(list, c.column);
         EXPECT_THAT(ColumnTexts(list, 0), ElementsAreArray(c.numbers));
+    }
+}
+
+TEST_F(ClientsPageTest, AHundredThousandClientsShowAsAHundredThousandRowsInAnswerOrder) {
+    using namespace clients_page;
+    // The stand-in's answer is made beforehand and replayed at once: a sanitized stand-in needs
+    // longer to make it than the first test's 500 ms, and a late part is no part of the delivery.
+    sim_.SimOptions("silent=1\nclients=100000\n");
+    const std::string answer = sim_.Dir().File("answer.txt");
+    ASSERT_EQ(
+        std::system(("printf 'vc\\nquit\\n' | '" + test::SimDir::SimPath() + "' > '" + answer + "'")
+                        .c_str()),
+        0);
+    serverExe_ = sim_.Dir().File("replay");
+    test::WriteFile(serverExe_, "#!/bin/sh\nread line\ncat '" + answer + "'\nread line\n");
+    chmod(serverExe_.c_str(), 0755);
+    session_.LaunchServer();
+    auto page = MakePage<ClientsPage>();
+    ASSERT_TRUE(RefreshAndWait(*page));
+
+    const std::vector<std::string> numbers = ColumnTexts(*page->Report(kIdList), 0);
+    ASSERT_EQ(numbers.size(), 100000u);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] != std::to_string(i + 1)) {
+            FAIL() << "row " << i << " shows client " << numbers[i];
+        }
     }
 }
 
