@@ -30,6 +30,14 @@ constexpr std::size_t kReadBuffer = 64 * 1024;
 // The input pipe is kept as small as the system allows, so a long text written while the child
 // does not read holds the writer instead of piling up.
 constexpr int kInputPipeSize = 40;
+// The close sequence's fixed waits, 800 ms in all, before the watcher is joined, before the
+// readers are joined, and after the child's input was closed: each gives a child that was told
+// to end (by "quit" or by the end of its input) a moment more to end by itself before it is
+// killed.
+constexpr milliseconds kWatcherGrace{500};
+constexpr milliseconds kReaderGrace{100};
+constexpr milliseconds kEndOfInputGrace{200};
+// How long a killed child may take to be gone.
 constexpr int kKillWaitMs = 1000;
 
 void SleepFor(milliseconds duration) {
@@ -151,11 +159,11 @@ void ConsoleRedirector::Close() {
         ssize_t ignored = write(wakeFd_, &one, sizeof one);
         static_cast<void>(ignored);
     }
-    SleepFor(milliseconds(500));
+    SleepFor(kWatcherGrace);
     if (watcher_.joinable()) {
         watcher_.join();
     }
-    SleepFor(milliseconds(100));
+    SleepFor(kReaderGrace);
     // The wake-up has released every thread of the run, so they are joined without a time
     // limit. Leaving one to finish on its own would let it run on an object that is about to
     // go away; and their descriptors are closed only after them, so a number that the system
@@ -174,7 +182,7 @@ void ConsoleRedirector::Close() {
     CloseFd(stdoutFd_);
     CloseFd(stderrFd_);
     // The child now sees the end of its input; give it the moment to end by itself.
-    SleepFor(milliseconds(200));
+    SleepFor(kEndOfInputGrace);
     EndProcess();
     {
         std::lock_guard lock(writeMutex_);
