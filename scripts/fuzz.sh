@@ -7,7 +7,7 @@ seconds=${1:-30}
 
 cmake --preset fuzz
 mapfile -t targets < <(sed -n 's/^tolvar_add_fuzzer(\([a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+cmake --build --preset fuzz -j "${TOLVAR_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT

@@ -8,7 +8,7 @@ root=$(pwd)
 
 scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)" --target tolvar tolvar-screenshots eserver-sim Vocabin
+cmake --build --preset dev -j "${TOLVAR_JOBS:-$(nproc)}" --target tolvar tolvar-screenshots eserver-sim Vocabin
 
 bin="$root/build/dev/bin"
 demo="$root/demo"
@@ -23,6 +23,12 @@ if [[ ! -f "$demo/tolvar.ini" ]]; then
         '[sim]' 'servers=40' 'clients=60' 'log_interval_ms=5000' '' >"$demo/tolvar.ini"
 fi
 cd "$demo"
+# Qt wants a private runtime directory and says so when there is none; the single-instance lock
+# lives there too. This is the one Qt would pick by itself.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    export XDG_RUNTIME_DIR="/tmp/runtime-$(id -un)"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+fi
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     exec "$bin/tolvar"

@@ -7,7 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ git
     # Qt 6 Widgets and Network, with the offscreen platform for tests
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev procps
     # fuzzing and sanitizer runtimes (clang with libFuzzer), and the format check

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include "ShellFixture.h"
 #include "console/ServerSession.h"
+#include "fixtures/Files.h"
 #include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/StoppingDialog.h"
@@ -88,19 +90,24 @@ class QtSessionUiTest : public ::testing::Test {
     std::unique_ptr<ServerSession> session_;
 };
 
-TEST_F(QtSessionUiTest, ErrorPiecesGiveOneApplicationBoxEachInOrder) {
-    // Inside a box the user-interface thread keeps running events; a reader that did not wait
-    // for the box would get its next box shown inside this one.
+TEST_F(QtSessionUiTest, ErrorTextGivesApplicationBoxesOneAtATimeInOrder) {
+    // Inside a box the user-interface thread keeps running events; error text that comes then
+    // must wait for the next box instead of opening one inside this one.
     int depth = 0;
     int deepest = 0;
     presenter_.SetOnPresent([&](const MessageBoxRequest&) {
         deepest = std::max(deepest, ++depth);
-        QTest::qWait(300);
+        QTest::qWait(600);
         --depth;
     });
-    LaunchSim("silent=1\nstderr_bytes=100\n");
+    serverExe_ = sim_.Dir().File("complainer");
+    test::WriteFile(serverExe_,
+                    "#!/bin/sh\nprintf 'first\\n' >&2\nsleep 0.3\n"
+                    "printf 'second\\n' >&2\nprintf 'third\\n' >&2\nread line\n");
+    chmod(serverExe_.c_str(), 0755);
+    Session().LaunchServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter_.Boxes().size() == 2; }, 15000));
-    EXPECT_THAT(presenter_.Texts(), ElementsAre(std::string(80, 'E'), std::string(20, 'E')));
+    EXPECT_THAT(presenter_.Texts(), ElementsAre("first\n", "second\nthird\n"));
     for (const MessageBoxRequest& box : presenter_.Boxes()) {
         EXPECT_EQ(box.kind, BoxKind::kApplication);
         EXPECT_EQ(box.caption, "Tolvar-Control");
