@@ -1,19 +1,25 @@
 #include "config/AtomicFileWrite.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <random>
+
+#include "config/StaleTemporaries.h"
+#include "config/TemporaryName.h"
 
 namespace tolvar {
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
+// As many links as the kernel itself follows before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+
+int WriteAll(int fd, const std::string& bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -22,24 +28,12 @@ bool WriteAll(int fd, const std::string& bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return errno;
         }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    return true;
-}
-
-// A symbolic link stays a link: the new content replaces the file it points to.
-std::string ResolveTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
+    return 0;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -50,14 +44,46 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows the links at `path` to the file they lead to, which need not exist yet, so that the
+// rename replaces that file and leaves every link in place. A relative link is read from its
+// own directory, as the kernel reads it.
+int FinalTarget(const std::string& path, std::string& target) {
+    target = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return 0;  // not a link; whatever stands in the way shows in the steps that follow
+        }
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (length < 0) {
+            return errno;
+        }
+        if (static_cast<std::size_t>(length) == sizeof buffer) {
+            return ENAMETOOLONG;
+        }
+        const std::string to(buffer, static_cast<std::size_t>(length));
+        if (to.empty()) {
+            return ENOENT;
+        }
+        target = to.front() == '/' ? to : DirectoryOf(target) + "/" + to;
+    }
+    return ELOOP;
+}
+
 // Opens a new temporary beside the target. open() with O_EXCL and mode 0666 lets the umask
 // decide the bits of a brand-new file, as for any file the user's programs create.
 int CreateTemporary(const std::string& target, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target + ".tmp-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1)) + "-" + std::to_string(seed() % 100000);
+        tempPath = DirectoryOf(target) + "/" +
+                   TemporaryName(NameOf(target), ::getpid(), counter.fetch_add(1), seed() % 100000);
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -74,31 +100,63 @@ void SyncDirectory(const std::string& directory) {
     }
 }
 
-}  // namespace
+int Replace(const std::string& path, const std::string& bytes) {
+    std::string target;
+    if (int error = FinalTarget(path, target); error != 0) {
+        return error;
+    }
+    const std::string directory = DirectoryOf(target);
+    // First, so that the room they took is free again before this save needs its own.
+    RemoveStaleTemporaries(directory, NameOf(target));
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string target = ResolveTarget(path);
-    std::string tempPath;
-    int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = true;
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // The rename needs only the directory's write permission, so it would replace a file the
+    // user has made read-only; the check is the one an open for writing would make.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return errno;
     }
-    ok = ok && WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    std::string tempPath;
+    const int fd = CreateTemporary(target, tempPath);
+    if (fd < 0) {
+        return errno;
+    }
+    // Held until the temporary has its final name: a save in another process namespace, which
+    // cannot see this process's number, must not take it for a leftover. Without locks on the
+    // file system the process number alone decides.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    int error = 0;
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = WriteAll(fd, bytes);
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    // After fsync the bytes are on disk, so a failing close cannot undo the new content.
+    ::close(fd);
+    if (error != 0) {
         ::unlink(tempPath.c_str());
-        return false;
+        return error;
     }
     // The rename is only durable once the directory entry is on disk too.
-    SyncDirectory(DirectoryOf(target));
-    return true;
+    SyncDirectory(directory);
+    return 0;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, int* error) {
+    int failure = Replace(path, bytes);
+    if (error != nullptr) {
+        *error = failure;
+    }
+    return failure == 0;
 }
 
 }  // namespace tolvar

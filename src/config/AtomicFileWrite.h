@@ -6,9 +6,12 @@ namespace tolvar {
 
 // Replaces the file at `path` with `bytes` so that a reader sees either the old or the new
 // content, never a part: the bytes go to a temporary file in the same directory, which is flushed
-// to disk and renamed over the target. An existing file's permission bits are kept; a new file
-// gets the usual ones (0666 less the umask). On any failure the temporary is removed, the old
-// file is left as it was, and the result is false.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// to disk and renamed over the target. A symbolic link stays a link, also one whose file does
+// not exist yet: the file it leads to is written. An existing file's permission bits are kept,
+// and one the user may not write stays as it is; a new file gets the usual bits (0666 less the
+// umask). Temporaries that earlier saves left behind when their process was killed are removed
+// on the way. On any failure the temporary is removed, the old file is left as it was, the
+// result is false and `error`, when given, holds the errno value of the cause; 0 after success.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, int* error = nullptr);
 
 }  // namespace tolvar

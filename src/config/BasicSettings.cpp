@@ -1,7 +1,9 @@
 #include "config/BasicSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "config/SaveFailureMessage.h"
 #include "views/SplitTokens.h"
 
 namespace tolvar {
@@ -13,6 +15,59 @@ constexpr char kControl[] = "Control";
 // The same for every server this program runs; whatever the file held before is overwritten.
 constexpr const char* kFilters[] = {"(.part.met)", "(.part.stats)", "(#FORMAT met)",
                                     "(#FORMAT part)", "(#FORMAT dll)|(#FORMAT sys)"};
+
+// The captions of the Server page's fields as the operator reads them, top to bottom, by the
+// keys they fill; the welcome message fills one key per line. Keys without a field of their own
+// hold fixed texts or numbers, which the store never refuses.
+struct FieldCaption {
+    const char* key;
+    bool numbered;  // the key is followed by "[N]"
+    const char* caption;
+};
+constexpr FieldCaption kFieldCaptions[] = {
+    {"name", false, "Server's name"},   {"desc", false, "Description"},
+    {"thisIP", false, "Local IP"},      {"seedIP", false, "Seed server"},
+    {"serverExe", false, "Executable"}, {"welcome", true, "Welcome message"},
+};
+
+bool FillsField(const std::string& key, const FieldCaption& field) {
+    const std::string name = field.key;
+    return field.numbered ? key.compare(0, name.size() + 1, name + "[") == 0 : key == name;
+}
+
+// The fields behind the refused keys in the page's order, each once; a key of no field (none
+// today) is named as it stands.
+std::vector<std::string> RefusedFields(const std::vector<std::string>& refusedKeys) {
+    std::vector<std::string> fields;
+    for (const FieldCaption& field : kFieldCaptions) {
+        if (std::any_of(refusedKeys.begin(), refusedKeys.end(),
+                        [&](const std::string& key) { return FillsField(key, field); })) {
+            fields.emplace_back(field.caption);
+        }
+    }
+    for (const std::string& key : refusedKeys) {
+        if (std::none_of(std::begin(kFieldCaptions), std::end(kFieldCaptions),
+                         [&](const FieldCaption& field) { return FillsField(key, field); })) {
+            fields.push_back(key);
+        }
+    }
+    return fields;
+}
+
+std::string RefusedValuesMessage(const std::string& fileName,
+                                 const std::vector<std::string>& fields) {
+    std::string listed;
+    for (const std::string& field : fields) {
+        listed += (listed.empty() ? "" : ", ") + field;
+    }
+    return "These values hold a line break or a NUL character and were not saved to " + fileName +
+           ": " + listed + ".";
+}
+
+std::string FileNameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string WelcomeKey(int n) {
     return "welcome[" + std::to_string(n) + "]";
@@ -138,6 +193,7 @@ BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerS
     // could not be read; a missing file leaves it empty and is written anew.
     if (!ini.Load() && !ini.LastError().empty()) {
         result.fileUnreadable = true;
+        state.writeFailureReported = 0;
         if (!state.unreadableReported) {
             state.unreadableReported = true;
             result.pageMessage = kUnreadableIniMessage;
@@ -146,7 +202,25 @@ BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerS
     }
     state.unreadableReported = false;
     result.refusedKeys = WriteBasicSettings(ini, settings, serverExe);
-    result.saved = ini.Save();
+    result.refusedFields = RefusedFields(result.refusedKeys);
+    result.saved = ini.Save(&result.writeError);
+    if (!result.saved) {
+        if (result.writeError == 0) {
+            result.writeError = EIO;  // a failure must never pass for "nothing told yet"
+        }
+        if (result.writeError != state.writeFailureReported) {
+            state.writeFailureReported = result.writeError;
+            result.pageMessage = SaveFailureMessage(FileNameOf(path), result.writeError);
+        }
+        return result;
+    }
+    state.writeFailureReported = 0;
+    if (result.refusedFields != state.refusedFieldsReported) {
+        state.refusedFieldsReported = result.refusedFields;
+        if (!result.refusedFields.empty()) {
+            result.pageMessage = RefusedValuesMessage(FileNameOf(path), result.refusedFields);
+        }
+    }
     return result;
 }
 

@@ -26,21 +26,28 @@ bool LoadBasicSettings(const std::string& path, ServerSettings& settings);
 std::vector<std::string> WriteBasicSettings(IniFile& ini, const ServerSettings& settings,
                                             const std::string& serverExe);
 
-// Kept by the page across saves, so the unreadable-file message comes once while the file stays
-// unreadable instead of on every page switch, and again if the file turns unreadable anew.
+// Kept by the page across saves, so each message comes once while its cause lasts instead of on
+// every page switch (the hidden page saves at each of them), and again when the cause returns
+// after a save without it.
 struct BasicSettingsSaveState {
     bool unreadableReported = false;
+    int writeFailureReported = 0;                    // errno value of the failure told last
+    std::vector<std::string> refusedFieldsReported;  // the fields told last
 };
 
 struct BasicSettingsSaveResult {
     bool saved = false;           // the file now holds the settings
     bool fileUnreadable = false;  // the file exists but could not be read; it was not touched
+    int writeError = 0;           // why the write failed (an errno value); 0 when it did not
     std::string pageMessage;      // to show as a page message; empty when there is nothing to say
     std::vector<std::string> refusedKeys;
+    // The captions of the page's fields behind `refusedKeys`, top to bottom, each once.
+    std::vector<std::string> refusedFields;
 };
 
 // Loads the file at `path`, writes the settings into it and saves it. A missing file is written
-// anew; an unreadable one is left untouched. A failing write is not reported beyond `saved`.
+// anew; an unreadable one is left untouched. A failing write and values the store refused are
+// told in `pageMessage`, the failure taking precedence, as nothing was written then.
 BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerSettings& settings,
                                           const std::string& serverExe,
                                           BasicSettingsSaveState& state);

@@ -127,8 +127,8 @@ std::string IniFile::Serialize() const {
     return out;
 }
 
-bool IniFile::Save() const {
-    return WriteFileAtomically(path_, Serialize());
+bool IniFile::Save(int* error) const {
+    return WriteFileAtomically(path_, Serialize(), error);
 }
 
 std::string IniFile::GetString(const std::string& section, const std::string& key,

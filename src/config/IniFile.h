@@ -24,8 +24,9 @@ class IniFile {
     // cannot be read ("Unable to open ini file."); the store is then unchanged.
     bool Load();
     // Writes the whole store; returns whether the file now holds it. The old file stays byte for
-    // byte when anything fails on the way.
-    bool Save() const;
+    // byte when anything fails on the way, and `error`, when given, tells why (an errno value;
+    // 0 after success).
+    bool Save(int* error = nullptr) const;
 
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue);

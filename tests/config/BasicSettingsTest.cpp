@@ -1,12 +1,16 @@
 #include "config/BasicSettings.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "FileSizeLimit.h"
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 
@@ -396,6 +400,169 @@ TEST_F(BasicSettingsTest, AFileWithoutReadPermissionKeepsItsBytes) {
     EXPECT_EQ(result.pageMessage, kUnreadableIniMessage);
     ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
     EXPECT_EQ(ReadFile(path_), content);
+}
+
+// Root may write any file, so a read-only file proves something only to another user: as root,
+// the child takes the unprivileged user's ids before it runs `work`. The child's exit status is
+// what `work` returned, or 100 and up when the child could not be set up.
+constexpr uid_t kNobody = 65534;
+
+int InChildProcessWithoutPrivileges(const std::string& folder, const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(100);
+        }
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            ::_exit(101);
+        }
+        ::_exit(work());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST_F(BasicSettingsTest, AReadOnlyFileKeepsItsBytesAndTheSaveSaysWhy) {
+    const std::string content = Crlf("[server]\nminVersion=61\nname=Old\n");
+    WriteFile(path_, content);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir_.Path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+
+    const int outcome = InChildProcessWithoutPrivileges(dir_.Path(), [this] {
+        BasicSettingsSaveResult first = Save(Example());
+        if (first.saved) {
+            return 1;
+        }
+        if (first.pageMessage != "Unable to save the settings to tolvar.ini: permission denied.") {
+            return 2;
+        }
+        // The same failure on the next page switch is not told again.
+        BasicSettingsSaveResult again = Save(Example());
+        return again.saved ? 3 : again.pageMessage.empty() ? 0 : 4;
+    });
+    if (outcome == 101) {
+        GTEST_SKIP() << dir_.Path() << " is out of the unprivileged user's reach";
+    }
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(ReadFile(path_), content);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(names, ElementsAre("tolvar.ini"));
+}
+
+// Failures root cannot override: the folder of the file is missing, or the file is too large.
+TEST_F(BasicSettingsTest, AFailedWriteIsToldOnceWhileTheSameFailureLasts) {
+    const std::string folder = dir_.File("gone");
+    path_ = folder + "/tolvar.ini";
+    const std::string missingFolder =
+        "Unable to save the settings to tolvar.ini: its folder does not exist.";
+    const std::string tooLarge =
+        "Unable to save the settings to tolvar.ini: the file is larger than allowed.";
+    struct Step {
+        const char* label;
+        bool folderThere;
+        bool sizeLimit;
+        std::string message;
+    };
+    const Step steps[] = {
+        {"first failure", false, false, missingFolder},
+        {"the same again", false, false, ""},
+        {"another failure", true, true, tooLarge},
+        {"saved", true, false, ""},
+        {"the first failure anew", false, false, missingFolder},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        std::filesystem::remove_all(folder);
+        if (step.folderThere) {
+            std::filesystem::create_directory(folder);
+        }
+        BasicSettingsSaveResult result;
+        if (step.sizeLimit) {
+            test::FileSizeLimit limit(64);
+            result = Save(Example());
+        } else {
+            result = Save(Example());
+        }
+        EXPECT_EQ(result.saved, step.folderThere && !step.sizeLimit);
+        EXPECT_FALSE(result.fileUnreadable);
+        EXPECT_EQ(result.pageMessage, step.message);
+    }
+}
+
+struct RefusedCase {
+    const char* label;
+    void (*spoil)(ServerSettings&, std::string& serverExe);
+    std::vector<std::string> fields;
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"name", [](ServerSettings& s, std::string&) { s.name = "a\0b"s; }, {"Server's name"}},
+    {"description",
+     [](ServerSettings& s, std::string&) { s.description = "a\nb"; },
+     {"Description"}},
+    {"address",
+     [](ServerSettings& s, std::string&) { s.announcedAddress = "192.0.2.1\r"; },
+     {"Local IP"}},
+    {"seed",
+     [](ServerSettings& s, std::string&) { s.seedAddress = "192.0.2.2\0"s; },
+     {"Seed server"}},
+    {"two welcome lines",
+     [](ServerSettings& s, std::string&) { s.welcomeMessage = "a\0\r\nb\r\nc\0\r\n"s; },
+     {"Welcome message"}},
+    {"executable", [](ServerSettings&, std::string& exe) { exe = "eserver\nx"; }, {"Executable"}},
+    {"all of them",
+     [](ServerSettings& s, std::string& exe) {
+         s.name = "\n";
+         s.description = "\r";
+         s.announcedAddress = "\n";
+         s.seedAddress = "\r";
+         s.welcomeMessage = "\0"s;
+         exe = "\r";
+     },
+     {"Server's name", "Description", "Local IP", "Seed server", "Executable", "Welcome message"}},
+};
+
+TEST_F(BasicSettingsTest, RefusedValuesAreToldByTheFieldsThePageShows) {
+    for (const RefusedCase& c : kRefusedCases) {
+        SCOPED_TRACE(c.label);
+        BasicSettingsSaveState fresh;
+        state_ = fresh;
+        ServerSettings settings = Example();
+        std::string exe = "eserver-test.exe";
+        c.spoil(settings, exe);
+        BasicSettingsSaveResult result = Save(settings, exe);
+        EXPECT_TRUE(result.saved);
+        EXPECT_EQ(result.refusedFields, c.fields);
+        EXPECT_THAT(result.pageMessage, ::testing::EndsWith(" " + c.fields.back() + "."));
+    }
+}
+
+TEST_F(BasicSettingsTest, TheSameRefusalIsToldOnceUntilItChanges) {
+    ServerSettings settings = Example();
+    settings.name = "a\nb";
+    EXPECT_EQ(Save(settings).pageMessage,
+              "These values hold a line break or a NUL character and were not saved to "
+              "tolvar.ini: Server's name.");
+    BasicSettingsSaveResult again = Save(settings);
+    EXPECT_THAT(again.refusedFields, ElementsAre("Server's name"));
+    EXPECT_THAT(again.pageMessage, IsEmpty());
+
+    settings.description = "c\nd";
+    EXPECT_THAT(Save(settings).pageMessage, ::testing::HasSubstr("Server's name, Description."));
+    settings = Example();
+    EXPECT_THAT(Save(settings).pageMessage, IsEmpty());
+    settings.description = "c\nd";
+    EXPECT_THAT(Save(settings).pageMessage, ::testing::HasSubstr("tolvar.ini: Description."));
 }
 
 }  // namespace

@@ -450,5 +450,53 @@ TEST_F(ServerPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {
     std::filesystem::remove("tolvar.ini");
 }
 
+TEST_F(ServerPageTest, AFailedSaveIsToldOnceWhileItLastsAndAgainWhenItReturns) {
+    // The settings live behind a link into a folder that is not there.
+    std::filesystem::remove("tolvar.ini");
+    ASSERT_EQ(::symlink("gone/tolvar.ini", "tolvar.ini"), 0);
+    const std::string text =
+        "Unable to save the settings to tolvar.ini: its folder does not exist.";
+    Window();
+    Window().ShowPage(1);
+    Window().ShowPage(2);
+    Window().ShowPage(0);
+    ASSERT_THAT(boxes_.Texts(), ElementsAre(text));
+    EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
+    EXPECT_EQ(boxes_.Boxes().at(0).owner.data(), &Page());
+
+    std::filesystem::create_directory("gone");
+    Page().SetItemText(kIdName, "Behind the link");
+    Window().ShowPage(1);
+    EXPECT_TRUE(std::filesystem::is_symlink("tolvar.ini"));
+    EXPECT_EQ(IniValue("server", "name"), "Behind the link");
+    std::filesystem::remove_all("gone");
+    Window().ShowPage(2);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(text, text));
+}
+
+TEST_F(ServerPageTest, RefusedValuesAreToldByTheirFieldsAndTheFileKeepsTheOldOnes) {
+    using namespace std::string_literals;
+    sim_.SimOptions("[server]\nname=Old name\ndesc=Old description\n");
+    ServerPage& page = Page();
+    page.SetItemText(kIdName, "New\0name"s);
+    page.SetItemText(kIdDescription, "New description");
+    page.SetItemText(kIdWelcome, "Hello\r\nthe\0re\r\n"s);
+    Window().ShowPage(1);
+    // The hidden page saves at every switch; the same refusal is not told again.
+    Window().ShowPage(2);
+    EXPECT_THAT(boxes_.Texts(),
+                ElementsAre("These values hold a line break or a NUL character and were not "
+                            "saved to tolvar.ini: Server's name, Welcome message."));
+    EXPECT_EQ(IniValue("server", "name"), "Old name");
+    EXPECT_EQ(IniValue("server", "desc"), "New description");
+    EXPECT_EQ(IniValue("server", "welcome[0]"), "Hello");
+    EXPECT_EQ(IniValue("server", "welcome[1]"), "<missing>");
+
+    Window().ShowPage(0);
+    EXPECT_EQ(page.ItemText(kIdName), "Old name");
+    Window().ShowPage(1);
+    EXPECT_EQ(boxes_.Texts().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tolvar
