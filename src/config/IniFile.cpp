@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "config/AtomicFileWrite.h"
+#include "views/ReadNumber.h"
 
 namespace tolvar {
 namespace {
@@ -52,10 +52,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content) {
     }
     ::close(fd);
     return ReadResult::kRead;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 }  // namespace
@@ -148,30 +144,7 @@ std::string IniFile::GetString(const std::string& section, const std::string& ke
 
 int IniFile::GetInt(const std::string& section, const std::string& key,
                     const std::string& defaultValue) {
-    const std::string text = GetString(section, key, defaultValue);
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // The magnitude stops growing just past the int range, so huge numbers saturate instead of
-    // overflowing.
-    constexpr long long kCap = static_cast<long long>(INT_MAX) + 1;
-    long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > kCap) {
-            magnitude = kCap;
-        }
-    }
-    if (negative) {
-        return static_cast<int>(-magnitude);  // -kCap is INT_MIN
-    }
-    return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+    return ReadInt(GetString(section, key, defaultValue));
 }
 
 bool IniFile::SetString(const std::string& section, const std::string& key,

@@ -5,13 +5,13 @@
 
 #include <QWidget>
 #include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/QtText.h"
 #include "platform/TemplateControls.h"
+#include "views/ReadNumber.h"
 
 namespace tolvar {
 namespace {
@@ -30,19 +30,6 @@ std::string ExecutableDirectory() {
     const std::string path(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// The leading decimal number as atoi reads it: blanks and a sign allowed, 0 without digits.
-// Numbers beyond int are clamped instead of being undefined; no such text exists either way.
-int LeadingNumber(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
 }
 
 TextLocalizer*& Installed() {
@@ -98,7 +85,7 @@ std::string TextLocalizer::Localized(const std::string& caption) const {
     if (hash == std::string::npos) {
         return caption;
     }
-    std::string text = GetText(LeadingNumber(caption.substr(hash + 1)));
+    std::string text = GetText(ReadInt(caption.substr(hash + 1)));
     return text.empty() ? caption.substr(0, hash) : text;
 }
 

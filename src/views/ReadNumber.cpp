@@ -43,4 +43,15 @@ std::int64_t ReadNumber(std::string_view text) {
     return value;
 }
 
+int ReadInt(std::string_view text) {
+    const std::int64_t value = ReadNumber(text);
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
 }  // namespace tolvar

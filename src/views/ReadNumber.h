@@ -10,5 +10,7 @@ namespace tolvar {
 // so "1520 users" is 1520 and "x7" is 0. Values beyond the 64-bit range saturate instead of
 // wrapping, so a huge count still sorts after every smaller one.
 std::int64_t ReadNumber(std::string_view text);
+// The same, saturated to the range of int: what a setting or a string id reads as.
+int ReadInt(std::string_view text);
 
 }  // namespace tolvar
