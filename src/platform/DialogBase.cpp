@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimerEvent>
 #include <QToolButton>
@@ -48,7 +50,12 @@ DialogBase::DialogBase(const DialogTemplate& dialog, QWidget* parent)
     setWindowFlags(WindowFlagsFor(dialog));
 }
 
-DialogBase::~DialogBase() = default;
+DialogBase::~DialogBase() {
+    // A dialog destroyed inside its own run must not leave the run waiting for it.
+    if (modalLoop_ != nullptr) {
+        modalLoop_->exit(0);
+    }
+}
 
 void DialogBase::Create() {
     if (created_) {
@@ -73,11 +80,38 @@ void DialogBase::Create() {
 
 int DialogBase::DoModal() {
     Create();
-    return exec();
+    if (modalLoop_ != nullptr) {
+        return -1;
+    }
+    // Our own loop instead of exec(): QDialog ends exec() whenever the dialog is hidden, and the
+    // main window hides itself into the notification area while it runs.
+    const bool wasModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    setResult(0);
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    const QPointer<DialogBase> alive(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (!alive) {
+        return 0;
+    }
+    modalLoop_ = nullptr;
+    setAttribute(Qt::WA_ShowModal, wasModal);
+    // Without a window manager nothing gives the owner the keyboard back, and key presses and
+    // close requests for the active window would go nowhere.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr) {
+        owner->activateWindow();
+    }
+    return result();
 }
 
 void DialogBase::EndDialog(int result) {
     QDialog::done(result);
+    if (modalLoop_ != nullptr) {
+        modalLoop_->exit(result);
+    }
 }
 
 void DialogBase::Connect(QWidget* control, int id) {

@@ -9,6 +9,7 @@
 #include "platform/EventTable.h"
 
 class QButtonGroup;
+class QEventLoop;
 
 namespace tolvar {
 
@@ -26,8 +27,11 @@ class DialogBase : public QDialog {
 
     // Builds the controls (once) and initialises the dialog.
     void Create();
-    // Runs the dialog modally; returns the result given to EndDialog (kIdOk, kIdCancel, ...).
+    // Runs the dialog modally until EndDialog, and returns the result given to it (kIdOk,
+    // kIdCancel, ...). Hiding the dialog does not end the run, so a window may wait hidden in
+    // the notification area. A second call while the dialog runs returns -1 at once.
     int DoModal();
+    // Hides the dialog with that result and ends its modal run, if it has one.
     void EndDialog(int result);
 
     const DialogTemplate& Template() const { return template_; }
@@ -123,6 +127,7 @@ class DialogBase : public QDialog {
     std::vector<QWidget*> controls_;
     std::map<int, QWidget*> byId_;
     std::map<int, int> timers_;  // our timer id -> Qt's
+    QEventLoop* modalLoop_ = nullptr;
     bool created_ = false;
     int programChange_ = 0;     // selection changes made by the program are no events
     int focusFromProgram_ = 0;  // nor is the focus loss that FocusItem causes

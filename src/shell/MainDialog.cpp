@@ -1,6 +1,8 @@
 #include "shell/MainDialog.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <algorithm>
 #include <utility>
 
@@ -174,6 +176,24 @@ void MainDialog::OnCancel() {
     }
     EndDialog(kIdCancel);
     closing_ = false;
+}
+
+void MainDialog::closeEvent(QCloseEvent* event) {
+    // The window system's close is the cancel command, also while the window waits hidden in
+    // the notification area (QDialog would let a hidden window close without it). The closing
+    // sequence ends the run itself; the window must not close under it, for instance while the
+    // stopping dialog waits for eserver.
+    event->ignore();
+    OnCancel();
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape closes dialogs only: the main window closes by its close box and Exit.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    DialogBase::keyPressEvent(event);
 }
 
 void MainDialog::changeEvent(QEvent* event) {

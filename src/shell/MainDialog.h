@@ -43,8 +43,8 @@ class MainDialog : public DialogBase {
     void ShowPage(int index);
     // Every page's hide operation, in page order, also for pages that were not shown.
     void HideAllPages();
-    // The closing sequence, as the close box, Alt+F4 or Escape run it: the current page writes
-    // its values back, a running eserver is stopped, and the window ends with the cancel result.
+    // The closing sequence, as the close box and Exit run it: the current page writes its values
+    // back, a running eserver is stopped, and the window ends with the cancel result.
     void RequestClose();
 
     ServerSession& Session() { return session_; }
@@ -63,6 +63,8 @@ class MainDialog : public DialogBase {
     void OnOk() override;
     void OnCancel() override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void CreateNavigationBar();

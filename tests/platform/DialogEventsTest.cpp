@@ -9,9 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "fixtures/ModalScript.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/DialogBase.h"
 #include "platform/ReportList.h"
@@ -240,12 +243,64 @@ TEST_F(DialogEvents, EscapeAndTheCancelButtonCancel) {
     EXPECT_FALSE(dialog_.isVisible());
 }
 
-TEST(DialogModal, DoModalReturnsTheResultOfEndDialog) {
-    EventDialog dialog;
-    QTimer::singleShot(0, &dialog,
-                       [&dialog] { QTest::mouseClick(dialog.Item(kIdOk), Qt::LeftButton); });
-    EXPECT_EQ(dialog.DoModal(), kIdOk);
-    EXPECT_EQ(dialog.oks, 1);
+// Hiding the dialog (as a minimize into the notification area does) must not end its run: only
+// EndDialog does, with its result, whichever way the operator ends it.
+TEST(DialogModal, TheRunOutlastsAHideAndEndsOnlyThroughEndDialog) {
+    struct Case {
+        const char* how;
+        std::function<void(EventDialog&)> end;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"OK button",
+         [](EventDialog& dialog) { QTest::mouseClick(dialog.Item(kIdOk), Qt::LeftButton); }, kIdOk},
+        {"Enter in a field",
+         [](EventDialog& dialog) { QTest::keyClick(dialog.Item(kIdFirstEdit), Qt::Key_Return); },
+         kIdOk},
+        {"Escape",
+         [](EventDialog& dialog) { QTest::keyClick(dialog.Item(kIdFirstEdit), Qt::Key_Escape); },
+         kIdCancel},
+        {"close box", [](EventDialog& dialog) { dialog.windowHandle()->close(); }, kIdCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        EventDialog dialog;
+        bool modal = false;
+        test::ModalScript script;
+        script
+            .Then(
+                "up", [&] { return dialog.isVisible(); },
+                [&] {
+                    modal = QApplication::activeModalWidget() == &dialog;
+                    dialog.hide();
+                })
+            .ThenAfter("a while hidden", 100, nullptr, [&] { dialog.show(); })
+            .Then(
+                "shown again", [&] { return test::ShowActive(dialog); }, [&] { c.end(dialog); });
+        script.Start(10000, [&] { dialog.EndDialog(-1); });
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_TRUE(script.Done()) << "the run ended while waiting at: " << script.Waiting();
+        EXPECT_TRUE(modal);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// Without a window manager nothing else gives the owner the keyboard back, and key presses and
+// close requests aimed at the active window would go nowhere.
+TEST(DialogModal, TheOwnerIsActiveAgainAfterTheRun) {
+    QWidget owner;
+    owner.resize(600, 560);
+    ASSERT_TRUE(test::ShowActive(owner));
+    EventDialog dialog(kPopup, &owner);
+    test::ModalScript script;
+    script.Then(
+        "up", [&] { return dialog.isActiveWindow(); },
+        [&] { QTest::keyClick(dialog.Item(kIdFirstEdit), Qt::Key_Escape); });
+    script.Start(10000, [&] { dialog.EndDialog(-1); });
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    EXPECT_TRUE(script.Done()) << script.Waiting();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner, 2000));
 }
 
 TEST(PageEvents, PagesIgnoreEnterAndEscape) {

@@ -1,5 +1,6 @@
 // The main window with pages that record their calls: page switching, the navigation bar, the
-// closing sequence with and without a running stand-in server, Enter, minimize and restore.
+// closing sequence with and without a running stand-in server, Enter and Escape, minimize and
+// restore; and the window in its real modal run, closed every way, also from the tray.
 #include "shell/MainDialog.h"
 
 #include <gmock/gmock.h>
@@ -11,12 +12,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "fixtures/ModalScript.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
@@ -184,11 +187,8 @@ TEST_F(MainDialogTest, ClosingWithoutAServerClosesAtOnceAfterTheCurrentPageIsHid
         std::function<void(MainDialog&)> close;
     };
     const std::vector<Case> cases = {
-        {"close box or Alt+F4", [](MainDialog& window) { window.close(); }},
-        {"Escape in the main window",
-         [](MainDialog& window) {
-             QTest::keyClick(window.Bar()->ItemButton(0, 2), Qt::Key_Escape);
-         }},
+        {"close box", [](MainDialog& window) { window.windowHandle()->close(); }},
+        {"close of the widget", [](MainDialog& window) { window.close(); }},
         {"a page's request", [](MainDialog& window) { window.RequestClose(); }},
     };
     for (const Case& c : cases) {
@@ -212,11 +212,16 @@ TEST_F(MainDialogTest, ClosingWithoutAServerClosesAtOnceAfterTheCurrentPageIsHid
     EXPECT_FALSE(Window().isVisible());
 }
 
-TEST_F(MainDialogTest, EnterDoesNotCloseTheWindow) {
+// The main window closes by its close box, Exit and the closing sequence only: neither Enter nor
+// Escape, wherever the focus is.
+TEST_F(MainDialogTest, EnterAndEscapeDoNotCloseTheWindow) {
     ASSERT_TRUE(test::ShowActive(Window()));
     log_.clear();
-    QTest::keyClick(&Window(), Qt::Key_Return);
-    QTest::keyClick(&Window(), Qt::Key_Enter);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(&Window(), key);
+    }
+    // Enter on a navigation item would choose it; Escape there is no close either.
+    QTest::keyClick(Window().Bar()->ItemButton(0, 2), Qt::Key_Escape);
     test::RunQueuedEvents();
     EXPECT_TRUE(Window().isVisible());
     EXPECT_THAT(log_, IsEmpty());
@@ -296,6 +301,171 @@ TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
         EXPECT_FALSE(Window().MinimizedToTray());
         EXPECT_EQ(Window().Tray(), nullptr);
     }
+}
+
+// Through the real modal run: hiding the window into the tray must not end that run, and the
+// server started from the window keeps running until the window is closed.
+TEST_F(MainDialogTest, MinimizedIntoTheTrayTheModalRunAndTheServerGoOn) {
+    test::SimDir sim;
+    sim.SimOptions("");
+    MainDialog& window = Window();
+    window.SetTrayAvailable([] { return true; });
+    pid_t pid = -1;
+    bool hiddenAfterMinimize = false;
+    bool runningWhileHidden = false;
+    test::ModalScript script;
+    script
+        .Then(
+            "window up", [&] { return window.isVisible(); },
+            [&] { window.Session().LaunchServer(); })
+        .Then(
+            "server up",
+            [&] { return (pid = test::SimDir::SimPid(window.Session().CollectedOutput())) > 0; },
+            [&] { window.showMinimized(); })
+        .Then(
+            "hidden into the tray", [&] { return !window.isVisible() && window.Tray() != nullptr; },
+            [] {})
+        // A while in the tray, back in the modal loop, before the window comes back.
+        .ThenAfter("a while in the tray", 300, nullptr,
+                   [&] {
+                       hiddenAfterMinimize = !window.isVisible() && window.MinimizedToTray();
+                       runningWhileHidden = window.Session().IsRunning() && !test::ProcessGone(pid);
+                       window.Tray()->RestoreAction()->trigger();
+                   })
+        .Then(
+            "restored", [&] { return window.isVisible() && window.Tray() == nullptr; },
+            [&] { window.close(); });
+    script.Start(20000, [&] { window.EndDialog(-1); });
+
+    const int result = window.DoModal();
+
+    EXPECT_TRUE(script.Done()) << "the modal run ended while waiting at: " << script.Waiting();
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_TRUE(hiddenAfterMinimize);
+    EXPECT_TRUE(runningWhileHidden);
+    EXPECT_FALSE(window.isVisible());
+    // The close stopped the server by typing "quit", not by killing it.
+    EXPECT_EQ(sim.Received(), "quit\n");
+    EXPECT_FALSE(window.Session().IsRunning());
+    window_.reset();
+    if (pid > 0) {
+        EXPECT_TRUE(test::ProcessGone(pid));
+    }
+}
+
+// Each way of closing, through the real modal run with a running server: the current page writes
+// back, "quit" goes out, and the run ends with the cancel result. A close that reaches the window
+// while it waits in the tray runs the same sequence instead of leaving an invisible program.
+TEST_F(MainDialogTest, EveryCloseEndsTheModalRunThroughTheClosingSequence) {
+    struct Case {
+        const char* how;
+        bool fromTray;
+        std::function<void(MainDialog&)> close;
+    };
+    const std::vector<Case> cases = {
+        {"close box", false, [](MainDialog& window) { window.windowHandle()->close(); }},
+        {"Exit", false, [](MainDialog& window) { window.RequestClose(); }},
+        {"close box while in the tray", true,
+         [](MainDialog& window) { window.windowHandle()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        test::SimDir sim;
+        sim.SimOptions("");
+        window_.reset();
+        MainDialog& window = Window();
+        window.SetTrayAvailable([] { return true; });
+        test::ModalScript script;
+        script
+            .Then(
+                "window up", [&] { return window.isVisible(); },
+                [&] {
+                    window.ShowPage(2);
+                    window.Session().LaunchServer();
+                })
+            .Then(
+                "server up",
+                [&] { return test::SimDir::SimPid(window.Session().CollectedOutput()) > 0; },
+                [&] {
+                    if (c.fromTray) {
+                        window.showMinimized();
+                    }
+                })
+            .Then(
+                "ready to close",
+                [&] { return !c.fromTray || (!window.isVisible() && window.MinimizedToTray()); },
+                [&] {
+                    log_.clear();
+                    c.close(window);
+                });
+        script.Start(20000, [&] { window.EndDialog(-1); });
+        EXPECT_EQ(window.DoModal(), kIdCancel);
+        EXPECT_TRUE(script.Done()) << "the modal run ended while waiting at: " << script.Waiting();
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_THAT(log_, ElementsAre("hidden 2"));
+        EXPECT_EQ(sim.Received(), "quit\n");
+        EXPECT_FALSE(window.Session().IsRunning());
+        EXPECT_FALSE(window.isVisible());
+        window_.reset();
+    }
+}
+
+// Stop with a server that ignores "quit", Escape out of the stopping dialog: the main window has
+// the keyboard again, and the next close is taken, showing the stopping dialog once more.
+TEST_F(MainDialogTest, AfterEscapingTheStoppingDialogTheNextCloseIsTaken) {
+    test::SimDir sim;
+    sim.SimOptions("ignore_quit=1\n");
+    MainDialog& window = Window();
+    const auto stoppingShown = [&] {
+        return window.Ui().Dialog() != nullptr && window.Ui().Dialog()->isVisible();
+    };
+    pid_t pid = -1;
+    bool activeAfterEscape = false;
+    int stoppingRuns = 0;
+    test::ModalScript script;
+    script
+        .Then(
+            "window up", [&] { return window.isActiveWindow(); },
+            [&] { window.Session().LaunchServer(); })
+        .Then(
+            "server up",
+            [&] { return (pid = test::SimDir::SimPid(window.Session().CollectedOutput())) > 0; },
+            // As Stop does; the steps below run inside the stopping dialog's loop.
+            [&] { window.Session().QuitServer(); })
+        .Then("stopping dialog up", stoppingShown,
+              [&] {
+                  ++stoppingRuns;
+                  QTest::keyClick(window.Ui().Dialog(), Qt::Key_Escape);
+              })
+        .Then(
+            "stopping dialog gone", [&] { return !stoppingShown(); },
+            [&] {
+                activeAfterEscape = QTest::qWaitForWindowActive(&window, 2000);
+                window.windowHandle()->close();
+            })
+        .Then("stopping dialog up again", stoppingShown, [&] {
+            ++stoppingRuns;
+            QTest::keyClick(window.Ui().Dialog(), Qt::Key_Escape);
+        });
+    // A stuck step may sit inside the stopping dialog's loop, which has to end first.
+    script.Start(20000, [&] {
+        if (window.Ui().Dialog() != nullptr) {
+            window.Ui().Dialog()->EndDialog(-1);
+        }
+        window.EndDialog(-1);
+    });
+
+    EXPECT_EQ(window.DoModal(), kIdCancel);
+    EXPECT_TRUE(script.Done()) << "the modal run ended while waiting at: " << script.Waiting();
+    EXPECT_TRUE(activeAfterEscape);
+    EXPECT_EQ(stoppingRuns, 2);
+    EXPECT_EQ(sim.Received(), "quit\nquit\n");
+    // Escape left the server running; the end of the window ends it the hard way.
+    EXPECT_TRUE(window.Session().IsRunning());
+    window_.reset();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(test::ProcessGone(pid));
 }
 
 TEST_F(MainDialogTest, WithoutATrayTheWindowMinimizesAndStaysReachable) {
