@@ -10,6 +10,7 @@
 
 #include "platform/CaptionText.h"
 #include "platform/ControlFit.h"
+#include "platform/OneLineValidator.h"
 #include "platform/QtText.h"
 
 namespace tolvar {
@@ -28,7 +29,7 @@ QString FromCrLf(QString text) {
 
 void SetComboText(QComboBox* combo, const QString& text) {
     if (combo->isEditable()) {
-        combo->setEditText(text);
+        combo->setEditText(OneLineValidator::FirstLine(text));
         return;
     }
     // A drop-down list can only show one of its items.
@@ -40,11 +41,11 @@ void SetComboText(QComboBox* combo, const QString& text) {
 
 void UpdateNames(QWidget* control, const std::string& text) {
     if (control->property(kNameFromCaption).toBool()) {
-        control->setAccessibleName(ToQString(CaptionWithoutSuffix(text)));
+        NameControl(control, CaptionWithoutSuffix(text));
     }
     auto* label = qobject_cast<QLabel*>(control);
     if (label != nullptr && label->buddy() != nullptr && label->property(kNamesBuddy).toBool()) {
-        label->buddy()->setAccessibleName(ToQString(CaptionWithoutSuffix(text)));
+        NameControl(label->buddy(), CaptionWithoutSuffix(text));
     }
 }
 
@@ -81,7 +82,9 @@ void SetControlText(QWidget* control, const std::string& text) {
     } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
         group->setTitle(qtext);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(qtext);
+        // Cut here as well as by the field's validator, which lets through a text set from the
+        // program that its other rules refuse, line break and all.
+        edit->setText(OneLineValidator::FirstLine(qtext));
     } else if (auto* multiLine = qobject_cast<QPlainTextEdit*>(control)) {
         multiLine->setPlainText(FromCrLf(qtext));
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -91,6 +94,14 @@ void SetControlText(QWidget* control, const std::string& text) {
     }
     UpdateNames(control, text);
     RefitAfterCaptionChange(control);
+}
+
+void NameControl(QWidget* control, const std::string& name) {
+    const QString qname = ToQString(name);
+    control->setAccessibleName(qname);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr && combo->lineEdit()) {
+        combo->lineEdit()->setAccessibleName(qname);
+    }
 }
 
 void NameFromCaption(QWidget* control) {

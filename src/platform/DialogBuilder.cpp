@@ -10,15 +10,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include "platform/CaptionText.h"
+#include "platform/ComboAccessible.h"
 #include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/DialogMetrics.h"
 #include "platform/GroupFrame.h"
 #include "platform/ListControls.h"
+#include "platform/OneLineValidator.h"
 #include "platform/QtText.h"
 #include "platform/ReportList.h"
 #include "platform/TemplateControls.h"
@@ -69,10 +70,7 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setReadOnly(Has(control, style::kReadOnly));
     edit->setAlignment(HorizontalAlignment(control) | Qt::AlignVCenter);
-    if (Has(control, style::kDigitsOnly)) {
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    }
+    edit->setValidator(new OneLineValidator(Has(control, style::kDigitsOnly), edit));
     if (control.textLimit > 0) {
         edit->setMaxLength(control.textLimit);
     }
@@ -121,6 +119,7 @@ QWidget* MakeStandard(const ControlTemplate& control, QWidget* parent) {
                 // Typing edits the text only; it neither adds items nor completes from them.
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setCompleter(nullptr);
+                combo->setValidator(new OneLineValidator(false, combo));
             }
             return combo;
         }
@@ -212,7 +211,7 @@ void ConnectLabels(const DialogTemplate& dialog, const std::vector<QWidget*>& co
         const bool firstOfRun = i == 0 || !Has(items[i - 1], style::kLabel);
         if (firstOfRun && items[target].name.empty() && IsField(items[target].kind)) {
             NameBuddyFromLabel(label);
-            controls[target]->setAccessibleName(label->accessibleName());
+            NameControl(controls[target], ToStdString(label->accessibleName()));
         }
     }
 }
@@ -273,6 +272,8 @@ void ApplyDialogFrame(QWidget* window, const DialogTemplate& dialog) {
 
 std::vector<QWidget*> BuildControls(QWidget* window, const DialogTemplate& dialog,
                                     const CustomControlFactory& custom) {
+    // Before the first combo box exists, so that none is ever seen with Qt's own view.
+    ComboAccessible::Install();
     const DialogUnits units = DialogUnitsFor(window->font());
     std::vector<QWidget*> controls;
     controls.reserve(dialog.controls.size());
@@ -297,7 +298,7 @@ std::vector<QWidget*> BuildControls(QWidget* window, const DialogTemplate& dialo
         }
 
         if (!control.name.empty()) {
-            widget->setAccessibleName(ToQString(control.name));
+            NameControl(widget, std::string(control.name));
         } else if (HasCaption(control.kind)) {
             NameFromCaption(widget);
         }

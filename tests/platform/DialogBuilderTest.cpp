@@ -270,7 +270,10 @@ TEST(DialogBuilder, EditFieldsHonourTheirStyles) {
     int position = 0;
     EXPECT_EQ(port->validator()->validate(digits, position), QValidator::Acceptable);
     EXPECT_EQ(port->validator()->validate(letters, position), QValidator::Invalid);
-    EXPECT_EQ(server.ItemAs<QLineEdit>(server_page::kIdName)->validator(), nullptr);
+    // Any other one-line field takes letters too.
+    const QValidator* nameRules = server.ItemAs<QLineEdit>(server_page::kIdName)->validator();
+    EXPECT_TRUE(nameRules == nullptr ||
+                nameRules->validate(letters, position) == QValidator::Acceptable);
 
     DialogBase stats(StatsPageTemplate());
     stats.Create();
