@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Interleaved.h"
 #include "TimesReporter.h"
 #include "views/ParseVcAnswer.h"
 #include "views/ParseVsAnswer.h"
@@ -60,70 +62,64 @@ const std::string& Vc() {
     return text;
 }
 
-void SplitLines(benchmark::State& state, const std::string& text) {
+using tolvar::bench::Sample;
+using tolvar::bench::Seconds;
+
+Sample SplitLines(const std::string& text) {
     std::vector<std::string> lines;
-    for (auto _ : state) {
-        lines.clear();
+    const double seconds = Seconds([&] {
         tolvar::SplitTokens(text, "\n", lines);
         benchmark::DoNotOptimize(lines.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(text.size()));
+    });
+    return lines.size() >= kRows ? Sample{seconds} : Sample{};
 }
 
-void BM_ParseVsAnswer(benchmark::State& state) {
+Sample ParseVs() {
     const tolvar::ServerTotals previous;
     std::size_t rows = 0;
-    for (auto _ : state) {
+    const double seconds = Seconds([&] {
         const tolvar::VsAnswer answer = tolvar::ParseVsAnswer(Vs(), false, previous);
         rows = answer.rows.size();
         benchmark::DoNotOptimize(answer.rows.data());
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(Vs().size()));
+    });
+    return rows == kRows ? Sample{seconds} : Sample{};
 }
 
-void BM_SplitVsLines(benchmark::State& state) {
-    SplitLines(state, Vs());
-}
-
-void BM_ParseVcAnswer(benchmark::State& state) {
+Sample ParseVc() {
     std::size_t rows = 0;
-    for (auto _ : state) {
+    const double seconds = Seconds([&] {
         const std::vector<tolvar::ClientRow> answer = tolvar::ParseVcAnswer(Vc());
         rows = answer.size();
         benchmark::DoNotOptimize(answer.data());
+    });
+    return rows == kRows ? Sample{seconds} : Sample{};
+}
+
+void Compare(benchmark::State& state, const char* title, tolvar::bench::Side parse,
+             tolvar::bench::Side split, std::size_t bytes) {
+    for (auto _ : state) {
+        tolvar::bench::Report(
+            state, tolvar::bench::Interleave(title, {std::move(parse), std::move(split)},
+                                             {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(31)));
     }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(Vc().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-void BM_SplitVcLines(benchmark::State& state) {
-    SplitLines(state, Vc());
+void BM_VsAnswer(benchmark::State& state) {
+    Compare(state, "\"vs\" answer of 10000 servers", {"ParseVsAnswer", ParseVs},
+            {"split into lines", [] { return SplitLines(Vs()); }}, Vs().size());
 }
 
-BENCHMARK(BM_ParseVsAnswer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitVsLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseVcAnswer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitVcLines)->Unit(benchmark::kMillisecond);
+void BM_VcAnswer(benchmark::State& state) {
+    Compare(state, "\"vc\" answer of 10000 clients", {"ParseVcAnswer", ParseVc},
+            {"split into lines", [] { return SplitLines(Vc()); }}, Vc().size());
+}
 
-// Prints each parser's time over its baseline's after the table.
+BENCHMARK(BM_VsAnswer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VcAnswer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
-        const auto print = [&](const char* command, const char* parse, const char* split) {
-            const double parseTime = tolvar::bench::TimeOf(times, parse);
-            const double splitTime = tolvar::bench::TimeOf(times, split);
-            if (parseTime > 0 && splitTime > 0) {
-                std::printf("\"%s\" answer of %d rows, parse / split into lines: %.2f\n", command,
-                            kRows, parseTime / splitTime);
-            }
-        };
-        print("vs", "BM_ParseVsAnswer", "BM_SplitVsLines");
-        print("vc", "BM_ParseVcAnswer", "BM_SplitVcLines");
-    });
+    return tolvar::bench::RunBenchmarks(argc, argv);
 }

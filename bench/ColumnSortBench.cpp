@@ -1,6 +1,7 @@
 // Ordering 10,000 rows by one column under each rule, beside a stable sort of the same rows by
-// plain byte comparison of the same cells. The ratio is what reading numbers, addresses and
-// case-blind text costs over the cheapest order a list could have.
+// plain byte comparison of the same cells, in turns in one run. The ratio is what reading
+// numbers, addresses and case-blind text costs over the cheapest order a list could have. Only
+// the order is computed here; bench_columnclick measures a click to the painted list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "TimesReporter.h"
 #include "views/ColumnOrder.h"
 #include "views/RowOrderByColumn.h"
@@ -74,25 +76,41 @@ const char* RuleName(tolvar::ColumnOrder order) {
     return "Text";
 }
 
-void BM_RowOrderByColumn(benchmark::State& state) {
-    const auto order = static_cast<tolvar::ColumnOrder>(state.range(0));
+using tolvar::bench::Sample;
+using tolvar::bench::Seconds;
+
+Sample RuleOrder(tolvar::ColumnOrder order) {
     const Rows& rows = RowsFor(order);
-    state.SetLabel(RuleName(order));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(tolvar::RowOrderByColumn(rows, 1, order).data());
-    }
+    std::vector<std::size_t> indices;
+    const double seconds = Seconds([&] {
+        indices = tolvar::RowOrderByColumn(rows, 1, order);
+        benchmark::DoNotOptimize(indices.data());
+    });
+    return indices.size() == rows.size() ? Sample{seconds} : Sample{};
 }
 
-void BM_ByteOrder(benchmark::State& state) {
-    const auto order = static_cast<tolvar::ColumnOrder>(state.range(0));
+Sample ByteOrder(tolvar::ColumnOrder order) {
     const Rows& rows = RowsFor(order);
-    state.SetLabel(RuleName(order));
-    for (auto _ : state) {
-        std::vector<std::size_t> indices(rows.size());
+    std::vector<std::size_t> indices(rows.size());
+    const double seconds = Seconds([&] {
         std::iota(indices.begin(), indices.end(), std::size_t{0});
         std::stable_sort(indices.begin(), indices.end(),
                          [&rows](std::size_t a, std::size_t b) { return rows[a][1] < rows[b][1]; });
         benchmark::DoNotOptimize(indices.data());
+    });
+    return Sample{seconds};
+}
+
+void BM_ColumnOrder(benchmark::State& state) {
+    const auto order = static_cast<tolvar::ColumnOrder>(state.range(0));
+    state.SetLabel(RuleName(order));
+    for (auto _ : state) {
+        tolvar::bench::Report(
+            state, tolvar::bench::Interleave(std::string(RuleName(order)) + " order of " +
+                                                 std::to_string(kRows) + " rows",
+                                             {{"rule order", [order] { return RuleOrder(order); }},
+                                              {"byte order", [order] { return ByteOrder(order); }}},
+                                             {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(31)));
     }
 }
 
@@ -103,27 +121,14 @@ void Rules(benchmark::internal::Benchmark* bench) {
     }
 }
 
-BENCHMARK(BM_RowOrderByColumn)->Apply(Rules)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ByteOrder)->Apply(Rules)->Unit(benchmark::kMicrosecond);
-
-// Prints, per rule, the time of the rule's order over the byte order's after the table.
+BENCHMARK(BM_ColumnOrder)
+    ->Apply(Rules)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
-        // Runs are named "<benchmark>/<rule number>"; each rule's order beside a byte sort.
-        for (const auto& [name, time] : times) {
-            if (name.rfind("BM_RowOrderByColumn/", 0) != 0) {
-                continue;
-            }
-            const std::string rule = name.substr(name.find('/') + 1);
-            const double bytes = tolvar::bench::TimeOf(times, "BM_ByteOrder/" + rule);
-            if (bytes > 0) {
-                const auto order = static_cast<tolvar::ColumnOrder>(std::stoi(rule));
-                std::printf("%s, %d rows, rule order / byte order: %.2f\n", RuleName(order), kRows,
-                            time / bytes);
-            }
-        }
-    });
+    return tolvar::bench::RunBenchmarks(argc, argv);
 }

@@ -61,7 +61,7 @@ void BM_ServerIdling(benchmark::State& state) {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::ofstream("tolvar.ini") << "[sim]\nsilent=1\n";
-    const std::string serverExe = std::string(TOLVAR_BIN_DIR) + "/eserver-sim";
+    const tolvar::ServerExePath serverExe(std::string(TOLVAR_BIN_DIR) + "/eserver-sim");
     SilentUi ui;
     for (auto _ : state) {
         tolvar::ServerSession session(ui, serverExe);

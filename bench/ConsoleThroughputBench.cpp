@@ -1,21 +1,31 @@
-// How fast eserver's standard output reaches the collected output, beside QProcess reading the
-// very same child in the same run. Reports; never fails.
+// How fast a child's standard output reaches the session's collected output, beside QProcess and
+// a plain read loop on the same child writing the same bytes, in turns in one run. Each side
+// starts the child and is done when the last byte has arrived. Reports; never fails.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "Interleaved.h"
+#include "TimesReporter.h"
 #include "console/ServerSession.h"
+
+extern char** environ;
 
 namespace {
 
@@ -31,102 +41,186 @@ class SilentUi : public tolvar::SessionUi {
     void ShowApplicationMessage(const std::string&) override {}
 };
 
-// Counts what reaches the collected output, so the run is checked to be complete.
+// Counts what reaches the collected output and tells when all of it is there, so the run ends
+// on the last byte, as the other sides do.
 class CountingSession : public tolvar::ServerSession {
   public:
     using ServerSession::ServerSession;
     ~CountingSession() override { Close(); }
-    long long Bytes() const { return bytes_.load(); }
+
+    // False when the output ended or a minute passed before every byte came.
+    bool AwaitAll() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::unique_lock lock(mutex_);
+        // The end of the output comes without a notification, so it is looked at now and then.
+        while (bytes_ < kBytes && StdOutOpen() && std::chrono::steady_clock::now() < limit) {
+            arrived_.wait_for(lock, std::chrono::milliseconds(10));
+        }
+        return bytes_ == kBytes;
+    }
 
   protected:
     void OnChildStdOut(const std::string& text) override {
-        bytes_ += static_cast<long long>(text.size());
         ServerSession::OnChildStdOut(text);
+        std::lock_guard lock(mutex_);
+        bytes_ += static_cast<long long>(text.size());
+        if (bytes_ >= kBytes) {
+            arrived_.notify_all();
+        }
     }
 
   private:
-    std::atomic<long long> bytes_{0};
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    long long bytes_ = 0;
 };
 
-std::string MakeWriterScript() {
-    std::string dir = std::filesystem::temp_directory_path().string() + "/tolvar-bench-XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) {
-        std::abort();
+// The child: a script that hands a file of kBytes of log-like lines to cat, which writes them as
+// fast as a pipe takes them. The stand-in's own flood formats every line and is slower than
+// every side here, so with it the sides would only measure the writer. The file sits in the
+// page cache after the warm-up. Both are removed at the end.
+class WriterScript {
+  public:
+    WriterScript() {
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/tolvar-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        dir_ = pattern;
+        const std::filesystem::path text = dir_ / "output.txt";
+        {
+            std::ofstream out(text, std::ios::binary);
+            char line[kLine + 1];
+            for (long long at = 0; at < kBytes; at += kLine) {
+                std::snprintf(line, sizeof line, "log: line %010lld %*s\n", at / kLine,
+                              static_cast<int>(kLine) - 22, "of output, padded with blanks");
+                out.write(line, kLine);
+            }
+        }
+        path_ = (dir_ / "writer").string();
+        std::ofstream(path_) << "#!/bin/sh\nexec cat '" << text.string() << "'\n";
+        chmod(path_.c_str(), 0755);
     }
-    std::string path = dir + "/writer";
-    std::ofstream(path)
-        << "#!/bin/sh\nyes "
-           "0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"
-           " | head -c "
-        << kBytes << "\n";
-    chmod(path.c_str(), 0755);
-    return path;
-}
+    ~WriterScript() { std::filesystem::remove_all(dir_); }
+    WriterScript(const WriterScript&) = delete;
+    WriterScript& operator=(const WriterScript&) = delete;
 
-const std::string& WriterScript() {
-    static const std::string path = MakeWriterScript();
-    return path;
-}
+    const std::string& Path() const { return path_; }
 
-double sessionRate = 0;
-double qprocessRate = 0;
+  private:
+    static constexpr long long kLine = 64;
+    std::filesystem::path dir_;
+    std::string path_;
+};
 
-void BM_SessionOutput(benchmark::State& state) {
+const WriterScript* writer = nullptr;
+
+tolvar::bench::Sample SessionRun() {
     SilentUi ui;
-    for (auto _ : state) {
-        CountingSession session(ui, WriterScript());
-        auto start = std::chrono::steady_clock::now();
+    const tolvar::ServerExePath serverExe(writer->Path());
+    CountingSession session(ui, serverExe);
+    bool complete = false;
+    const double seconds = tolvar::bench::Seconds([&] {
         session.LaunchServer();
-        while (session.StdOutOpen()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        if (session.Bytes() != kBytes) {
-            state.SkipWithError("not every byte arrived");
-        }
-        benchmark::DoNotOptimize(session.CollectedOutput().size());
-        sessionRate = std::max(sessionRate, static_cast<double>(kBytes) / took.count());
-    }
-    state.SetBytesProcessed(state.iterations() * kBytes);
+        complete = session.AwaitAll();
+    });
+    // The session's close sequence (its fixed waits) is not part of the throughput.
+    return complete ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
 }
 
-void BM_QProcessOutput(benchmark::State& state) {
-    for (auto _ : state) {
-        QProcess process;
-        auto start = std::chrono::steady_clock::now();
-        process.start(QString::fromStdString(WriterScript()), QStringList());
-        long long bytes = 0;
-        process.waitForStarted(-1);
-        while (process.waitForReadyRead(-1)) {
+tolvar::bench::Sample QProcessRun() {
+    QProcess process;
+    long long bytes = 0;
+    const double seconds = tolvar::bench::Seconds([&] {
+        process.start(QString::fromStdString(writer->Path()), QStringList());
+        if (!process.waitForStarted(-1)) {
+            return;
+        }
+        while (bytes < kBytes && process.waitForReadyRead(60000)) {
             bytes += process.readAllStandardOutput().size();
         }
-        process.waitForFinished(-1);
-        bytes += process.readAllStandardOutput().size();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        if (bytes != kBytes) {
-            state.SkipWithError("not every byte arrived");
-        }
-        qprocessRate = std::max(qprocessRate, static_cast<double>(kBytes) / took.count());
-    }
-    state.SetBytesProcessed(state.iterations() * kBytes);
+    });
+    process.waitForFinished(-1);
+    return bytes == kBytes ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
 }
 
-BENCHMARK(BM_SessionOutput)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QProcessOutput)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The least a program can do: posix_spawn with the output on a pipe, then read() into one
+// buffer, as large as the session's reads, until every byte has come. The input is a pipe as
+// well, as for the other sides.
+tolvar::bench::Sample PlainRun() {
+    int input[2];
+    int output[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        return {};
+    }
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return {};
+    }
+    long long bytes = 0;
+    pid_t pid = 0;
+    const double seconds = tolvar::bench::Seconds([&] {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        const char* path = writer->Path().c_str();
+        char* argv[] = {const_cast<char*>(path), nullptr};
+        if (posix_spawn(&pid, path, &actions, nullptr, argv, environ) != 0) {
+            pid = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        std::vector<char> buffer(64 * 1024);
+        while (pid > 0 && bytes < kBytes) {
+            const ssize_t got = read(output[0], buffer.data(), buffer.size());
+            if (got <= 0) {
+                break;
+            }
+            bytes += got;
+        }
+    });
+    close(input[1]);
+    close(output[0]);
+    if (pid > 0) {
+        waitpid(pid, nullptr, 0);
+    }
+    return bytes == kBytes ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
+}
+
+void BM_ConsoleThroughput(benchmark::State& state) {
+    const WriterScript script;
+    writer = &script;
+    for (auto _ : state) {
+        tolvar::bench::Report(
+            state,
+            tolvar::bench::Interleave(
+                "100 MiB of a child's output, start to last byte",
+                {{"ServerSession", SessionRun}, {"QProcess", QProcessRun}, {"read loop", PlainRun}},
+                {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
+    }
+    writer = nullptr;
+    state.SetBytesProcessed(kBytes);
+}
+
+BENCHMARK(BM_ConsoleThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(std::filesystem::path(WriterScript()).parent_path());
-    if (sessionRate > 0 && qprocessRate > 0) {
-        std::printf("best rates: session %.0f MB/s, QProcess %.0f MB/s, ratio %.2f\n",
-                    sessionRate / 1e6, qprocessRate / 1e6, sessionRate / qprocessRate);
-    }
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times&) {
+        for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
+            for (std::size_t side = 0; side < comparison.sides.size(); ++side) {
+                const double seconds = comparison.Of(side, 0).median;
+                if (seconds > 0) {
+                    std::printf("  %s: %.0f MB/s at the median\n", comparison.sides[side].c_str(),
+                                kBytes / seconds / 1e6);
+                }
+            }
+        }
+    });
 }

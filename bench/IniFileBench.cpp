@@ -1,13 +1,16 @@
-// Load plus save of a "tolvar.ini" of 10,000 keys, beside reading and writing the same bytes
-// raw. The ratio is what the store costs over plain file I/O.
+// Loading and saving a "tolvar.ini" of 10,000 keys, beside reading and writing the same bytes
+// raw, in turns in one run. The raw write is as durable as the store's save: a temporary in the
+// same directory, fsync of the file, the rename, fsync of the directory. Both sides pay the
+// same disk, so the ratio is what the store itself adds.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "Interleaved.h"
 #include "TimesReporter.h"
 #include "config/IniFile.h"
 
@@ -19,28 +22,77 @@ struct BenchFiles {
     std::string dir;
     std::string ini;
     std::string raw;
+    std::string rawTemp;
+    // The bytes of the store's file as its save writes them.
     std::string bytes;
 
     BenchFiles() {
-        char pattern[] = "/tmp/tolvar-bench-ini-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
+        std::string pattern = "/tmp/tolvar-bench-ini-XXXXXX";
+        if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') {
+            pattern = std::string(tmp) + "/tolvar-bench-ini-XXXXXX";
+        }
+        if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
         dir = pattern;
         ini = dir + "/tolvar.ini";
         raw = dir + "/raw.ini";
+        rawTemp = raw + ".tmp";
+        std::string text;
         for (int i = 0; i < kKeys; ++i) {
             if (i % 100 == 0) {
-                bytes += "[section" + std::to_string(i / 100) + "]\r\n";
+                text += "[section" + std::to_string(i / 100) + "]\r\n";
             }
-            bytes += "key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+            text += "key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
         }
-        std::ofstream(ini, std::ios::binary) << bytes;
+        std::ofstream(ini, std::ios::binary) << text;
+        tolvar::IniFile store(ini);
+        store.Load();
+        store.Save();
+        ReadAll(ini, bytes);
+        WriteDurably(bytes);
     }
     ~BenchFiles() {
         ::unlink(ini.c_str());
         ::unlink(raw.c_str());
+        ::unlink(rawTemp.c_str());
         ::rmdir(dir.c_str());
+    }
+    BenchFiles(const BenchFiles&) = delete;
+    BenchFiles& operator=(const BenchFiles&) = delete;
+
+    static bool ReadAll(const std::string& path, std::string& into) {
+        into.clear();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            into.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(fd);
+        return got == 0;
+    }
+
+    // What a durable replacement cannot do without: no link following, no leftovers scan, no
+    // permission bits, no lock.
+    bool WriteDurably(const std::string& text) const {
+        const int fd = ::open(rawTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return false;
+        }
+        bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = ::fsync(fd) == 0 && ok;
+        ::close(fd);
+        ok = ::rename(rawTemp.c_str(), raw.c_str()) == 0 && ok;
+        const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ok = ::fsync(dirFd) == 0 && ok;
+            ::close(dirFd);
+        }
+        return ok;
     }
 };
 
@@ -49,52 +101,97 @@ BenchFiles& Files() {
     return files;
 }
 
-void BM_IniFileLoadSave(benchmark::State& state) {
-    BenchFiles& files = Files();
-    for (auto _ : state) {
-        tolvar::IniFile store(files.ini);
-        store.Load();
-        store.SetString("section0", "key0", "changed");
-        benchmark::DoNotOptimize(store.Save());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(files.bytes.size()));
+using tolvar::bench::Sample;
+using tolvar::bench::Seconds;
+
+// Each save changes one value, so every save writes new content.
+void ChangeOne(tolvar::IniFile& store) {
+    static int serial = 0;
+    store.SetString("section0", "key0", "value " + std::to_string(++serial % 2));
 }
 
-// The baseline reads the bytes and writes them back the same durable way the store saves
-// (temporary, flush, rename), so the ratio shows the parsing and formatting alone.
-void BM_RawReadWrite(benchmark::State& state) {
-    BenchFiles& files = Files();
-    for (auto _ : state) {
-        std::ifstream in(files.ini, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string temp = files.raw + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << bytes;
-        }
-        FILE* handle = std::fopen(temp.c_str(), "r+");
-        ::fsync(fileno(handle));
-        std::fclose(handle);
-        std::rename(temp.c_str(), files.raw.c_str());
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(files.bytes.size()));
+Sample StoreLoad() {
+    bool ok = false;
+    const double seconds = Seconds([&] {
+        tolvar::IniFile store(Files().ini);
+        ok = store.Load();
+    });
+    return ok ? Sample{seconds} : Sample{};
 }
 
-BENCHMARK(BM_IniFileLoadSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawReadWrite)->Unit(benchmark::kMillisecond);
+Sample RawRead() {
+    std::string bytes;
+    bool ok = false;
+    const double seconds = Seconds([&] { ok = BenchFiles::ReadAll(Files().ini, bytes); });
+    return ok ? Sample{seconds} : Sample{};
+}
+
+Sample StoreSave() {
+    static tolvar::IniFile store(Files().ini);
+    static const bool loaded = store.Load();
+    ChangeOne(store);
+    bool ok = false;
+    const double seconds = Seconds([&] { ok = store.Save(); });
+    return loaded && ok ? Sample{seconds} : Sample{};
+}
+
+Sample RawWrite() {
+    bool ok = false;
+    const double seconds = Seconds([&] { ok = Files().WriteDurably(Files().bytes); });
+    return ok ? Sample{seconds} : Sample{};
+}
+
+Sample StoreLoadSave() {
+    bool ok = false;
+    const double seconds = Seconds([&] {
+        tolvar::IniFile store(Files().ini);
+        ok = store.Load();
+        ChangeOne(store);
+        ok = store.Save() && ok;
+    });
+    return ok ? Sample{seconds} : Sample{};
+}
+
+Sample RawReadWrite() {
+    bool ok = false;
+    const double seconds = Seconds([&] {
+        std::string bytes;
+        ok = BenchFiles::ReadAll(Files().ini, bytes);
+        ok = Files().WriteDurably(bytes) && ok;
+    });
+    return ok ? Sample{seconds} : Sample{};
+}
+
+void Compare(benchmark::State& state, const char* title, tolvar::bench::Side store,
+             tolvar::bench::Side raw) {
+    for (auto _ : state) {
+        tolvar::bench::Report(
+            state, tolvar::bench::Interleave(title, {std::move(store), std::move(raw)},
+                                             {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(21)));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(Files().bytes.size()));
+}
+
+void BM_Load(benchmark::State& state) {
+    Compare(state, "load of 10,000 keys", {"IniFile::Load", StoreLoad}, {"read", RawRead});
+}
+
+void BM_Save(benchmark::State& state) {
+    Compare(state, "save of 10,000 keys", {"IniFile::Save", StoreSave},
+            {"durable write", RawWrite});
+}
+
+void BM_LoadSave(benchmark::State& state) {
+    Compare(state, "load, change one value, save, 10,000 keys", {"IniFile", StoreLoadSave},
+            {"read + durable write", RawReadWrite});
+}
+
+BENCHMARK(BM_Load)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSave)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
-        const double store = tolvar::bench::TimeOf(times, "BM_IniFileLoadSave");
-        const double raw = tolvar::bench::TimeOf(times, "BM_RawReadWrite");
-        if (store > 0 && raw > 0) {
-            std::printf("IniFile load+save / raw read+write of %d keys: %.2f\n", kKeys,
-                        store / raw);
-        }
-    });
+    return tolvar::bench::RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Filling a report list with 10,000 rows of six texts, as a large "vs" answer does, shown on
-// the screen and painted once. The baseline fills a tree view through Qt's standard item
-// model, one item object per cell; the ratio shows what our own row model saves.
+// the screen and painted once. The baseline, in turns in the same run, fills a tree view through
+// Qt's standard item model, one item object per cell; the ratio shows what our own row model
+// saves.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "TimesReporter.h"
+#include "WidgetBenchEnvironment.h"
 #include "platform/ReportList.h"
 
 namespace {
@@ -37,6 +40,9 @@ const Answer& TheAnswer() {
     return answer;
 }
 
+using tolvar::bench::Sample;
+using tolvar::bench::Seconds;
+
 void BM_ReportListFill(benchmark::State& state) {
     const Answer& answer = TheAnswer();
     tolvar::ReportList list;
@@ -46,24 +52,6 @@ void BM_ReportListFill(benchmark::State& state) {
     }
     list.resize(600, 500);
     list.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        list.DeleteAllRows();
-        for (int row = 0; row < kRows; ++row) {
-            const std::vector<std::string>& cells = answer.rows[static_cast<std::size_t>(row)];
-            list.InsertRow(row, cells[0]);
-            for (int column = 1; column < kColumns; ++column) {
-                list.SetCell(row, column, cells[static_cast<std::size_t>(column)]);
-            }
-        }
-        QApplication::processEvents();  // lay out and paint what the filling changed
-        benchmark::DoNotOptimize(list.RowCount());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_StandardItemModelFill(benchmark::State& state) {
-    const Answer& answer = TheAnswer();
     QStandardItemModel model(0, kColumns);
     QTreeView view;
     view.setModel(&model);
@@ -72,40 +60,54 @@ void BM_StandardItemModelFill(benchmark::State& state) {
     view.resize(600, 500);
     view.show();
     QApplication::processEvents();
-    for (auto _ : state) {
-        model.removeRows(0, model.rowCount());
-        for (int row = 0; row < kRows; ++row) {
-            const std::vector<std::string>& cells = answer.rows[static_cast<std::size_t>(row)];
-            QList<QStandardItem*> items;
-            for (const std::string& cell : cells) {
-                items.push_back(new QStandardItem(QString::fromStdString(cell)));
-            }
-            model.insertRow(row, items);
-        }
+
+    // Emptying is outside the measurement on both sides.
+    const auto ours = [&]() -> Sample {
+        list.DeleteAllRows();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(model.rowCount());
+        const double seconds = Seconds([&] {
+            for (int row = 0; row < kRows; ++row) {
+                const std::vector<std::string>& cells = answer.rows[static_cast<std::size_t>(row)];
+                list.InsertRow(row, cells[0]);
+                for (int column = 1; column < kColumns; ++column) {
+                    list.SetCell(row, column, cells[static_cast<std::size_t>(column)]);
+                }
+            }
+            list.repaint();
+        });
+        return list.RowCount() == kRows ? Sample{seconds} : Sample{};
+    };
+    const auto standard = [&]() -> Sample {
+        model.removeRows(0, model.rowCount());
+        QApplication::processEvents();
+        const double seconds = Seconds([&] {
+            for (int row = 0; row < kRows; ++row) {
+                const std::vector<std::string>& cells = answer.rows[static_cast<std::size_t>(row)];
+                QList<QStandardItem*> items;
+                for (const std::string& cell : cells) {
+                    items.push_back(new QStandardItem(QString::fromStdString(cell)));
+                }
+                model.insertRow(row, items);
+            }
+            view.repaint();
+        });
+        return model.rowCount() == kRows ? Sample{seconds} : Sample{};
+    };
+    for (auto _ : state) {
+        tolvar::bench::Report(state, tolvar::bench::Interleave(
+                                         "fill of 10000 rows of six texts, painted",
+                                         {{"ReportList", ours}, {"QStandardItemModel", standard}},
+                                         {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_ReportListFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StandardItemModelFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportListFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Widgets need a display; without one the offscreen platform measures the same work.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    const tolvar::bench::WidgetBenchEnvironment environment;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times& times) {
-        const double ours = tolvar::bench::TimeOf(times, "BM_ReportListFill");
-        const double standard = tolvar::bench::TimeOf(times, "BM_StandardItemModelFill");
-        if (ours > 0 && standard > 0) {
-            std::printf("ReportList fill / standard item model fill of %d rows: %.2f\n", kRows,
-                        ours / standard);
-        }
-    });
+    return tolvar::bench::RunBenchmarks(argc, argv);
 }

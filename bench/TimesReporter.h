@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
+
 namespace tolvar::bench {
 
 // Benchmark times by name (adjusted real time, in each benchmark's own unit).
 using Times = std::map<std::string, double>;
 
-// The console table as usual, then a summary that sets each measurement beside its baseline
-// from the same run.
+// The console table as usual, then the interleaved comparisons, then a summary that sets each
+// measurement beside its baseline from the same run.
 class TimesReporter : public benchmark::ConsoleReporter {
   public:
     using Summary = std::function<void(const Times&)>;
@@ -30,7 +32,10 @@ class TimesReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        summary_(times_);
+        PrintComparisons();
+        if (summary_) {
+            summary_(times_);
+        }
     }
 
   private:
@@ -45,7 +50,7 @@ inline double TimeOf(const Times& times, const std::string& name) {
 }
 
 // Runs the benchmarks the command line selects and prints the summary after them.
-inline int RunBenchmarks(int argc, char** argv, TimesReporter::Summary summary) {
+inline int RunBenchmarks(int argc, char** argv, TimesReporter::Summary summary = {}) {
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter(std::move(summary));
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,6 @@
 // Reading server lists of 100 KB, 1 MB and 10 MB: open, scan and hand out every entry, beside a
-// plain read of the same bytes. The time per MB of the reader must stay flat as the list grows.
+// plain read of the same bytes, in turns in one run. The time per MB of the reader must stay
+// flat as the list grows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,7 +8,10 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Interleaved.h"
+#include "TimesReporter.h"
 #include "Velidex/Velidex.h"
 
 namespace {
@@ -71,45 +75,32 @@ ListFiles& Files() {
     return files;
 }
 
-void SetPerMegabyte(benchmark::State& state, std::size_t bytes) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-    // Seconds per MB (shown with an SI prefix, "m" for milliseconds).
-    state.counters["s_per_MB"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * bytes / kMegabyte,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using tolvar::bench::Sample;
+using tolvar::bench::Seconds;
 
-void BM_VelidexRead(benchmark::State& state) {
-    std::size_t bytes = 0;
-    const std::string& path = Files().Path(static_cast<std::size_t>(state.range(0)), bytes);
-    CVelidex::SetMessagePresenter([](const std::string&) {});
+Sample ReaderRun(const std::string& path) {
     std::size_t entries = 0;
-    for (auto _ : state) {
+    bool opened = false;
+    const double seconds = Seconds([&] {
         CVelidex list;
-        if (!list.OpenVelidexFile(path.c_str())) {
-            state.SkipWithError("cannot read the list");
-            break;
-        }
+        opened = list.OpenVelidexFile(path.c_str());
         std::string a, b, c, d;
-        entries = 0;
-        while (list.GetNextEntry(a, b, c, d)) {
+        while (opened && list.GetNextEntry(a, b, c, d)) {
             ++entries;
         }
         benchmark::DoNotOptimize(entries);
-    }
-    CVelidex::SetMessagePresenter(nullptr);
-    state.counters["entries"] = static_cast<double>(entries);
-    SetPerMegabyte(state, bytes);
+    });
+    return opened && entries > 0 ? Sample{seconds} : Sample{};
 }
 
 // The baseline: the same bytes read whole with no parsing.
-void BM_RawRead(benchmark::State& state) {
-    std::size_t bytes = 0;
-    const std::string& path = Files().Path(static_cast<std::size_t>(state.range(0)), bytes);
+Sample RawRun(const std::string& path) {
     std::string text;
-    for (auto _ : state) {
-        text.clear();
+    const double seconds = Seconds([&] {
         std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            return;
+        }
         char buffer[64 * 1024];
         std::size_t got = 0;
         while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -117,69 +108,59 @@ void BM_RawRead(benchmark::State& state) {
         }
         std::fclose(file);
         benchmark::DoNotOptimize(text.data());
+    });
+    return text.empty() ? Sample{} : Sample{seconds};
+}
+
+// The list's size in MB for each comparison title, for the time per MB after the table.
+std::map<std::string, double>& Megabytes() {
+    static std::map<std::string, double> sizes;
+    return sizes;
+}
+
+void BM_VelidexRead(benchmark::State& state) {
+    std::size_t bytes = 0;
+    const std::string path = Files().Path(static_cast<std::size_t>(state.range(0)), bytes);
+    CVelidex::SetMessagePresenter([](const std::string&) {});
+    const std::string title = "server list of " + std::to_string(bytes) + " bytes";
+    Megabytes()[title] = static_cast<double>(bytes) / kMegabyte;
+    for (auto _ : state) {
+        tolvar::bench::Report(
+            state, tolvar::bench::Interleave(title,
+                                             {{"CVelidex", [&path] { return ReaderRun(path); }},
+                                              {"plain read", [&path] { return RawRun(path); }}},
+                                             {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
     }
-    SetPerMegabyte(state, bytes);
+    CVelidex::SetMessagePresenter(nullptr);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 BENCHMARK(BM_VelidexRead)
     ->Arg(100 * 1024)
     ->Arg(1024 * 1024)
     ->Arg(10 * 1024 * 1024)
+    ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead)
-    ->Arg(100 * 1024)
-    ->Arg(1024 * 1024)
-    ->Arg(10 * 1024 * 1024)
-    ->Unit(benchmark::kMillisecond);
-
-// After the table: the reader's time per MB at each size, its growth from the smallest to the
-// largest list (flat is 1.0), and its cost over the plain read.
-class PerMegabyteReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
-                continue;
-            }
-            const auto counter = run.counters.find("s_per_MB");
-            if (counter == run.counters.end()) {
-                continue;
-            }
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            const std::string family = name.substr(0, slash);
-            const long size = std::stol(name.substr(slash + 1));
-            // The reported counter value is already per MB once the run has been finalized.
-            (family == "BM_VelidexRead" ? reader_ : raw_)[size] = counter->second.value;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [size, perMb] : reader_) {
-            std::printf("reader %8ld bytes: %.3f ms per MB", size, perMb * 1000.0);
-            if (raw_.count(size) != 0 && raw_[size] > 0) {
-                std::printf(", %.1f x plain read", perMb / raw_[size]);
-            }
-            std::printf("\n");
-        }
-        if (reader_.size() >= 2 && reader_.begin()->second > 0) {
-            std::printf("time per MB, largest / smallest list: %.2f\n",
-                        reader_.rbegin()->second / reader_.begin()->second);
-        }
-    }
-
-  private:
-    std::map<long, double> reader_;
-    std::map<long, double> raw_;
-};
 
 }  // namespace
 
+// After the comparisons: the reader's median time per MB at each size and its growth from the
+// smallest to the largest list (flat is 1.0).
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    PerMegabyteReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times&) {
+        std::vector<double> perMegabyte;
+        for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
+            const double megabytes = Megabytes()[comparison.title];
+            if (megabytes > 0) {
+                perMegabyte.push_back(comparison.Of(0, 0).median / megabytes);
+                std::printf("%s: reader %.3f ms per MB\n", comparison.title.c_str(),
+                            perMegabyte.back() * 1000.0);
+            }
+        }
+        if (perMegabyte.size() >= 2 && perMegabyte.front() > 0) {
+            std::printf("time per MB, largest / smallest list: %.2f\n",
+                        perMegabyte.back() / perMegabyte.front());
+        }
+    });
 }

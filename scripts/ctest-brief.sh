@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Filters ctest's output for a person: a short progress line instead of a line per passed test
-# (there are well over a thousand, padded with dots), every failure and its output in full, and
+# and per started test (there are well over a thousand, padded with dots), every failure and its output in full, and
 # ctest's own closing summary as it stands.
 set -euo pipefail
 awk '
@@ -9,6 +9,7 @@ awk '
             printf "  %d of %d tests done\n", done, total
         }
     }
+    /^ +Start +[0-9]+: / { next }
     /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
         split($1, count, "/")
         done = count[1] + 0

@@ -22,7 +22,7 @@ constexpr milliseconds kErrorSettleMost{500};
 
 }  // namespace
 
-ServerSession::ServerSession(SessionUi& ui, const std::string& serverExe)
+ServerSession::ServerSession(SessionUi& ui, const ServerExePath& serverExe)
     : ui_(ui), serverExe_(serverExe) {}
 
 ServerSession::~ServerSession() {
@@ -46,7 +46,7 @@ void ServerSession::LaunchServer() {
         Close();
     }
     RenewRunToken();
-    if (Open(serverExe_, false)) {
+    if (Open(serverExe_.Get(), false)) {
         startTime_ = std::time(nullptr);
     } else {
         ui_.ShowApplicationMessage(kStartFailureText);

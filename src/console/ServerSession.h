@@ -14,6 +14,7 @@
 #include "console/ConsoleRedirector.h"
 #include "console/ErrorBurst.h"
 #include "console/ReceiverHandle.h"
+#include "console/ServerExePath.h"
 #include "console/SessionUi.h"
 
 namespace tolvar {
@@ -26,9 +27,9 @@ class ServerSession : public ConsoleRedirector {
   public:
     static constexpr const char* kStartFailureText = "Kann eserver nicht starten";
 
-    // `serverExe` is the program-wide path of the server executable; it is read at every
-    // LaunchServer and must outlive the session, as must `ui`.
-    ServerSession(SessionUi& ui, const std::string& serverExe);
+    // `serverExe` holds the program-wide path of the server executable, asked at every
+    // LaunchServer; it and `ui` must outlive the session.
+    ServerSession(SessionUi& ui, const ServerExePath& serverExe);
     // Stops eserver's threads and every query worker before anything of the session goes away;
     // from its first line on, no notification reaches the session and no new box or delivery
     // is started.
@@ -80,7 +81,7 @@ class ServerSession : public ConsoleRedirector {
     void StopRunToken();
 
     SessionUi& ui_;
-    const std::string& serverExe_;
+    const ServerExePath& serverExe_;
 
     mutable std::mutex outputMutex_;
     // Held by every query that has not taken its copy yet.

@@ -17,6 +17,8 @@ namespace {
 
 using namespace clients_page;
 
+constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait};
+
 struct Column {
     const char* heading;
     ColumnAlign align;
@@ -36,9 +38,7 @@ constexpr unsigned kMaxCount = 10000;
 }  // namespace
 
 ClientsPage::ClientsPage(const PageContext& context, QWidget* parent)
-    : PageBase(ClientsPageTemplate(), context, parent),
-      receiver_(std::make_shared<PageReceiver>(
-          [this](const std::string& answer) { OnServerOutput(answer); })) {
+    : PageBase(ClientsPageTemplate(), context, parent) {
     Events()
         .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
         .On(ControlEvent::kClicked, kIdMessage, [this] { OnSendMessage(); })
@@ -69,13 +69,7 @@ bool ClientsPage::DoDataExchange(bool save) {
 }
 
 void ClientsPage::OnPageShown() {
-    EnableItem(kIdRefresh, true);
-    EnableItem(kIdList, true);
-    ShowItem(kIdPleaseWait, false);
-}
-
-bool ClientsPage::ServerRunning() const {
-    return Context().session != nullptr && Context().session->IsRunning();
+    ShowListReady(kListControls);
 }
 
 void ClientsPage::OnRefresh() {
@@ -92,10 +86,8 @@ void ClientsPage::OnRefresh() {
     if (!UpdateData(true)) {
         return;
     }
-    EnableItem(kIdRefresh, false);
-    EnableItem(kIdList, false);
-    ShowItem(kIdPleaseWait, true);
-    Context().session->CommandQuery(ClientsCommand(options_), receiver_);
+    ShowListWaiting(kListControls);
+    Context().session->CommandQuery(ClientsCommand(options_), Receiver());
 }
 
 void ClientsPage::OnSendMessage() {
@@ -109,20 +101,8 @@ void ClientsPage::OnEditKillFocus() {
 }
 
 void ClientsPage::OnServerOutput(const std::string& answer) {
-    ShowItem(kIdPleaseWait, false);
-    EnableItem(kIdList, true);
-    if (ReportList* list = Report(kIdList)) {
-        int row = 0;
-        for (const ClientRow& client : ParseVcAnswer(answer)) {
-            list->InsertRow(row, client.num);
-            const std::vector<std::string> cells = client.Cells();
-            for (int column = 1; column < static_cast<int>(cells.size()); ++column) {
-                list->SetCell(row, column, cells[static_cast<std::size_t>(column)]);
-            }
-            ++row;
-        }
-    }
-    EnableItem(kIdRefresh, true);
+    AppendRows(kIdList, ParseVcAnswer(answer));
+    ShowListReady(kListControls);
 }
 
 void ClientsPage::OnColumnClick(int column) {

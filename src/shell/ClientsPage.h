@@ -4,7 +4,6 @@
 #include <string>
 
 #include "shell/PageBase.h"
-#include "shell/PageReceiver.h"
 #include "views/ClientListOptions.h"
 
 namespace tolvar {
@@ -24,22 +23,17 @@ class ClientsPage : public PageBase {
     void OnRefresh();
     void OnSendMessage();
     void OnEditKillFocus();
-    void OnServerOutput(const std::string& answer);
+    void OnServerOutput(const std::string& answer) override;
     void OnColumnClick(int column);
 
     const ClientListOptions& Options() const { return options_; }
-    // Where the command channel delivers this page's answers.
-    ReceiverHandle Receiver() const { return receiver_; }
 
   protected:
     void OnInitDialog() override;
     bool DoDataExchange(bool save) override;
 
   private:
-    bool ServerRunning() const;
-
     ClientListOptions options_;
-    std::shared_ptr<PageReceiver> receiver_;
 };
 
 }  // namespace tolvar

@@ -6,6 +6,10 @@
 
 namespace tolvar {
 
+bool ServerExeExists(const std::string& serverExe) {
+    return !serverExe.empty() && AnyFileMatches(serverExe);
+}
+
 std::vector<std::string> ServerExecutables() {
     return FindFiles(kServerExecutablePattern, FileFilter::kExecutables);
 }

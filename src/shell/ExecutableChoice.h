@@ -8,6 +8,10 @@ namespace tolvar {
 // The name pattern of the server executables the Server page offers.
 inline constexpr char kServerExecutablePattern[] = "eserver*";
 
+// True when `serverExe` names at least one existing file: a name in the current directory, a
+// path, or a pattern with "*" and "?" (the launch later uses the text as it stands).
+bool ServerExeExists(const std::string& serverExe);
+
 // The regular files of the current directory that match the pattern and that we may execute.
 std::vector<std::string> ServerExecutables();
 

@@ -14,6 +14,8 @@ namespace {
 
 using namespace known_servers_page;
 
+constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait};
+
 struct Column {
     const char* heading;
     ColumnAlign align;
@@ -34,9 +36,7 @@ constexpr char kWorkingServers[] = "vs working\n";
 }  // namespace
 
 KnownServersPage::KnownServersPage(const PageContext& context, QWidget* parent)
-    : PageBase(KnownServersPageTemplate(), context, parent),
-      receiver_(std::make_shared<PageReceiver>(
-          [this](const std::string& answer) { OnServerOutput(answer); })) {
+    : PageBase(KnownServersPageTemplate(), context, parent) {
     Events()
         .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
         .On(ControlEvent::kColumnClicked, kIdList, [this](int column) { OnColumnClick(column); });
@@ -62,13 +62,7 @@ bool KnownServersPage::DoDataExchange(bool save) {
 }
 
 void KnownServersPage::OnPageShown() {
-    EnableItem(kIdRefresh, true);
-    EnableItem(kIdList, true);
-    ShowItem(kIdPleaseWait, false);
-}
-
-bool KnownServersPage::ServerRunning() const {
-    return Context().session != nullptr && Context().session->IsRunning();
+    ShowListReady(kListControls);
 }
 
 void KnownServersPage::OnRefresh() {
@@ -79,33 +73,19 @@ void KnownServersPage::OnRefresh() {
     if (!ServerRunning()) {
         return;
     }
-    EnableItem(kIdRefresh, false);
-    EnableItem(kIdList, false);
-    ShowItem(kIdPleaseWait, true);
+    ShowListWaiting(kListControls);
     UpdateData(true);
-    Context().session->CommandQuery(workingOnly_ ? kWorkingServers : kAllServers, receiver_);
+    Context().session->CommandQuery(workingOnly_ ? kWorkingServers : kAllServers, Receiver());
 }
 
 void KnownServersPage::OnServerOutput(const std::string& answer) {
     // The box as it is now decides whether the totals of this answer count.
     UpdateData(true);
-    ShowItem(kIdPleaseWait, false);
-    EnableItem(kIdList, true);
     const VsAnswer parsed = ParseVsAnswer(answer, workingOnly_, totals_);
     totals_ = parsed.totals;
-    if (ReportList* list = Report(kIdList)) {
-        int row = 0;
-        for (const KnownServerRow& server : parsed.rows) {
-            list->InsertRow(row, server.num);
-            const std::vector<std::string> cells = server.Cells();
-            for (int column = 1; column < static_cast<int>(cells.size()); ++column) {
-                list->SetCell(row, column, cells[static_cast<std::size_t>(column)]);
-            }
-            ++row;
-        }
-    }
+    AppendRows(kIdList, parsed.rows);
     UpdateData(false);
-    EnableItem(kIdRefresh, true);
+    ShowListReady(kListControls);
 }
 
 void KnownServersPage::OnColumnClick(int column) {

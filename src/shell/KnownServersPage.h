@@ -4,7 +4,6 @@
 #include <string>
 
 #include "shell/PageBase.h"
-#include "shell/PageReceiver.h"
 #include "views/ServerTotals.h"
 
 namespace tolvar {
@@ -20,22 +19,16 @@ class KnownServersPage : public PageBase {
     void OnPageHidden() override {}
 
     void OnRefresh();
-    void OnServerOutput(const std::string& answer);
+    void OnServerOutput(const std::string& answer) override;
     void OnColumnClick(int column);
-
-    // Where the command channel delivers this page's answers.
-    ReceiverHandle Receiver() const { return receiver_; }
 
   protected:
     void OnInitDialog() override;
     bool DoDataExchange(bool save) override;
 
   private:
-    bool ServerRunning() const;
-
     bool workingOnly_ = false;
     ServerTotals totals_;
-    std::shared_ptr<PageReceiver> receiver_;
 };
 
 }  // namespace tolvar

@@ -23,42 +23,38 @@
 namespace tolvar {
 namespace {
 
-struct NavigationItem {
+// One entry a page, in navigation order: its item's text and picture, and how it is made.
+struct PageEntry {
     int textId;
     int image;
+    PageBase* (*make)(const PageContext& context, QWidget* parent);
 };
+
+template <class Page>
+PageBase* Make(const PageContext& context, QWidget* parent) {
+    return new Page(context, parent);
+}
 
 // Navigation index = page index. The images are not in page order: the statistics picture is
 // image 3 and the known-servers picture image 5.
-constexpr std::array<NavigationItem, MainDialog::kPageCount> kNavigationItems = {{
-    {main_dialog::kStringServer, kImageServer},
-    {main_dialog::kStringAdvanced, kImageAdvanced},
-    {main_dialog::kStringClients, kImageClients},
-    {main_dialog::kStringKnownServers, kImageKnownServers},
-    {main_dialog::kStringStats, kImageStatistics},
-    {main_dialog::kStringAbout, kImageAbout},
+constexpr std::array<PageEntry, MainDialog::kPageCount> kPages = {{
+    {main_dialog::kStringServer, kImageServer, &Make<ServerPage>},
+    {main_dialog::kStringAdvanced, kImageAdvanced, &Make<AdvancedPage>},
+    {main_dialog::kStringClients, kImageClients, &Make<ClientsPage>},
+    {main_dialog::kStringKnownServers, kImageKnownServers, &Make<KnownServersPage>},
+    {main_dialog::kStringStats, kImageStatistics, &Make<StatsPage>},
+    {main_dialog::kStringAbout, kImageAbout, &Make<AboutPage>},
 }};
 
 }  // namespace
 
 PageBase* MainDialog::MakeProgramPage(int index, const PageContext& context, QWidget* parent) {
-    switch (index) {
-        case 0:
-            return new ServerPage(context, parent);
-        case 1:
-            return new AdvancedPage(context, parent);
-        case 2:
-            return new ClientsPage(context, parent);
-        case 3:
-            return new KnownServersPage(context, parent);
-        case 4:
-            return new StatsPage(context, parent);
-        default:
-            return new AboutPage(context, parent);
-    }
+    const std::size_t at =
+        index >= 0 && index < kPageCount ? static_cast<std::size_t>(index) : kPages.size() - 1;
+    return kPages[at].make(context, parent);
 }
 
-MainDialog::MainDialog(std::string& serverExe, PageFactory makePage, QWidget* parent)
+MainDialog::MainDialog(ServerExePath& serverExe, PageFactory makePage, QWidget* parent)
     : DialogBase(MainDialogTemplate(), parent),
       serverExe_(serverExe),
       ui_(this),
@@ -88,10 +84,9 @@ void MainDialog::CreateNavigationBar() {
     bar_ = new NavigationBar(this);
     bar_->setGeometry(0, 0, kNavigationWidth, height());
     const int folder = bar_->AddFolder(kFolderName);
-    for (std::size_t i = 0; i < kNavigationItems.size(); ++i) {
-        bar_->InsertItem(folder, static_cast<int>(i),
-                         Localizer().GetText(kNavigationItems[i].textId),
-                         NavigationIcon(kNavigationItems[i].image));
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        bar_->InsertItem(folder, static_cast<int>(i), Localizer().GetText(kPages[i].textId),
+                         NavigationIcon(kPages[i].image));
     }
     bar_->SelectFolder(folder);
     connect(bar_, &NavigationBar::ItemClicked, this, &MainDialog::ShowPage);
@@ -101,7 +96,7 @@ void MainDialog::CreateNavigationBar() {
 void MainDialog::CreatePages() {
     const QWidget* area = Item(main_dialog::kIdPageArea);
     const QRect pageArea = area != nullptr ? area->geometry() : rect();
-    const PageContext context{&session_, &serverExe_, this};
+    const PageContext context{&session_, &serverExe_, [this] { RequestClose(); }};
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = makePage_(i, context, this);
         pages_[static_cast<std::size_t>(i)] = page;

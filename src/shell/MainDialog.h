@@ -34,8 +34,9 @@ class MainDialog : public DialogBase {
     // The program's six pages: Server, Advanced, Clients, Known servers, Statistics, About.
     static PageBase* MakeProgramPage(int index, const PageContext& context, QWidget* parent);
 
-    // `serverExe` is the program-wide path of the server executable; it must outlive the window.
-    explicit MainDialog(std::string& serverExe, PageFactory makePage = &MakeProgramPage,
+    // `serverExe` holds the program-wide path of the server executable; it must outlive the
+    // window.
+    explicit MainDialog(ServerExePath& serverExe, PageFactory makePage = &MakeProgramPage,
                         QWidget* parent = nullptr);
     ~MainDialog() override;
 
@@ -73,7 +74,7 @@ class MainDialog : public DialogBase {
     void UpdateTrayIcon();
     void Restore();
 
-    std::string& serverExe_;
+    ServerExePath& serverExe_;
     // Declared before the session, which calls it until its own destruction has ended.
     QtSessionUi ui_;
     ServerSession session_;

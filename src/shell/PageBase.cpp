@@ -1,5 +1,7 @@
 #include "shell/PageBase.h"
 
+#include "console/ServerSession.h"
+#include "platform/ReportList.h"
 #include "shell/TextLocalizer.h"
 #include "shell/TitleFont.h"
 #include "shell/TitleLabel.h"
@@ -34,6 +36,35 @@ QWidget* PageBase::CreateCustomControl(const ControlTemplate& control, QWidget* 
         return new TitleLabel(parent);
     }
     return DialogBase::CreateCustomControl(control, parent);
+}
+
+void PageBase::OnServerOutput(const std::string&) {}
+
+bool PageBase::ServerRunning() const {
+    return context_.session != nullptr && context_.session->IsRunning();
+}
+
+void PageBase::ShowListReady(const ListControls& controls) {
+    EnableItem(controls.refresh, true);
+    EnableItem(controls.list, true);
+    ShowItem(controls.pleaseWait, false);
+}
+
+void PageBase::ShowListWaiting(const ListControls& controls) {
+    EnableItem(controls.refresh, false);
+    EnableItem(controls.list, false);
+    ShowItem(controls.pleaseWait, true);
+}
+
+void PageBase::AppendRow(int listId, const std::vector<std::string>& cells) {
+    ReportList* list = Report(listId);
+    if (list == nullptr || cells.empty()) {
+        return;
+    }
+    const int row = list->InsertRow(list->RowCount(), cells[0]);
+    for (std::size_t column = 1; column < cells.size(); ++column) {
+        list->SetCell(row, static_cast<int>(column), cells[column]);
+    }
 }
 
 void PageBase::OnOk() {}

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/ReceiverHandle.h"
 #include "platform/DialogBase.h"
 #include "shell/PageContext.h"
 
@@ -7,8 +12,9 @@ namespace tolvar {
 
 // The base of the six pages of the main window: a child window built from its template with a
 // large two-colour title (control 1012), localized captions, and the show and hide operations
-// that tell the page first. Enter and Escape in a page change nothing.
-class PageBase : public DialogBase {
+// that tell the page first. Enter and Escape in a page change nothing. A page is also the
+// receiver of the answers to the commands it sends.
+class PageBase : public DialogBase, public OutputReceiver {
     Q_OBJECT
 
   public:
@@ -27,6 +33,20 @@ class PageBase : public DialogBase {
     void HidePage();
 
     const PageContext& Context() const { return context_; }
+    // Where the command channel delivers this page's answers. The handle expires with the page,
+    // and an answer that comes later reaches nobody.
+    ReceiverHandle Receiver() const { return self_; }
+    // The collected answer to a command the page sent; a page that does not look at its
+    // answers leaves it as it is, and the answer is dropped.
+    void OnServerOutput(const std::string& answer) override;
+
+    // The controls of a page that asks eserver for a list: its Refresh button, the list and the
+    // "Please wait..." text over it.
+    struct ListControls {
+        int refresh;
+        int list;
+        int pleaseWait;
+    };
 
   protected:
     // The common set-up; a page's own initialisation calls it first.
@@ -35,8 +55,27 @@ class PageBase : public DialogBase {
     void OnOk() override;
     void OnCancel() override;
 
+    // Whether the session runs eserver; false for a page without a session.
+    bool ServerRunning() const;
+
+    // The list and its Refresh button ready to be used, nothing awaited.
+    void ShowListReady(const ListControls& controls);
+    // An answer is awaited: Refresh and the list are disabled, "Please wait..." is shown.
+    void ShowListWaiting(const ListControls& controls);
+    // Appends one row per entry to the list, each from the entry's Cells() in column order.
+    template <class Row>
+    void AppendRows(int listId, const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            AppendRow(listId, row.Cells());
+        }
+    }
+    void AppendRow(int listId, const std::vector<std::string>& cells);
+
   private:
     PageContext context_;
+    // Owns nothing: it only lends the page out as a receiver whose handles expire with it.
+    // Deliveries run on the user-interface thread, the one that destroys the page.
+    std::shared_ptr<OutputReceiver> self_{this, [](OutputReceiver*) {}};
 };
 
 }  // namespace tolvar

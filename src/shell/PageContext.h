@@ -1,19 +1,20 @@
 #pragma once
 
-#include <string>
+#include <functional>
 
 namespace tolvar {
 
-class MainDialog;
+class ServerExePath;
 class ServerSession;
 
 // What a page may reach of the window that holds it: the session to send commands with, the
-// program-wide path of the server executable, and the window itself for the closing sequence.
-// Every pointer may be null for a page that stands alone (in tests).
+// program-wide path of the server executable, and the window's closing sequence. Each may be
+// null or empty for a page that stands alone (in tests).
 struct PageContext {
     ServerSession* session = nullptr;
-    std::string* serverExe = nullptr;
-    MainDialog* mainWindow = nullptr;
+    ServerExePath* serverExe = nullptr;
+    // Runs the main window's closing sequence, as its close box does.
+    std::function<void()> requestClose;
 };
 
 }  // namespace tolvar

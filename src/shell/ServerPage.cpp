@@ -8,8 +8,6 @@
 #include "platform/MessageBoxes.h"
 #include "shell/ExecutableChoice.h"
 #include "shell/LogClearing.h"
-#include "shell/MainDialog.h"
-#include "shell/Startup.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
 
@@ -153,8 +151,8 @@ void ServerPage::LeaveProgram() {
     KillTimer(kTimerAddressWatch);
     OnPageHidden();
     // The main window's closing sequence saves once more and stops a running eserver.
-    if (MainDialog* window = Context().mainWindow) {
-        window->RequestClose();
+    if (Context().requestClose) {
+        Context().requestClose();
     }
 }
 
@@ -167,7 +165,7 @@ void ServerPage::SetServerStarted(bool started) {
 void ServerPage::OnExecutableSelected() {
     const int selected = ListSelection(kIdExecutables);
     if (selected >= 0 && Context().serverExe != nullptr) {
-        *Context().serverExe = ListItem(kIdExecutables, selected);
+        Context().serverExe->Set(ListItem(kIdExecutables, selected));
     }
 }
 
@@ -198,7 +196,7 @@ void ServerPage::OnStayConnected() {
 }
 
 std::string ServerPage::ServerExe() const {
-    return Context().serverExe != nullptr ? *Context().serverExe : std::string();
+    return Context().serverExe != nullptr ? Context().serverExe->Get() : std::string();
 }
 
 }  // namespace tolvar

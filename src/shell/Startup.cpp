@@ -1,9 +1,9 @@
 #include "shell/Startup.h"
 
 #include "config/IniFile.h"
-#include "platform/FileSearch.h"
 #include "platform/InstanceChecker.h"
 #include "platform/MessageBoxes.h"
+#include "shell/ExecutableChoice.h"
 #include "shell/MainDialog.h"
 #include "shell/TextLocalizer.h"
 
@@ -17,10 +17,6 @@ std::string ReadServerExe(const std::string& iniPath) {
     return ini.GetString("Control", "serverExe", kDefaultServerExe);
 }
 
-bool ServerExeExists(const std::string& serverExe) {
-    return !serverExe.empty() && AnyFileMatches(serverExe);
-}
-
 int RunStartup(const StartupSteps& steps) {
     InstanceChecker instance(kApplicationTitle, steps.lockDirectory);
     if (instance.PreviousInstanceRunning()) {
@@ -30,8 +26,8 @@ int RunStartup(const StartupSteps& steps) {
 
     // The program-wide executable path: the Server page may change it, the session reads it
     // at every start.
-    std::string serverExe = ReadServerExe("tolvar.ini");
-    if (!ServerExeExists(serverExe)) {
+    ServerExePath serverExe(ReadServerExe("tolvar.ini"));
+    if (!ServerExeExists(serverExe.Get())) {
         ApplicationBox(kServerMissingMessage, BoxIcon::kWarning);
         return 0;
     }
@@ -48,7 +44,7 @@ int RunStartup(const StartupSteps& steps) {
 StartupSteps ProgramStartupSteps() {
     StartupSteps steps;
     steps.loadLanguage = [] { Localizer().LoadLanguageLibrary(); };
-    steps.runMainWindow = [](std::string& serverExe) {
+    steps.runMainWindow = [](ServerExePath& serverExe) {
         MainDialog dialog(serverExe);
         dialog.DoModal();
     };

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "console/ServerExePath.h"
+
 namespace tolvar {
 
 inline constexpr char kDefaultServerExe[] = "eserver-16.41.i686-win32.exe";
@@ -15,10 +17,6 @@ inline constexpr char kServerMissingMessage[] =
 // [Control] serverExe of the file at `iniPath`, or its default; empty when the file did not load.
 std::string ReadServerExe(const std::string& iniPath);
 
-// True when `serverExe` names at least one existing file: a name in the current directory, a
-// path, or a pattern with "*" and "?" (the launch later uses the text as it stands).
-bool ServerExeExists(const std::string& serverExe);
-
 struct StartupSteps {
     // Directory of the single-instance lock; empty: the user's runtime directory.
     std::string lockDirectory;
@@ -26,7 +24,7 @@ struct StartupSteps {
     // template texts.
     std::function<void()> loadLanguage;
     // Runs the main window modally with the program-wide server executable path.
-    std::function<void(std::string& serverExe)> runMainWindow;
+    std::function<void(ServerExePath& serverExe)> runMainWindow;
 };
 
 // The program's start: refuses a second instance, finds the server executable named in

@@ -16,9 +16,7 @@ namespace tolvar {
 using namespace stats_page;
 
 StatsPage::StatsPage(const PageContext& context, QWidget* parent)
-    : PageBase(StatsPageTemplate(), context, parent),
-      receiver_(std::make_shared<PageReceiver>(
-          [this](const std::string& answer) { OnServerOutput(answer); })) {
+    : PageBase(StatsPageTemplate(), context, parent) {
     Events()
         .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
         .On(ControlEvent::kTimer, kTimerStats, [this] { OnStatsTimer(); });
@@ -35,10 +33,6 @@ bool StatsPage::DoDataExchange(bool save) {
     dx.Text(kIdFilesShared, stats_.filesShared);
     dx.Text(kIdUptime, stats_.uptime);
     return dx.Ok();
-}
-
-bool StatsPage::ServerRunning() const {
-    return Context().session != nullptr && Context().session->IsRunning();
 }
 
 void StatsPage::OnPageShown() {
@@ -76,7 +70,7 @@ void StatsPage::OnRefresh() {
     }
     // Only an answer enables the button again.
     EnableItem(kIdRefresh, false);
-    Context().session->CommandQuery("g", receiver_);
+    Context().session->CommandQuery("g", Receiver());
 }
 
 void StatsPage::OnStatsTimer() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "shell/PageBase.h"
-#include "shell/PageReceiver.h"
 #include "views/ServerStats.h"
 
 namespace tolvar {
@@ -23,24 +22,19 @@ class StatsPage : public PageBase {
     void OnRefresh();
     // One tick of the statistics timer.
     void OnStatsTimer();
-    void OnServerOutput(const std::string& answer);
+    void OnServerOutput(const std::string& answer) override;
     void UpdateUptime();
 
     const ServerStats& Stats() const { return stats_; }
     int Ticks() const { return ticks_; }
-    // Where the command channel delivers this page's answers.
-    ReceiverHandle Receiver() const { return receiver_; }
 
   protected:
     bool DoDataExchange(bool save) override;
 
   private:
-    bool ServerRunning() const;
-
     ServerStats stats_;
     // Ticks since the last automatic request; shows of the page do not reset it.
     int ticks_ = 0;
-    std::shared_ptr<PageReceiver> receiver_;
 };
 
 }  // namespace tolvar

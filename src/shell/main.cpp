@@ -1,6 +1,7 @@
 // Tolvar-Control: a control panel for the eserver console server.
 #include <QApplication>
 
+#include "platform/FirstPaintNotice.h"
 #include "platform/MessageBoxes.h"
 #include "shell/Startup.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     // reads none of its own.
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(tolvar::kApplicationTitle));
+    tolvar::FirstPaintNotice::InstallIfAsked(application);
     return tolvar::RunStartup(tolvar::ProgramStartupSteps());
 }

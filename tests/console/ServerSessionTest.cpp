@@ -86,7 +86,7 @@ class ServerSessionTest : public ConsoleFixture {
     }
 
     FakeSessionUi ui_;
-    std::string serverExe_ = SimPath();
+    ServerExePath serverExe_{SimPath()};
     std::shared_ptr<RecordingReceiver> receiver_ = std::make_shared<RecordingReceiver>();
     std::unique_ptr<ServerSession> session_;
 };
@@ -255,21 +255,21 @@ TEST_F(ServerSessionTest, ServerIgnoringQuitStaysUntilEscapeAndEndsWithTheSessio
 
 TEST_F(ServerSessionTest, LaunchOfAMissingFileShowsTheMessageAndKeepsTheStartTime) {
     const std::string missing = dir_.File("eserver-missing");
-    serverExe_ = missing;
+    serverExe_.Set(missing);
     Session().LaunchServer();
     EXPECT_THAT(ui_.AppMessages(), ElementsAre("Kann eserver nicht starten"));
     EXPECT_FALSE(Session().IsRunning());
     EXPECT_EQ(Session().StartTime(), 0);
     EXPECT_EQ(Session().CollectedOutput(), "Unable to start " + missing + "\n");
 
-    serverExe_ = SimPath();
+    serverExe_.Set(SimPath());
     std::time_t before = std::time(nullptr);
     LaunchSim();
     std::time_t started = Session().StartTime();
     EXPECT_GE(started, before);
     EXPECT_LE(started, std::time(nullptr));
 
-    serverExe_ = missing;
+    serverExe_.Set(missing);
     Session().LaunchServer();
     EXPECT_EQ(ui_.AppMessages().size(), 2u);
     EXPECT_EQ(Session().StartTime(), started);
@@ -338,7 +338,7 @@ TEST_F(ServerSessionTest, QueryWorkerEndsWhenNothingMoreCanArrive) {
 TEST_F(ServerSessionTest, WorkerWaitingForASilentServerEndsWithTheSession) {
     int threadsBefore = ThreadCount();
     // Reads its input and never answers, with its output still open.
-    serverExe_ = Script("mute", "while read line; do :; done\n");
+    serverExe_.Set(Script("mute", "while read line; do :; done\n"));
     Session().LaunchServer();
     ASSERT_TRUE(Session().IsRunning());
     Session().CommandQuery("g", receiver_);
@@ -350,9 +350,9 @@ TEST_F(ServerSessionTest, WorkerWaitingForASilentServerEndsWithTheSession) {
 }
 
 TEST_F(ServerSessionTest, FloodingServerDeliversAGaplessAnswerAndKeepsACappedTail) {
-    serverExe_ = Script("flood",
-                        "read line\nprintf 'FIRST\\n'\n"
-                        "yes 0123456789 | head -c 11999999\nprintf 'LAST\\n'\n");
+    serverExe_.Set(Script("flood",
+                          "read line\nprintf 'FIRST\\n'\n"
+                          "yes 0123456789 | head -c 11999999\nprintf 'LAST\\n'\n"));
     Session().LaunchServer();
     Session().CommandQuery("go", receiver_);
     ASSERT_TRUE(receiver_->WaitForDelivery());
@@ -440,11 +440,11 @@ TEST_F(ServerSessionTest, ABurstOfErrorTextBecomesOneBox) {
 
 TEST_F(ServerSessionTest, PiecesThatComeWhileABoxShowsJoinTheNextBox) {
     ui_.HoldBoxes(true);
-    serverExe_ =
+    serverExe_.Set(
         Script("talker",
                "printf 'first\\n' >&2\nread line\n"
                "i=1; while [ $i -le 30 ]; do printf 'line %s\\n' $i >&2; i=$((i+1)); done\n"
-               "read line\n");
+               "read line\n"));
     Session().LaunchServer();
     ASSERT_TRUE(WaitUntil([&] { return ui_.ErrorBoxes().size() == 1; }));
     Session().Write("go\n");
@@ -464,10 +464,10 @@ TEST_F(ServerSessionTest, ALargeAnswerIsDeliveredWholeInAnswerOrder) {
     // the first test's 500 ms, and what has not come by then is not part of the delivery.
     SimOptions("silent=1\nclients=100000\n");
     Script("make-answer", "printf 'vc\\nquit\\n' | '" + SimPath() + "' > answer.txt\n");
-    serverExe_ = dir_.File("make-answer");
+    serverExe_.Set(dir_.File("make-answer"));
     Session().LaunchServer();
     ASSERT_TRUE(WaitUntil([&] { return !Session().IsRunning(); }, std::chrono::seconds(60)));
-    serverExe_ = Script("replay", "read line\ncat answer.txt\nread line\n");
+    serverExe_.Set(Script("replay", "read line\ncat answer.txt\nread line\n"));
     Session().LaunchServer();
     Session().CommandQuery("vc", receiver_);
     ASSERT_TRUE(receiver_->WaitForDelivery());

@@ -52,7 +52,7 @@ class StalledServerTest : public ConsoleFixture {
     }
 
     FakeSessionUi ui_;
-    std::string serverExe_;
+    ServerExePath serverExe_;
     std::unique_ptr<ServerSession> session_;
 };
 
@@ -77,7 +77,7 @@ TEST_F(StalledServerTest, AServerThatStopsReadingNeverHoldsUpStopOrDestruction) 
         SCOPED_TRACE(c.name);
         std::remove(dir_.File("pid").c_str());
         // Runs on and never reads its input, like a hung server.
-        serverExe_ = Script("deaf", "echo $$ > pid\nexec sleep 600\n");
+        serverExe_.Set(Script("deaf", "echo $$ > pid\nexec sleep 600\n"));
         session_ = std::make_unique<ServerSession>(ui_, serverExe_);
         session_->LaunchServer();
         const pid_t server = ReadPidFile(dir_.File("pid"));
@@ -116,8 +116,8 @@ TEST_F(StalledServerTest, AServerThatStopsReadingNeverHoldsUpStopOrDestruction) 
 
 TEST_F(StalledServerTest, ForcedEndTakesTheServersWholeProcessGroup) {
     // The grandchild keeps the output pipes open; the server never reads "quit".
-    serverExe_ =
-        Script("parent", "sleep 600 &\necho $! > grandchild\necho $$ > pid\nexec sleep 600\n");
+    serverExe_.Set(
+        Script("parent", "sleep 600 &\necho $! > grandchild\necho $$ > pid\nexec sleep 600\n"));
     session_ = std::make_unique<ServerSession>(ui_, serverExe_);
     session_->LaunchServer();
     const pid_t server = ReadPidFile(dir_.File("pid"));
@@ -134,9 +134,9 @@ TEST_F(StalledServerTest, ForcedEndTakesTheServersWholeProcessGroup) {
 
 TEST_F(StalledServerTest, AServerThatEndsOnQuitKeepsItsOtherProcesses) {
     // Only the forced step reaches the group: a server that ends by itself is not chased.
-    serverExe_ = Script("polite",
-                        "sleep 600 </dev/null >/dev/null 2>&1 &\necho $! > grandchild\n"
-                        "read line\nexit 0\n");
+    serverExe_.Set(Script("polite",
+                          "sleep 600 </dev/null >/dev/null 2>&1 &\necho $! > grandchild\n"
+                          "read line\nexit 0\n"));
     session_ = std::make_unique<ServerSession>(ui_, serverExe_);
     session_->LaunchServer();
     const pid_t grandchild = ReadPidFile(dir_.File("grandchild"));

@@ -155,7 +155,7 @@ class CaptionFitTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(CaptionFitTest, EveryPageShowsItsCaptionsWholeAndFitsTheMainWindow) {
-    std::string serverExe = test::SimDir::SimPath();
+    ServerExePath serverExe{test::SimDir::SimPath()};
     MainDialog window(serverExe);
     window.Create();
     const QRect pageArea = window.Item(main_dialog::kIdPageArea)->geometry();

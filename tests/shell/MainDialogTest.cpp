@@ -91,7 +91,7 @@ class MainDialogTest : public ::testing::Test {
         return visible;
     }
 
-    std::string serverExe_ = test::SimDir::SimPath();
+    ServerExePath serverExe_{test::SimDir::SimPath()};
     Log log_;
     std::vector<PageContext> contexts_;
     std::unique_ptr<MainDialog> window_;
@@ -120,10 +120,10 @@ TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) 
                   QRect(pageArea.topLeft(), QSize(own.width, own.height)))
             << i;
         EXPECT_TRUE(window.rect().contains(window.Page(i)->geometry())) << i;
-        // Every page reaches the window's session, the program's path and the window.
+        // Every page reaches the window's session, the program's path and its closing sequence.
         EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).session, &window.Session());
         EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).serverExe, &serverExe_);
-        EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).mainWindow, &window);
+        EXPECT_TRUE(contexts_.at(static_cast<std::size_t>(i)).requestClose);
     }
     EXPECT_EQ(ToStdString(window.windowTitle()), "Tolvar-Control");
     EXPECT_FALSE(window.windowIcon().isNull());

@@ -24,7 +24,7 @@ class MonitoringFixture : public ::testing::Test {
   protected:
     // Starts the stand-in with only its answers on its output, plus `options` ([sim] lines).
     void Launch(const std::string& options = "");
-    PageContext Context() { return {&session_, &serverExe_, nullptr}; }
+    PageContext Context() { return {&session_, &serverExe_, {}}; }
     // A page built, initialised and shown as the main window shows it.
     template <class Page>
     std::unique_ptr<Page> MakePage() {
@@ -38,7 +38,7 @@ class MonitoringFixture : public ::testing::Test {
 
     SimDir sim_;
     RecordingPresenter boxes_;
-    std::string serverExe_ = SimDir::SimPath();
+    ServerExePath serverExe_{SimDir::SimPath()};
     QtSessionUi ui_;
     ServerSession session_{ui_, serverExe_};
 };

@@ -357,9 +357,9 @@ TEST_F(ClientsPageTest, AHundredThousandClientsShowAsAHundredThousandRowsInAnswe
         std::system(("printf 'vc\\nquit\\n' | '" + test::SimDir::SimPath() + "' > '" + answer + "'")
                         .c_str()),
         0);
-    serverExe_ = sim_.Dir().File("replay");
-    test::WriteFile(serverExe_, "#!/bin/sh\nread line\ncat '" + answer + "'\nread line\n");
-    chmod(serverExe_.c_str(), 0755);
+    serverExe_.Set(sim_.Dir().File("replay"));
+    test::WriteFile(serverExe_.Get(), "#!/bin/sh\nread line\ncat '" + answer + "'\nread line\n");
+    chmod(serverExe_.Get().c_str(), 0755);
     session_.LaunchServer();
     auto page = MakePage<ClientsPage>();
     ASSERT_TRUE(RefreshAndWait(*page));

@@ -84,7 +84,7 @@ class QtSessionUiTest : public ::testing::Test {
     test::SimDir sim_;
     RecordingPresenter presenter_;
     QtSessionUi ui_;
-    std::string serverExe_ = test::SimDir::SimPath();
+    ServerExePath serverExe_{test::SimDir::SimPath()};
     std::shared_ptr<RecordingReceiver> receiver_ = std::make_shared<RecordingReceiver>();
     QTimer watcher_;
     std::unique_ptr<ServerSession> session_;
@@ -100,11 +100,11 @@ TEST_F(QtSessionUiTest, ErrorTextGivesApplicationBoxesOneAtATimeInOrder) {
         QTest::qWait(600);
         --depth;
     });
-    serverExe_ = sim_.Dir().File("complainer");
-    test::WriteFile(serverExe_,
+    serverExe_.Set(sim_.Dir().File("complainer"));
+    test::WriteFile(serverExe_.Get(),
                     "#!/bin/sh\nprintf 'first\\n' >&2\nsleep 0.3\n"
                     "printf 'second\\n' >&2\nprintf 'third\\n' >&2\nread line\n");
-    chmod(serverExe_.c_str(), 0755);
+    chmod(serverExe_.Get().c_str(), 0755);
     Session().LaunchServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter_.Boxes().size() == 2; }, 15000));
     EXPECT_THAT(presenter_.Texts(), ElementsAre("first\n", "second\nthird\n"));

@@ -191,7 +191,7 @@ class ServerPageTest : public ::testing::Test {
     test::SimDir sim_;
     RecordingPresenter boxes_;
     QTimer watcher_;
-    std::string serverExe_ = kSim;
+    ServerExePath serverExe_{kSim};
     // Last, so it goes first: the session ends the stand-in before the directory goes.
     std::unique_ptr<MainDialog> window_;
 };
@@ -330,7 +330,7 @@ TEST_F(ServerPageTest, TheExecutableListIsSortedAndSelectsTheConfiguredName) {
         return items;
     };
 
-    serverExe_ = "eserver-test.exe";
+    serverExe_.Set("eserver-test.exe");
     Window();
     EXPECT_EQ(shown(), listed);
     EXPECT_EQ(Page().ListSelection(kIdExecutables), 2);
@@ -338,18 +338,18 @@ TEST_F(ServerPageTest, TheExecutableListIsSortedAndSelectsTheConfiguredName) {
     // A name that matches no file: the first is selected, the program keeps its name until the
     // operator picks one.
     window_.reset();
-    serverExe_ = "eserver-gone.exe";
+    serverExe_.Set("eserver-gone.exe");
     Window();
     EXPECT_EQ(shown(), listed);
     EXPECT_EQ(Page().ListSelection(kIdExecutables), 0);
-    EXPECT_EQ(serverExe_, "eserver-gone.exe");
+    EXPECT_EQ(serverExe_.Get(), "eserver-gone.exe");
     EXPECT_EQ(IniValue("Control", "serverExe"), "eserver-gone.exe");
 
     auto* list = Page().ItemAs<QListWidget>(kIdExecutables);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(Page().ListSelection(kIdExecutables), 1);
-    EXPECT_EQ(serverExe_, kSim);
+    EXPECT_EQ(serverExe_.Get(), kSim);
     Window().ShowPage(1);
     EXPECT_EQ(IniValue("Control", "serverExe"), kSim);
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
@@ -367,7 +367,7 @@ TEST_F(ServerPageTest, WithoutAnyEserverThePageSaysSo) {
     EXPECT_EQ(box.owner.data(), &Page());
     EXPECT_EQ(box.icon, BoxIcon::kNone);
     EXPECT_EQ(Page().ListCount(kIdExecutables), 0);
-    EXPECT_EQ(serverExe_, kSim);
+    EXPECT_EQ(serverExe_.Get(), kSim);
 }
 
 TEST_F(ServerPageTest, StartWhenTheExecutableHasGoneWarnsAndEndsTheProgram) {

@@ -36,9 +36,9 @@ class StartupTest : public ::testing::Test {
         StartupSteps steps;
         steps.lockDirectory = lockDir_.Path();
         steps.loadLanguage = [this] { calls_.push_back("language"); };
-        steps.runMainWindow = [this](std::string& serverExe) {
+        steps.runMainWindow = [this](ServerExePath& serverExe) {
             calls_.push_back("main window");
-            serverExe_ = serverExe;
+            serverExe_ = serverExe.Get();
         };
         return RunStartup(steps);
     }

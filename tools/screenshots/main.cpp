@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
     tolvar::RecordingPresenter boxes;
     tolvar::Localizer().LoadLanguageLibrary();
-    std::string serverExe = tolvar::ReadServerExe("tolvar.ini");
+    tolvar::ServerExePath serverExe(tolvar::ReadServerExe("tolvar.ini"));
 
     bool ok = true;
     {
