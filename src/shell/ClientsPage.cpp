@@ -19,13 +19,7 @@ using namespace clients_page;
 
 constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait};
 
-struct Column {
-    const char* heading;
-    ColumnAlign align;
-    int width;
-};
-
-constexpr Column kColumns[] = {
+constexpr PageBase::ListColumn kColumns[] = {
     {"Num", ColumnAlign::kRight, 40},      {"ID", ColumnAlign::kRight, 80},
     {"Name", ColumnAlign::kLeft, 150},     {"Version", ColumnAlign::kLeft, 50},
     {"Low", ColumnAlign::kLeft, 40},       {"Share", ColumnAlign::kRight, 50},
@@ -50,11 +44,8 @@ ClientsPage::ClientsPage(const PageContext& context, QWidget* parent)
 void ClientsPage::OnInitDialog() {
     // The common set-up writes the options' initial values to the controls.
     PageBase::OnInitDialog();
+    InsertColumns(kIdList, kColumns);
     if (ReportList* list = Report(kIdList)) {
-        int index = 0;
-        for (const Column& column : kColumns) {
-            list->InsertColumn(index++, column.heading, column.align, column.width);
-        }
         list->SetFullRowSelect(true);
     }
 }

@@ -16,13 +16,7 @@ using namespace known_servers_page;
 
 constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait};
 
-struct Column {
-    const char* heading;
-    ColumnAlign align;
-    int width;
-};
-
-constexpr Column kColumns[] = {
+constexpr PageBase::ListColumn kColumns[] = {
     {"Num", ColumnAlign::kCentre, 40},  {"Name", ColumnAlign::kLeft, 140},
     {"IP", ColumnAlign::kLeft, 100},    {"Port", ColumnAlign::kRight, 50},
     {"Users", ColumnAlign::kRight, 90}, {"Files", ColumnAlign::kRight, 60},
@@ -44,12 +38,7 @@ KnownServersPage::KnownServersPage(const PageContext& context, QWidget* parent)
 
 void KnownServersPage::OnInitDialog() {
     PageBase::OnInitDialog();
-    if (ReportList* list = Report(kIdList)) {
-        int index = 0;
-        for (const Column& column : kColumns) {
-            list->InsertColumn(index++, column.heading, column.align, column.width);
-        }
-    }
+    InsertColumns(kIdList, kColumns);
 }
 
 bool KnownServersPage::DoDataExchange(bool save) {

@@ -40,6 +40,17 @@ QWidget* PageBase::CreateCustomControl(const ControlTemplate& control, QWidget* 
 
 void PageBase::OnServerOutput(const std::string&) {}
 
+void PageBase::InsertColumns(int listId, std::span<const ListColumn> columns) {
+    ReportList* list = Report(listId);
+    if (list == nullptr) {
+        return;
+    }
+    int index = 0;
+    for (const ListColumn& column : columns) {
+        list->InsertColumn(index++, column.heading, column.align, column.width);
+    }
+}
+
 bool PageBase::ServerRunning() const {
     return context_.session != nullptr && context_.session->IsRunning();
 }

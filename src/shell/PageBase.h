@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "console/ReceiverHandle.h"
 #include "platform/DialogBase.h"
+#include "platform/ReportListModel.h"
 #include "shell/PageContext.h"
 
 namespace tolvar {
@@ -40,6 +42,13 @@ class PageBase : public DialogBase, public OutputReceiver {
     // answers leaves it as it is, and the answer is dropped.
     void OnServerOutput(const std::string& answer) override;
 
+    // A column of a page's list: its heading, alignment and width in pixels.
+    struct ListColumn {
+        const char* heading;
+        ColumnAlign align;
+        int width;
+    };
+
     // The controls of a page that asks eserver for a list: its Refresh button, the list and the
     // "Please wait..." text over it.
     struct ListControls {
@@ -55,6 +64,8 @@ class PageBase : public DialogBase, public OutputReceiver {
     void OnOk() override;
     void OnCancel() override;
 
+    // Inserts the columns into the list, in this order.
+    void InsertColumns(int listId, std::span<const ListColumn> columns);
     // Whether the session runs eserver; false for a page without a session.
     bool ServerRunning() const;
 
