@@ -1,6 +1,5 @@
 #include "shell/ServerPage.h"
 
-#include "console/ReceiverHandle.h"
 #include "console/ServerSession.h"
 #include "netenv/AddressCheckInterval.h"
 #include "netenv/LocalAddressList.h"
@@ -12,20 +11,11 @@
 #include "shell/resources/ServerPageIds.h"
 
 namespace tolvar {
-namespace {
 
 using namespace server_page;
 
-class IgnoredAnswer : public OutputReceiver {
-  public:
-    void OnServerOutput(const std::string&) override {}
-};
-
-}  // namespace
-
 ServerPage::ServerPage(const PageContext& context, QWidget* parent)
-    : PageBase(ServerPageTemplate(), context, parent),
-      receiver_(std::make_shared<IgnoredAnswer>()) {
+    : PageBase(ServerPageTemplate(), context, parent) {
     updateWait_.setSingleShot(true);
     updateWait_.setTimerType(Qt::PreciseTimer);
     connect(&updateWait_, &QTimer::timeout, this, [this] { ConfirmUpdate(); });
@@ -177,7 +167,7 @@ void ServerPage::OnUpdate() {
     }
     // A refused box is sent as the member holds it.
     UpdateData(true);
-    session->CommandQuery("maxClients=" + std::to_string(settings_.maxClients), receiver_);
+    session->CommandQuery("maxClients=" + std::to_string(settings_.maxClients), Receiver());
     updateWait_.start(kUpdateWaitMs);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QTimer>
-#include <memory>
 #include <string>
 
 #include "config/BasicSettings.h"
@@ -9,8 +8,6 @@
 #include "shell/PageBase.h"
 
 namespace tolvar {
-
-class OutputReceiver;
 
 // The Server page (dialog 134): the basic settings, the executable, start and stop.
 class ServerPage : public PageBase {
@@ -61,8 +58,6 @@ class ServerPage : public PageBase {
 
     ServerSettings settings_;
     BasicSettingsSaveState saveState_;
-    // Update's queries name the page as their receiver; the answer is not looked at.
-    std::shared_ptr<OutputReceiver> receiver_;
     // A single shot, so the window stays painted and usable while Update waits.
     QTimer updateWait_;
 };
