@@ -1,13 +1,14 @@
 #include "platform/ControlFit.h"
 
 #include <QLabel>
-#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
 #include <vector>
 
+#include "platform/DialogBase.h"
 #include "platform/DialogMetrics.h"
+#include "platform/FitState.h"
 #include "platform/FreeRoom.h"
 #include "platform/TemplateControls.h"
 #include "platform/TextExtent.h"
@@ -15,17 +16,20 @@
 namespace tolvar {
 namespace {
 
-constexpr char kPlaceProperty[] = "tolvarTemplatePlace";
-constexpr char kWindowSizeProperty[] = "tolvarTemplateSize";
-constexpr char kFitWidthProperty[] = "tolvarFitWidth";
-constexpr char kFitToTextProperty[] = "tolvarFitToText";
-constexpr char kFittingProperty[] = "tolvarFitting";
-constexpr char kDeferralsProperty[] = "tolvarFitDeferrals";
-
 // The margin a window keeps free at its edges where captions grow toward them: the usual
 // margin of a Windows dialog, in dialog units.
 constexpr int kWindowMarginUnits = 7;
 constexpr Span kUnbounded = {INT_MIN / 2, INT_MAX / 2};
+
+// Template controls live in dialogs, which keep the fit state of themselves and their controls.
+FitState* FitStateOf(QWidget* window) {
+    auto* dialog = qobject_cast<DialogBase*>(window);
+    return dialog != nullptr ? &dialog->Fitting() : nullptr;
+}
+
+FitState* FitStateOfControl(const QWidget* control) {
+    return control != nullptr ? FitStateOf(control->parentWidget()) : nullptr;
+}
 
 struct Placed {
     QWidget* widget;
@@ -77,8 +81,8 @@ std::vector<PixelRect> Obstacles(const std::vector<Placed>& items, const Placed&
 
 class WindowFit {
   public:
-    explicit WindowFit(QWidget* window)
-        : window_(window), size_(window->property(kWindowSizeProperty).toSize()) {
+    WindowFit(QWidget* window, FitState& state)
+        : window_(window), state_(state), size_(state.templateSize.value_or(QSize())) {
         const DialogUnits units = DialogUnitsFor(window->font());
         marginX_ = units.ToPixelsX(kWindowMarginUnits);
         marginY_ = units.ToPixelsY(kWindowMarginUnits);
@@ -101,9 +105,9 @@ class WindowFit {
   private:
     void Collect() {
         for (QWidget* control : TemplateControls(window_)) {
-            const std::optional<QRect> place = TemplatePlace(control);
-            if (place) {
-                items_.push_back(Placed{control, *place, *place, nullptr});
+            const ControlFitState* fit = state_.controls.Find(control);
+            if (fit != nullptr && fit->place) {
+                items_.push_back(Placed{control, *fit->place, *fit->place, nullptr});
             }
         }
         for (Placed& item : items_) {
@@ -250,8 +254,7 @@ class WindowFit {
         int width = std::max(size_.width(), requiredWidth_);
         // A width that someone else gave the window since the last fit is only ever widened;
         // one that a fit gave it returns to what the captions need now.
-        const QVariant fitted = window_->property(kFitWidthProperty);
-        if (!fitted.isValid() || fitted.toInt() != window_->width()) {
+        if (state_.fitWidth != window_->width()) {
             width = std::max(width, window_->width());
         }
         if (width != window_->width()) {
@@ -261,10 +264,11 @@ class WindowFit {
                 window_->resize(width, window_->height());
             }
         }
-        window_->setProperty(kFitWidthProperty, window_->width());
+        state_.fitWidth = window_->width();
     }
 
     QWidget* window_;
+    FitState& state_;
     QSize size_;
     int marginX_ = 0;
     int marginY_ = 0;
@@ -272,70 +276,72 @@ class WindowFit {
     std::vector<Placed> items_;
 };
 
-int Deferrals(const QWidget* window) {
-    return window->property(kDeferralsProperty).toInt();
-}
-
 }  // namespace
 
 void RememberTemplatePlace(QWidget* control) {
-    control->setProperty(kPlaceProperty, control->geometry());
+    if (FitState* state = FitStateOfControl(control)) {
+        state->controls.Get(control).place = control->geometry();
+    }
 }
 
 std::optional<QRect> TemplatePlace(const QWidget* control) {
-    const QVariant place = control->property(kPlaceProperty);
-    if (!place.isValid()) {
-        return std::nullopt;
-    }
-    return place.toRect();
+    const FitState* state = FitStateOfControl(control);
+    const ControlFitState* fit = state != nullptr ? state->controls.Find(control) : nullptr;
+    return fit != nullptr ? fit->place : std::nullopt;
 }
 
 void SetFitToText(QWidget* label, bool on) {
-    label->setProperty(kFitToTextProperty, on);
+    if (FitState* state = FitStateOfControl(label)) {
+        state->controls.Get(label).fitToText = on;
+    }
     RefitAfterCaptionChange(label);
 }
 
 bool IsFitToText(const QWidget* label) {
-    return label->property(kFitToTextProperty).toBool();
+    const FitState* state = FitStateOfControl(label);
+    const ControlFitState* fit = state != nullptr ? state->controls.Find(label) : nullptr;
+    return fit != nullptr && fit->fitToText;
 }
 
 void StartFitting(QWidget* window) {
-    if (!window->property(kWindowSizeProperty).isValid()) {
-        window->setProperty(kWindowSizeProperty, window->size());
+    FitState* state = FitStateOf(window);
+    if (state == nullptr) {
+        return;
     }
-    window->setProperty(kFittingProperty, true);
+    if (!state->templateSize) {
+        state->templateSize = window->size();
+    }
+    state->fitting = true;
     FitControls(window);
 }
 
 void FitControls(QWidget* window) {
-    if (window == nullptr || !window->property(kFittingProperty).toBool()) {
+    FitState* state = FitStateOf(window);
+    if (state == nullptr || !state->fitting) {
         return;
     }
-    WindowFit(window).Run();
+    WindowFit(window, *state).Run();
 }
 
 void RefitAfterCaptionChange(QWidget* control) {
     QWidget* window = control != nullptr ? control->parentWidget() : nullptr;
-    if (window == nullptr || !IsCaptionControl(control) || !TemplatePlace(control) ||
-        Deferrals(window) > 0) {
+    const FitState* state = FitStateOf(window);
+    if (state == nullptr || state->deferrals > 0 || !IsCaptionControl(control) ||
+        !TemplatePlace(control)) {
         return;
     }
     FitControls(window);
 }
 
 FitDeferral::FitDeferral(QWidget* window) : window_(window) {
-    if (window_ != nullptr) {
-        window_->setProperty(kDeferralsProperty, Deferrals(window_) + 1);
+    if (FitState* state = FitStateOf(window_)) {
+        ++state->deferrals;
     }
 }
 
 FitDeferral::~FitDeferral() {
-    if (window_ == nullptr) {
-        return;
-    }
-    const int left = Deferrals(window_) - 1;
-    window_->setProperty(kDeferralsProperty, left);
-    if (left == 0) {
+    FitState* state = FitStateOf(window_);
+    if (state != nullptr && --state->deferrals == 0) {
         FitControls(window_);
     }
 }

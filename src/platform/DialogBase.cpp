@@ -22,6 +22,7 @@
 #include "platform/ListControls.h"
 #include "platform/QtText.h"
 #include "platform/ReportList.h"
+#include "platform/ScopedCount.h"
 #include "platform/TemplateControls.h"
 
 namespace tolvar {
@@ -290,9 +291,10 @@ void DialogBase::FocusItem(int id) {
     if (control == nullptr) {
         return;
     }
-    ++focusFromProgram_;
-    control->setFocus(Qt::OtherFocusReason);
-    --focusFromProgram_;
+    {
+        const ScopedCount fromProgram(focusFromProgram_);
+        control->setFocus(Qt::OtherFocusReason);
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->selectAll();
     } else if (auto* multiLine = qobject_cast<QPlainTextEdit*>(control)) {
@@ -380,10 +382,8 @@ int DialogBase::ListAdd(int id, const std::string& text) {
     if (list == nullptr) {
         return -1;
     }
-    ++programChange_;
-    const int index = AddListItem(list, text);
-    --programChange_;
-    return index;
+    const ScopedCount fromProgram(programChange_);
+    return AddListItem(list, text);
 }
 
 int DialogBase::ListCount(int id) const {
@@ -413,13 +413,12 @@ void DialogBase::ListSelect(int id, int index) {
     if (list == nullptr) {
         return;
     }
-    ++programChange_;
+    const ScopedCount fromProgram(programChange_);
     if (index >= 0 && index < list->count()) {
         list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     } else {
         list->clearSelection();
     }
-    --programChange_;
 }
 
 int DialogBase::ListFindPrefix(int id, int after, const std::string& prefix) const {
@@ -429,9 +428,8 @@ int DialogBase::ListFindPrefix(int id, int after, const std::string& prefix) con
 
 void DialogBase::ListClear(int id) {
     if (auto* list = ItemAs<QListWidget>(id)) {
-        ++programChange_;
+        const ScopedCount fromProgram(programChange_);
         list->clear();
-        --programChange_;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/EventTable.h"
+#include "platform/FitState.h"
 
 class QButtonGroup;
 class QEventLoop;
@@ -91,6 +92,9 @@ class DialogBase : public QDialog {
     // Moves the members into the controls (false) or the controls into the members (true).
     bool UpdateData(bool save);
 
+    // What caption fitting keeps for the dialog and its controls (see ControlFit.h).
+    FitState& Fitting() { return fitting_; }
+
   protected:
     // The dialog's own initialisation, after its controls exist. The default moves the members
     // into the controls.
@@ -129,6 +133,7 @@ class DialogBase : public QDialog {
     std::map<int, int> timers_;  // our timer id -> Qt's
     QEventLoop* modalLoop_ = nullptr;
     bool created_ = false;
+    FitState fitting_;
     int programChange_ = 0;     // selection changes made by the program are no events
     int focusFromProgram_ = 0;  // nor is the focus loss that FocusItem causes
 };

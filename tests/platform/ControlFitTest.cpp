@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ControlFit.h"
+#include "platform/ControlFitStates.h"
 #include "platform/ControlText.h"
 #include "platform/DialogBase.h"
 #include "platform/DialogMetrics.h"
@@ -292,6 +293,17 @@ TEST(ControlFit, ADeferralFitsOnceAtItsEnd) {
         EXPECT_NE(label->geometry(), PlaceOf(*window, 10));
     }
     EXPECT_EQ(label->geometry(), PlaceOf(*window, 10));
+}
+
+TEST(ControlFit, AControlsFitStateEndsWithTheControl) {
+    // A widget made later at the same address must start without a template place.
+    ControlFitStates states;
+    auto control = std::make_unique<QWidget>();
+    const QWidget* address = control.get();
+    states.Get(control.get()).place = QRect(1, 2, 3, 4);
+    ASSERT_NE(states.Find(address), nullptr);
+    control.reset();
+    EXPECT_EQ(states.Find(address), nullptr);
 }
 
 }  // namespace
