@@ -151,6 +151,22 @@ bool ConsoleRedirector::IsRunning() const {
     return info.si_pid == 0;
 }
 
+std::optional<ChildEnd> ConsoleRedirector::EndOfChild() const {
+    std::lock_guard lock(processMutex_);
+    if (pidFd_ < 0) {
+        return std::nullopt;
+    }
+    siginfo_t info{};
+    if (waitid(P_PIDFD, static_cast<id_t>(pidFd_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid == 0) {
+        return std::nullopt;
+    }
+    if (info.si_code == CLD_EXITED) {
+        return ChildEnd{ChildEnd::Kind::kExited, info.si_status};
+    }
+    return ChildEnd{ChildEnd::Kind::kSignalled, info.si_status};
+}
+
 void ConsoleRedirector::Close() {
     // Without the write lock: a writer blocked on a full pipe holds it, and this very signal is
     // what releases that writer. Only this thread opens and closes the descriptor.

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "console/ChildEnd.h"
 
 namespace tolvar {
 
@@ -40,6 +43,9 @@ class ConsoleRedirector {
     // True exactly while the child process exists and has not ended. Does not collect the exit
     // status, so asking never disturbs the watcher.
     bool IsRunning() const;
+    // How the child ended, once it has; nothing while it runs or when no run is held. Like
+    // IsRunning it leaves the exit status to be collected by Close.
+    std::optional<ChildEnd> EndOfChild() const;
     // Ends the run: releases a Write that waits on a full pipe, stops the threads, releases
     // every descriptor, and kills the child with its whole process group (SIGKILL) if it still
     // runs after the waits. Always takes at least 800 ms of fixed sleeps, so that a

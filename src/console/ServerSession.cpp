@@ -26,6 +26,7 @@ ServerSession::ServerSession(SessionUi& ui, const ServerExePath& serverExe)
     : ui_(ui), serverExe_(serverExe) {}
 
 ServerSession::~ServerSession() {
+    AskEnd();
     shutdown_.request_stop();
     StopRunToken();
     EndErrorBoxes();
@@ -41,14 +42,21 @@ ServerSession::~ServerSession() {
 
 void ServerSession::LaunchServer() {
     if (!IsIdle()) {
+        AskEnd();
         StopRunToken();
         EndErrorBoxes();
         Close();
     }
     RenewRunToken();
+    {
+        std::lock_guard lock(stateMutex_);
+        endAsked_ = false;
+    }
     if (Open(serverExe_.Get(), false)) {
         startTime_ = std::time(nullptr);
+        SetState({ServerState::Phase::kRunning, startTime_, {}});
     } else {
+        SetState({});
         ui_.ShowApplicationMessage(kStartFailureText);
     }
 }
@@ -57,6 +65,7 @@ void ServerSession::QuitServer() {
     if (!IsRunning() || stopping_.load()) {
         return;
     }
+    AskEnd();
     Worker& worker = StartWorker();
     worker.thread = std::thread(&ServerSession::RunWrite, this, std::string("quit\n"),
                                 nextTicket_++, std::ref(worker.done));
@@ -78,6 +87,24 @@ bool ServerSession::CommandQuery(const std::string& command, ReceiverHandle rece
     worker.thread = std::thread(&ServerSession::RunQuery, this, command, std::move(receiver),
                                 nextTicket_++, std::ref(worker.done));
     return true;
+}
+
+ServerState ServerSession::State() const {
+    std::lock_guard lock(stateMutex_);
+    return state_;
+}
+
+void ServerSession::SetState(const ServerState& state) {
+    {
+        std::lock_guard lock(stateMutex_);
+        state_ = state;
+    }
+    ui_.ServerStateChanged();
+}
+
+void ServerSession::AskEnd() {
+    std::lock_guard lock(stateMutex_);
+    endAsked_ = true;
 }
 
 std::string ServerSession::CollectedOutput() const {
@@ -148,6 +175,16 @@ void ServerSession::OnChildTerminate() {
     if (shutdown_.stop_requested()) {
         return;
     }
+    // The watcher also ends when Close asks it to, with the child still running: that end was
+    // asked for.
+    const std::optional<ChildEnd> end = EndOfChild();
+    ServerState ended;
+    {
+        std::lock_guard lock(stateMutex_);
+        ended.phase = end && !endAsked_ ? ServerState::Phase::kEnded : ServerState::Phase::kStopped;
+        ended.end = end.value_or(ChildEnd{});
+    }
+    SetState(ended);
     // A request that comes before the dialog is up is lost; the dialog's own check of
     // IsRunning covers that case.
     if (stopping_.load()) {

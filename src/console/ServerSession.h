@@ -15,6 +15,7 @@
 #include "console/ErrorBurst.h"
 #include "console/ReceiverHandle.h"
 #include "console/ServerExePath.h"
+#include "console/ServerState.h"
 #include "console/SessionUi.h"
 
 namespace tolvar {
@@ -54,6 +55,9 @@ class ServerSession : public ConsoleRedirector {
     std::time_t StartTime() const { return startTime_; }
     // A copy of everything eserver wrote to standard output since the last query was accepted.
     std::string CollectedOutput() const;
+    // Whether eserver runs, since when, or how its last run ended; any thread. An end that no
+    // QuitServer, restart or destruction asked for is kEnded, with how it ended.
+    ServerState State() const;
 
   protected:
     void OnChildStdOut(const std::string& text) override;
@@ -71,6 +75,8 @@ class ServerSession : public ConsoleRedirector {
     void RunWrite(std::string text, std::uint64_t ticket, std::atomic<bool>& done);
     Worker& StartWorker();
     void ShowErrorBoxes(std::stop_token stop);
+    void SetState(const ServerState& state);
+    void AskEnd();
     void EndErrorBoxes();
     bool AwaitWriteTurn(std::uint64_t ticket, std::stop_token stop);
     void PassWriteTurn();
@@ -98,6 +104,11 @@ class ServerSession : public ConsoleRedirector {
     std::thread errorBoxes_;
 
     std::time_t startTime_ = 0;
+
+    mutable std::mutex stateMutex_;
+    ServerState state_;
+    // Set once this run was asked to end (quit, restart, destruction); the watcher reads it.
+    bool endAsked_ = false;
     // Set while the stopping dialog runs; read by the watcher.
     std::atomic<bool> stopping_{false};
 

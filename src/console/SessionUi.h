@@ -39,6 +39,9 @@ class SessionUi {
     virtual void CloseStoppingDialog() = 0;
     // On the user-interface thread: the application message box with this text.
     virtual void ShowApplicationMessage(const std::string& text) = 0;
+    // From any thread: the session's ServerState has changed. Returns without waiting for the
+    // user-interface thread; whoever shows the state asks the session for it there.
+    virtual void ServerStateChanged() {}
 };
 
 }  // namespace tolvar

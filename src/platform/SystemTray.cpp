@@ -50,6 +50,10 @@ void SystemTray::Readd() {
     }
 }
 
+void SystemTray::SetTip(const std::string& tip) {
+    icon_->setToolTip(ToQString(tip));
+}
+
 std::string SystemTray::Tip() const {
     return ToStdString(icon_->toolTip());
 }

@@ -26,6 +26,7 @@ class SystemTray : public QObject {
 
     void Readd();  // remove from the shell and add again (shell restarted)
     std::string Tip() const;
+    void SetTip(const std::string& tip);
     QMenu* Menu() const;  // the icon's menu: the one item "&Restore"
     QAction* RestoreAction() const { return restore_; }
     bool Visible() const;

@@ -8,6 +8,7 @@
 
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
+#include "platform/QtText.h"
 #include "platform/SystemTray.h"
 #include "shell/AboutPage.h"
 #include "shell/AdvancedPage.h"
@@ -74,6 +75,8 @@ void MainDialog::SetTrayAvailable(std::function<bool()> available) {
 
 void MainDialog::OnInitDialog() {
     DialogBase::OnInitDialog();
+    connect(&ui_, &QtSessionUi::StateChanged, this, &MainDialog::ShowServerState);
+    ShowServerState();
     setWindowIcon(ProgramIcon());
     CreateNavigationBar();
     CreatePages();
@@ -216,9 +219,23 @@ void MainDialog::changeEvent(QEvent* event) {
     }
 }
 
+std::string MainDialog::StateLine() const {
+    return DescribeServerState(session_.State());
+}
+
+void MainDialog::ShowServerState() {
+    // An em dash between the program's name and its state, as desktop titles separate them.
+    const std::string state = StateLine();
+    setWindowTitle(ToQString(std::string(kTitle) + " \u2014 " + state));
+    if (tray_) {
+        tray_->SetTip(std::string(kTrayTip) + ": " + state);
+    }
+}
+
 void MainDialog::UpdateTrayIcon() {
     if (minimized_ && !tray_) {
-        tray_ = std::make_unique<SystemTray>(ProgramIcon(), kTrayTip);
+        tray_ =
+            std::make_unique<SystemTray>(ProgramIcon(), std::string(kTrayTip) + ": " + StateLine());
         // Queued: the icon goes away in Restore, which must not happen inside its own signal.
         connect(tray_.get(), &SystemTray::RestoreRequested, this, &MainDialog::Restore,
                 Qt::QueuedConnection);

@@ -27,6 +27,7 @@ class MainDialog : public DialogBase {
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
+    static constexpr char kTitle[] = "Tolvar-Control";
 
     // Makes the page with that navigation index as a child of `parent`; never null.
     using PageFactory =
@@ -72,6 +73,9 @@ class MainDialog : public DialogBase {
     void CreatePages();
     void FitPages(const QRect& pageArea);
     void UpdateTrayIcon();
+    // The title and the tray tip say whether eserver runs, since when, or how it ended.
+    void ShowServerState();
+    std::string StateLine() const;
     void Restore();
 
     ServerExePath& serverExe_;

@@ -58,6 +58,10 @@ void QtSessionUi::ShowApplicationMessage(const std::string& text) {
     ApplicationBox(text);
 }
 
+void QtSessionUi::ServerStateChanged() {
+    Post([this] { Q_EMIT StateChanged(); });
+}
+
 bool QtSessionUi::RunOnUiThread(std::function<void()> work, std::stop_token stop) {
     if (stop.stop_requested()) {
         return false;

@@ -33,11 +33,16 @@ class QtSessionUi : public QObject, public SessionUi {
     void RunStoppingDialog(const std::function<bool()>& serverRunning) override;
     void CloseStoppingDialog() override;
     void ShowApplicationMessage(const std::string& text) override;
+    void ServerStateChanged() override;
 
     // The stopping dialog, made on its first use (null before).
     StoppingDialog* Dialog() const { return dialog_; }
     // Worker calls that wait for the user-interface thread right now.
     int WaitingCalls() const { return waiting_.load(); }
+
+  Q_SIGNALS:
+    // On the user-interface thread, after the session's state changed.
+    void StateChanged();
 
   private:
     // Runs `work` on the user-interface thread and waits for it, or returns early once `stop`

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <ctime>
@@ -487,6 +488,46 @@ TEST_F(ServerSessionTest, ALargeAnswerIsDeliveredWholeInAnswerOrder) {
     }
     EXPECT_EQ(expected - 1, 100000);
     EXPECT_THAT(text, HasSubstr("100000 clients listed"));
+}
+
+TEST_F(ServerSessionTest, TheStateSaysWhetherTheServerRunsAndHowItsRunEnded) {
+    using Phase = ServerState::Phase;
+    EXPECT_EQ(Session().State().phase, Phase::kNotStarted);
+    struct Case {
+        const char* name;
+        std::string script;
+        std::function<void(ServerSession&)> end;
+        ServerState::Phase phase;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"quit", "read line\nexit 0\n", [](ServerSession& s) { s.QuitServer(); }, Phase::kStopped,
+         "stopped"},
+        {"exits by itself", "exit 3\n", [](ServerSession&) {}, Phase::kEnded,
+         "ended (exit code 3)"},
+        {"crashes", "kill -SEGV $$\n", [](ServerSession&) {}, Phase::kEnded,
+         "ended (signal SIGSEGV)"},
+        {"killed from outside", "echo $$ > pid\nexec sleep 600\n",
+         [this](ServerSession&) { kill(ReadPidFile(dir_.File("pid")), SIGKILL); }, Phase::kEnded,
+         "ended (signal SIGKILL)"},
+        {"restarted", "exec sleep 600\n", [](ServerSession& s) { s.LaunchServer(); },
+         Phase::kRunning, "running since"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serverExe_.Set(Script("server", c.script));
+        Session().LaunchServer();
+        const ServerState running = Session().State();
+        EXPECT_EQ(running.phase, Phase::kRunning);
+        EXPECT_EQ(running.since, Session().StartTime());
+        c.end(Session());
+        EXPECT_TRUE(WaitUntil([&] { return Session().State().phase == c.phase; }));
+        EXPECT_THAT(DescribeServerState(Session().State()), StartsWith(c.text));
+        session_.reset();
+    }
+    serverExe_.Set(dir_.File("missing"));
+    Session().LaunchServer();
+    EXPECT_EQ(Session().State().phase, Phase::kNotStarted);
 }
 
 }  // namespace

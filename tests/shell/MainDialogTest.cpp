@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -37,6 +38,7 @@ namespace {
 using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 using Log = std::vector<std::string>;
 
 const DialogTemplate& PageTemplate(int index) {
@@ -125,7 +127,7 @@ TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) 
         EXPECT_EQ(contexts_.at(static_cast<std::size_t>(i)).serverExe, &serverExe_);
         EXPECT_TRUE(contexts_.at(static_cast<std::size_t>(i)).requestClose);
     }
-    EXPECT_EQ(ToStdString(window.windowTitle()), "Tolvar-Control");
+    EXPECT_EQ(ToStdString(window.windowTitle()), "Tolvar-Control \u2014 stopped");
     EXPECT_FALSE(window.windowIcon().isNull());
 }
 
@@ -227,6 +229,26 @@ TEST_F(MainDialogTest, EnterAndEscapeDoNotCloseTheWindow) {
     EXPECT_THAT(log_, IsEmpty());
 }
 
+TEST_F(MainDialogTest, TheTitleSaysWhetherTheServerRunsAndHowItEnded) {
+    test::SimDir sim;
+    sim.SimOptions("");
+    const auto title = [&] { return ToStdString(Window().windowTitle()); };
+    EXPECT_EQ(title(), "Tolvar-Control \u2014 stopped");
+    Window().Session().LaunchServer();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return title().starts_with("Tolvar-Control \u2014 running since "); }, 15000))
+        << title();
+    pid_t pid = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (pid = test::SimDir::SimPid(Window().Session().CollectedOutput())) > 0; },
+        15000));
+    // Killed from outside: the title tells at once, without a Refresh.
+    kill(pid, SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return title() == "Tolvar-Control \u2014 ended (signal SIGKILL)"; }, 15000))
+        << title();
+}
+
 TEST_F(MainDialogTest, ClosingStopsTheRunningServerInTheStoppingDialog) {
     test::SimDir sim;
     sim.SimOptions("quit_delay_ms=1500\n");
@@ -291,7 +313,7 @@ TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
         EXPECT_TRUE(Window().MinimizedToTray());
         SystemTray* tray = Window().Tray();
         ASSERT_NE(tray, nullptr);
-        EXPECT_EQ(tray->Tip(), "Tolvar Control");
+        EXPECT_EQ(tray->Tip(), "Tolvar Control: stopped");
         ASSERT_EQ(tray->Menu()->actions().size(), 1);
         EXPECT_EQ(tray->Menu()->actions().at(0)->text(), QStringLiteral("&Restore"));
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "console/ChildEnd.h"
+
+namespace tolvar {
+
+// What the operator should know of eserver at a glance: whether it runs and since when, or how
+// its last run ended. Plain data, so a window title, a tray tip or a page without widgets can
+// show it alike.
+struct ServerState {
+    enum class Phase {
+        kNotStarted,  // no run yet, or the last start failed
+        kRunning,
+        kStopped,  // ended after Stop, Exit or a restart asked it to
+        kEnded,    // ended by itself: crashed, or exited without being asked
+    };
+    Phase phase = Phase::kNotStarted;
+    std::time_t since = 0;  // start of the run, for kRunning
+    ChildEnd end;           // for kEnded
+
+    bool operator==(const ServerState&) const = default;
+};
+
+// "running since 14:05" (local time), "stopped", "ended (exit code 3)", "ended (signal SIGSEGV)".
+std::string DescribeServerState(const ServerState& state);
+
+}  // namespace tolvar
