@@ -52,6 +52,7 @@ void ServerSession::LaunchServer() {
         std::lock_guard lock(stateMutex_);
         endAsked_ = false;
     }
+    log_.AddNote("starting " + serverExe_.Get());
     if (Open(serverExe_.Get(), false)) {
         startTime_ = std::time(nullptr);
         SetState({ServerState::Phase::kRunning, startTime_, {}});
@@ -113,6 +114,7 @@ std::string ServerSession::CollectedOutput() const {
 }
 
 void ServerSession::OnChildStdOut(const std::string& text) {
+    log_.Append(OutputLog::Stream::kOut, text);
     if (shutdown_.stop_requested()) {
         return;
     }
@@ -121,6 +123,7 @@ void ServerSession::OnChildStdOut(const std::string& text) {
 }
 
 void ServerSession::OnChildStdErr(const std::string& text) {
+    log_.Append(OutputLog::Stream::kErr, text);
     std::stop_token stop = RunToken();
     std::lock_guard lock(errorMutex_);
     // Checked under the lock: once the run's token is stopped, the user-interface thread may be
@@ -184,6 +187,7 @@ void ServerSession::OnChildTerminate() {
         ended.phase = end && !endAsked_ ? ServerState::Phase::kEnded : ServerState::Phase::kStopped;
         ended.end = end.value_or(ChildEnd{});
     }
+    log_.AddNote("eserver " + DescribeServerState(ended));
     SetState(ended);
     // A request that comes before the dialog is up is lost; the dialog's own check of
     // IsRunning covers that case.

@@ -13,6 +13,7 @@
 #include "console/CappedText.h"
 #include "console/ConsoleRedirector.h"
 #include "console/ErrorBurst.h"
+#include "console/OutputLog.h"
 #include "console/ReceiverHandle.h"
 #include "console/ServerExePath.h"
 #include "console/ServerState.h"
@@ -58,6 +59,9 @@ class ServerSession : public ConsoleRedirector {
     // Whether eserver runs, since when, or how its last run ended; any thread. An end that no
     // QuitServer, restart or destruction asked for is kEnded, with how it ended.
     ServerState State() const;
+    // Everything eserver wrote, line by line and marked by stream, across runs, with a note
+    // where a run started and how it ended; any thread.
+    OutputLog& Log() { return log_; }
 
   protected:
     void OnChildStdOut(const std::string& text) override;
@@ -104,6 +108,8 @@ class ServerSession : public ConsoleRedirector {
     std::thread errorBoxes_;
 
     std::time_t startTime_ = 0;
+
+    OutputLog log_;
 
     mutable std::mutex stateMutex_;
     ServerState state_;

@@ -530,5 +530,29 @@ TEST_F(ServerSessionTest, TheStateSaysWhetherTheServerRunsAndHowItsRunEnded) {
     EXPECT_EQ(Session().State().phase, Phase::kNotStarted);
 }
 
+TEST_F(ServerSessionTest, TheLogHoldsTheRunsLinesMarkedByStreamBetweenNotes) {
+    using Stream = OutputLog::Stream;
+    // The pauses keep the two streams apart: their pipes are read by two threads, so the order
+    // of lines written at the same moment on both is not fixed.
+    serverExe_.Set(
+        Script("talker",
+               "printf 'log: one\\nlog: tw'\nsleep 0.2\nprintf 'o\\n'\n"
+               "sleep 0.2\nprintf 'bad thing\\n' >&2\nsleep 0.2\nprintf 'log: three\\n'\n"
+               "exit 3\n"));
+    Session().LaunchServer();
+    ASSERT_TRUE(WaitUntil([&] { return Session().State().phase == ServerState::Phase::kEnded; }));
+    std::vector<std::pair<Stream, std::string>> lines;
+    for (const OutputLog::Line& line : Session().Log().LinesAfter(0)) {
+        lines.emplace_back(line.stream, line.text);
+    }
+    EXPECT_THAT(lines,
+                ElementsAre(std::pair{Stream::kNote, "starting " + serverExe_.Get()},
+                            std::pair{Stream::kOut, std::string("log: one")},
+                            std::pair{Stream::kOut, std::string("log: two")},
+                            std::pair{Stream::kErr, std::string("bad thing")},
+                            std::pair{Stream::kOut, std::string("log: three")},
+                            std::pair{Stream::kNote, std::string("eserver ended (exit code 3)")}));
+}
+
 }  // namespace
 }  // namespace tolvar
