@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and opens the control panel in demo/ (kept out of git), whose "tolvar.ini" names
-# the stand-in server, so Start on the Server page runs it. Without a display it renders the six
-# pages and the dialogs under a virtual display into screenshots/ and prints their paths.
+# the stand-in server, so Start on the Server page runs it, and whose [Control] serverListUrl points
+# Select at the HTTP stand-in on 127.0.0.1, which runs while the program does. Without a display it
+# renders the six pages and the dialogs under a virtual display into screenshots/ and prints their
+# paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "${TOLVAR_JOBS:-$(nproc)}" --target tolvar tolvar-screenshots eserver-sim Vocabin
+cmake --build --preset dev -j "${TOLVAR_JOBS:-$(nproc)}" --target tolvar tolvar-screenshots eserver-sim http-sim Vocabin
 
 bin="$root/build/dev/bin"
 demo="$root/demo"
@@ -22,6 +24,31 @@ if [[ ! -f "$demo/tolvar.ini" ]]; then
         '[Control]' 'serverExe=eserver-sim' 'stay=0' '' \
         '[sim]' 'servers=40' 'clients=60' 'log_interval_ms=5000' '' >"$demo/tolvar.ini"
 fi
+
+# The list server for Select: on loopback, on a port the system picks, for as long as this script
+# runs. The port changes every run, so the key is written anew each time.
+http_out="$demo/http-sim.out"
+"$bin/http-sim" --port 0 --servers 60 >"$http_out" &
+http_pid=$!
+trap 'kill "$http_pid" 2>/dev/null || true; wait "$http_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    grep -q '^listening on ' "$http_out" 2>/dev/null && break
+    sleep 0.1
+done
+http_port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$http_out")
+if [[ -z "$http_port" ]]; then
+    echo "the HTTP stand-in did not start; Select will find no list server" >&2
+else
+    list_url="http://127.0.0.1:$http_port/pl/velidex/velidex.pl?sort=nr"
+    awk -v url="$list_url" '
+        { line = $0; sub(/\r$/, "", line) }
+        tolower(line) ~ /^serverlisturl=/ { next }
+        { print }
+        tolower(line) == "[control]" && !done { printf "serverListUrl=%s\r\n", url; done = 1 }
+        END { if (!done) printf "[Control]\r\nserverListUrl=%s\r\n", url }
+    ' "$demo/tolvar.ini" >"$demo/tolvar.ini.new" && mv "$demo/tolvar.ini.new" "$demo/tolvar.ini"
+fi
+
 cd "$demo"
 # Qt wants a private runtime directory and says so when there is none; the single-instance lock
 # lives there too. This is the one Qt would pick by itself.
@@ -31,7 +58,9 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
 fi
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-    exec "$bin/tolvar"
+    # Not exec: the stand-in is stopped when the program has ended.
+    "$bin/tolvar"
+    exit $?
 fi
 
 shots="$root/screenshots"

@@ -1,18 +1,43 @@
 #include "shell/ServerPage.h"
 
+#include "Velidex/Velidex.h"
 #include "console/ServerSession.h"
 #include "netenv/AddressCheckInterval.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
+#include "platform/HttpDownloadDialog.h"
 #include "platform/MessageBoxes.h"
+#include "seed/ServerListAddress.h"
 #include "shell/ExecutableChoice.h"
 #include "shell/LogClearing.h"
+#include "shell/SeedServerDialog.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
 
 namespace tolvar {
 
 using namespace server_page;
+
+namespace {
+
+// Select: a fresh copy of the server list, then the operator's pick from it. True with the
+// pick after OK. The list dialog opens also after a failed download: it reads whatever list
+// the download left, and says so when there is none.
+bool ChooseSeedServer(const std::string& iniPath, std::string& address, int& port) {
+    CVelidex velidex;
+    HttpDownloadDialog download;
+    download.SetUrl(ServerListUrl(iniPath, velidex.GetURL()));
+    download.SetFileToDownloadInto(kServerListFile);
+    download.DoModal();
+    SeedServerDialog dialog;
+    if (dialog.DoModal() != kIdOk) {
+        return false;
+    }
+    dialog.GetChoice(address, port);
+    return true;
+}
+
+}  // namespace
 
 ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     : PageBase(ServerPageTemplate(), context, parent) {
@@ -26,6 +51,20 @@ ServerPage::ServerPage(const PageContext& context, QWidget* parent)
         .On(ControlEvent::kClicked, kIdExit, [this] { OnExit(); })
         .On(ControlEvent::kClicked, kIdUpdate, [this] { OnUpdate(); })
         .On(ControlEvent::kClicked, kIdStayConnected, [this] { OnStayConnected(); })
+        .On(ControlEvent::kClicked, kIdSelect,
+            [this] {
+                std::string address;
+                int port = 0;
+                if (!ChooseSeedServer(kIniPath, address, port)) {
+                    return;
+                }
+                // Edits not yet applied are taken first, so they survive the write-back; the
+                // file gets the choice with the next save.
+                UpdateData(true);
+                settings_.seedAddress = address;
+                settings_.seedPort = port;
+                UpdateData(false);
+            })
         .On(ControlEvent::kSelectionChanged, kIdExecutables, [this] { OnExecutableSelected(); });
 }
 

@@ -1,0 +1,232 @@
+#include "platform/HttpDownloadDialog.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/EnvironmentProxyFactory.h"
+#include "platform/MessageBoxes.h"
+#include "platform/QtText.h"
+#include "seed/TransferFigures.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kHttpOk = 200;
+// The bar counts in steps of a thousandth, so any length fits its int range.
+constexpr int kBarSteps = 1000;
+
+}  // namespace
+
+HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
+    : QDialog(parent),
+      address_(new QLabel(this)),
+      amount_(new QLabel(this)),
+      rate_(new QLabel(this)),
+      timeLeft_(new QLabel(this)),
+      bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("Download"));
+    setModal(true);
+    manager_.setProxyFactory(new EnvironmentProxyFactory);
+    address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    address_->setWordWrap(true);
+    bar_->setRange(0, kBarSteps);
+    bar_->setValue(0);
+
+    auto* figures = new QGridLayout;
+    figures->addWidget(new QLabel(QStringLiteral("Received:"), this), 0, 0);
+    figures->addWidget(amount_, 0, 1);
+    figures->addWidget(new QLabel(QStringLiteral("Transfer rate:"), this), 1, 0);
+    figures->addWidget(rate_, 1, 1);
+    figures->addWidget(new QLabel(QStringLiteral("Time left:"), this), 2, 0);
+    figures->addWidget(timeLeft_, 2, 1);
+    figures->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(address_);
+    layout->addWidget(bar_);
+    layout->addLayout(figures);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    connect(cancel_, &QPushButton::clicked, this, &HttpDownloadDialog::reject);
+    inactivity_.setSingleShot(true);
+    connect(&inactivity_, &QTimer::timeout, this, &HttpDownloadDialog::OnInactive);
+}
+
+HttpDownloadDialog::~HttpDownloadDialog() {
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+    }
+}
+
+int HttpDownloadDialog::DoModal() {
+    const QString path = ToQString(path_);
+    const std::string name = ToStdString(QFileInfo(path).fileName());
+    previousFile_ = QFileInfo::exists(path);
+    if (previousFile_ &&
+        ApplicationBox(name + kUpdateQuestion, BoxIcon::kQuestion, BoxButtons::kYesNo) != kIdYes) {
+        return kIdCancel;
+    }
+    // The received bytes go to a temporary file beside the target, which takes its place only
+    // when the whole answer is there.
+    file_ = std::make_unique<QSaveFile>(path);
+    if (!file_->open(QIODevice::WriteOnly)) {
+        ApplicationBox(name + " cannot be written: " + ToStdString(file_->errorString()),
+                       BoxIcon::kError);
+        file_.reset();
+        return kIdCancel;
+    }
+    address_->setText(QStringLiteral("Downloading %1").arg(ToQString(url_)));
+    received_ = 0;
+    total_ = -1;
+    cancelled_ = timedOut_ = wanted_ = false;
+    writeError_.clear();
+    ShowFigures();
+    StartRequest();
+    return exec();
+}
+
+void HttpDownloadDialog::StartRequest() {
+    QNetworkRequest request{QUrl(ToQString(url_))};
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    // Uncompressed, so the announced length and the bytes received count the same thing.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMostRedirects);
+    elapsed_.start();
+    reply_ = manager_.get(request);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpDownloadDialog::OnMetaData);
+    connect(reply_, &QNetworkReply::readyRead, this, &HttpDownloadDialog::OnReadyRead);
+    connect(reply_, &QNetworkReply::downloadProgress, this, &HttpDownloadDialog::OnProgress);
+    connect(reply_, &QNetworkReply::finished, this, &HttpDownloadDialog::OnFinished);
+    inactivity_.start(inactivityMs_);
+}
+
+void HttpDownloadDialog::OnMetaData() {
+    inactivity_.start(inactivityMs_);
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    wanted_ = status == kHttpOk;
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    total_ = wanted_ && length.isValid() ? length.toLongLong() : -1;
+}
+
+void HttpDownloadDialog::OnReadyRead() {
+    inactivity_.start(inactivityMs_);
+    const QByteArray bytes = reply_->readAll();
+    if (!wanted_) {
+        return;
+    }
+    received_ += bytes.size();
+    if (writeError_.empty() && file_->write(bytes) != bytes.size()) {
+        writeError_ = ToStdString(file_->errorString());
+        reply_->abort();
+    }
+}
+
+void HttpDownloadDialog::OnProgress(qint64, qint64) {
+    inactivity_.start(inactivityMs_);
+    ShowFigures();
+}
+
+void HttpDownloadDialog::ShowFigures() {
+    const TransferFigures figures =
+        DescribeTransfer(received_, total_, elapsed_.isValid() ? elapsed_.elapsed() : 0);
+    amount_->setText(ToQString(figures.amount));
+    rate_->setText(ToQString(figures.rate));
+    timeLeft_->setText(ToQString(figures.timeLeft));
+    if (total_ > 0) {
+        bar_->setRange(0, kBarSteps);
+        bar_->setValue(static_cast<int>(std::min(received_, total_) * kBarSteps / total_));
+    } else if (received_ > 0) {
+        // A length nobody announced: the bar only shows that something moves.
+        bar_->setRange(0, 0);
+    }
+}
+
+void HttpDownloadDialog::OnInactive() {
+    if (reply_) {
+        timedOut_ = true;
+        reply_->abort();
+    }
+}
+
+void HttpDownloadDialog::reject() {
+    // Closing while the transfer runs is a Cancel; its end closes the dialog.
+    if (reply_) {
+        cancelled_ = true;
+        reply_->abort();
+        return;
+    }
+    QDialog::reject();
+}
+
+DownloadEnd HttpDownloadDialog::EndOfTransfer() const {
+    DownloadEnd end;
+    end.cancelled = cancelled_;
+    end.timedOut = timedOut_;
+    // Rounded up, so a short timeout is not told as none.
+    end.timeoutSeconds = (inactivityMs_ + 999) / 1000;
+    if (reply_->error() != QNetworkReply::NoError &&
+        reply_->error() != QNetworkReply::OperationCanceledError) {
+        end.networkError = ToStdString(reply_->errorString());
+    }
+    end.httpStatus = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    end.reasonPhrase =
+        ToStdString(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    end.received = received_;
+    end.announced = total_;
+    end.writeError = writeError_;
+    end.previousList = previousFile_;
+    return end;
+}
+
+void HttpDownloadDialog::OnFinished() {
+    inactivity_.stop();
+    if (reply_->bytesAvailable() > 0) {
+        OnReadyRead();
+    }
+    const QString path = ToQString(path_);
+    DownloadVerdict verdict =
+        JudgeDownload(url_, ToStdString(QFileInfo(path).fileName()), EndOfTransfer());
+    reply_->deleteLater();
+    reply_ = nullptr;
+    if (verdict.replace && !file_->commit()) {
+        DownloadEnd failed;
+        failed.httpStatus = kHttpOk;
+        failed.writeError = ToStdString(file_->errorString());
+        failed.previousList = previousFile_;
+        verdict = JudgeDownload(url_, ToStdString(QFileInfo(path).fileName()), failed);
+        verdict.replace = false;
+    } else if (!verdict.replace) {
+        file_->cancelWriting();
+        file_->commit();  // with the writing cancelled, this only removes the temporary file
+    }
+    file_.reset();
+    ShowFigures();
+    if (verdict.replace) {
+        bar_->setRange(0, kBarSteps);
+        bar_->setValue(kBarSteps);
+    }
+    if (!verdict.message.empty()) {
+        ApplicationBox(verdict.message, cancelled_ ? BoxIcon::kInformation : BoxIcon::kError);
+    }
+    done(verdict.replace ? kIdOk : kIdCancel);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "seed/DownloadOutcome.h"
+
+class QLabel;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+class QSaveFile;
+
+namespace tolvar {
+
+// A modal download of one file over HTTP with its progress, rate and time left, and Cancel.
+// Everything runs on the event loop, so the window paints and Cancel works at any moment, also
+// while connecting. Only a complete answer with status 200 replaces the file, in one step; a
+// failure, a timeout or Cancel leaves the file as it was and says why.
+class HttpDownloadDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int kMostRedirects = 5;
+    static constexpr int kDefaultInactivityMs = 30000;
+    static constexpr char kUpdateQuestion[] = " exists already.\nDownload an update?";
+
+    explicit HttpDownloadDialog(QWidget* parent = nullptr);
+    ~HttpDownloadDialog() override;
+
+    void SetUrl(const std::string& url) { url_ = url; }
+    void SetFileToDownloadInto(const std::string& path) { path_ = path; }
+    // How long the server may send nothing before the download gives up.
+    void SetInactivityTimeout(int milliseconds) { inactivityMs_ = milliseconds; }
+
+    // Asks first when the file exists (no yes: ends at once, file untouched), then downloads.
+    // kIdOk after a complete transfer that replaced the file, kIdCancel otherwise.
+    int DoModal();
+
+    // What has arrived of how much (-1: unknown), for a look at the progress.
+    qint64 Received() const { return received_; }
+    qint64 Total() const { return total_; }
+    bool Transferring() const { return !reply_.isNull(); }
+    QProgressBar* ProgressBar() const { return bar_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+    // Cancel, Escape and the close box: a running transfer is cancelled, and its end closes the
+    // dialog.
+    void reject() override;
+
+  private:
+    void StartRequest();
+    void OnMetaData();
+    void OnReadyRead();
+    void OnProgress(qint64 received, qint64 total);
+    void OnFinished();
+    void OnInactive();
+    void ShowFigures();
+    DownloadEnd EndOfTransfer() const;
+
+    std::string url_;
+    std::string path_;
+    int inactivityMs_ = kDefaultInactivityMs;
+
+    QNetworkAccessManager manager_;
+    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<QSaveFile> file_;
+    QTimer inactivity_;
+    QElapsedTimer elapsed_;
+    qint64 received_ = 0;
+    qint64 total_ = -1;
+    bool previousFile_ = false;
+    bool cancelled_ = false;
+    bool timedOut_ = false;
+    bool wanted_ = false;  // the answer is a 200 whose body goes into the file
+    std::string writeError_;
+
+    QLabel* address_;
+    QLabel* amount_;
+    QLabel* rate_;
+    QLabel* timeLeft_;
+    QProgressBar* bar_;
+    QPushButton* cancel_;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tolvar {
+
+// How a download ended, as the download dialog saw it.
+struct DownloadEnd {
+    bool cancelled = false;
+    // Nothing arrived for `timeoutSeconds`.
+    bool timedOut = false;
+    int timeoutSeconds = 0;
+    // The transfer's own fault, empty when it reported none.
+    std::string networkError;
+    // The status of the final answer after redirects; 0 when no answer came.
+    int httpStatus = 0;
+    std::string reasonPhrase;
+    std::int64_t received = 0;
+    // The length the answer announced, -1 when it named none.
+    std::int64_t announced = -1;
+    // Writing the received bytes failed, and why.
+    std::string writeError;
+    // The target file was there before the download.
+    bool previousList = false;
+};
+
+struct DownloadVerdict {
+    // The received bytes become the target file.
+    bool replace = false;
+    // What the operator is told; empty after a complete download.
+    std::string message;
+};
+
+// Only a complete answer with status 200 replaces the file; anything else leaves the previous
+// file (or none) in place and says why, naming the file and the address.
+DownloadVerdict JudgeDownload(const std::string& url, const std::string& file,
+                              const DownloadEnd& end);
+
+}  // namespace tolvar

@@ -1,0 +1,61 @@
+#include "seed/TransferFigures.h"
+
+#include <cstdio>
+
+namespace tolvar {
+namespace {
+
+constexpr double kKilobyte = 1024.0;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+std::string OneDecimal(double value, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit);
+    return text;
+}
+
+std::string Duration(std::int64_t seconds) {
+    if (seconds < 60) {
+        return std::to_string(seconds) + " s";
+    }
+    const std::int64_t minutes = seconds / 60;
+    if (minutes < 60) {
+        return std::to_string(minutes) + " min " + std::to_string(seconds % 60) + " s";
+    }
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+}
+
+}  // namespace
+
+std::string ByteAmount(std::int64_t bytes) {
+    if (bytes < 1024) {
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    }
+    const auto value = static_cast<double>(bytes);
+    return value < kMegabyte ? OneDecimal(value / kKilobyte, "KB")
+                             : OneDecimal(value / kMegabyte, "MB");
+}
+
+TransferFigures DescribeTransfer(std::int64_t received, std::int64_t total,
+                                 std::int64_t elapsedMs) {
+    TransferFigures figures;
+    figures.amount = ByteAmount(received) + " of " +
+                     (total >= 0 ? ByteAmount(total) : std::string("an unknown total"));
+    figures.timeLeft = "time left unknown";
+    if (elapsedMs <= 0) {
+        return figures;
+    }
+    const double perSecond =
+        static_cast<double>(received) * 1000.0 / static_cast<double>(elapsedMs);
+    figures.rate = ByteAmount(static_cast<std::int64_t>(perSecond)) + "/s";
+    if (total >= 0 && received >= total) {
+        figures.timeLeft = "0 s left";
+    } else if (total >= 0 && perSecond > 0) {
+        // Rounded up, so the last second still shows as one.
+        const double left = static_cast<double>(total - received) / perSecond;
+        figures.timeLeft = Duration(static_cast<std::int64_t>(left + 0.999)) + " left";
+    }
+    return figures;
+}
+
+}  // namespace tolvar

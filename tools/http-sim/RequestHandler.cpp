@@ -1,0 +1,171 @@
+#include "RequestHandler.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "ListGenerator.h"
+#include "RequestHead.h"
+
+namespace httpsim {
+namespace {
+
+constexpr std::size_t kMostHeadBytes = 64 * 1024;
+constexpr long kDefaultChunk = 16 * 1024;
+
+const char* ReasonOf(long status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
+    }
+}
+
+// False once the client has gone.
+bool SendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool ReadHead(int fd, std::string& head) {
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+        if (head.size() > kMostHeadBytes) {
+            return false;
+        }
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            return false;
+        }
+        head.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+void Sleep(long ms) {
+    if (ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+}
+
+struct Answer {
+    long status = 200;
+    std::string location;
+    std::string contentType = "text/html";
+    std::string body;
+};
+
+Answer Route(const RequestHead& request, const HttpSimOptions& options) {
+    Answer answer;
+    const std::string& path = request.Path();
+    if (request.Has("status")) {
+        answer.status = request.Number("status", 500);
+        answer.body = "<html><body>" + std::to_string(answer.status) + "</body></html>\r\n";
+    } else if (path == "/detectip.php") {
+        answer.contentType = "text/plain";
+        answer.body = options.detectBody;
+    } else if (path == "/redirect") {
+        const long hops = request.Number("hops", 1);
+        const std::string rest = request.QueryWithout("hops");
+        answer.status = 302;
+        answer.location = hops > 1 ? "/redirect?hops=" + std::to_string(hops - 1) +
+                                         (rest.empty() ? "" : "&" + rest)
+                                   : "/pl/velidex/velidex.pl" + (rest.empty() ? "" : "?" + rest);
+    } else if (path == "/pl/velidex/velidex.pl" || path == "/list") {
+        const long bytes = request.Number("bytes", -1);
+        answer.body = bytes >= 0 ? ListGenerator::Bytes(static_cast<std::size_t>(bytes))
+                                 : ListGenerator::Entries(static_cast<int>(
+                                       request.Number("servers", options.servers)));
+    } else {
+        answer.status = 404;
+        answer.body = "<html><body>no such page</body></html>\r\n";
+    }
+    return answer;
+}
+
+}  // namespace
+
+void RequestHandler::Serve(int fd) const {
+    std::string head;
+    RequestHead request;
+    if (!ReadHead(fd, head) || !request.Parse(head)) {
+        ::close(fd);
+        return;
+    }
+    Record(head);
+    Sleep(request.Number("delay_ms", 0));
+    const Answer answer = Route(request, options_);
+
+    const long dropAfter = request.Number("drop_after", -1);
+    const long extra = request.Number("extra_length", 0);
+    const bool noLength = request.Number("no_length", 0) != 0;
+    std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " " +
+                        ReasonOf(answer.status) + "\r\nContent-Type: " + answer.contentType +
+                        "\r\nConnection: close\r\n";
+    if (!answer.location.empty()) {
+        reply += "Location: " + answer.location + "\r\n";
+    }
+    if (!noLength) {
+        reply += "Content-Length: " + std::to_string(answer.body.size() + extra) + "\r\n";
+    }
+    reply += "\r\n";
+    if (!SendAll(fd, reply.data(), reply.size())) {
+        ::close(fd);
+        return;
+    }
+
+    std::size_t toSend = answer.body.size();
+    if (dropAfter >= 0 && static_cast<std::size_t>(dropAfter) < toSend) {
+        toSend = static_cast<std::size_t>(dropAfter);
+    }
+    const long chunkDelay = request.Number("chunk_delay_ms", 0);
+    const long chunkSize = request.Number("chunk", kDefaultChunk);
+    const auto chunk = static_cast<std::size_t>(chunkSize > 0 ? chunkSize : kDefaultChunk);
+    for (std::size_t at = 0; at < toSend; at += chunk) {
+        Sleep(chunkDelay);
+        const std::size_t piece = std::min(chunk, toSend - at);
+        if (!SendAll(fd, answer.body.data() + at, piece)) {
+            break;
+        }
+    }
+    // A hard close, so the client sees the connection end where the body stops.
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
+}
+
+void RequestHandler::Record(const std::string& head) const {
+    if (options_.recordPath.empty()) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(recordLock_);
+    if (std::FILE* file = std::fopen(options_.recordPath.c_str(), "ab")) {
+        std::fwrite(head.data(), 1, head.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace httpsim
