@@ -67,6 +67,23 @@ TEST(SimStartup, MissingIniReportsTheDefaults) {
     EXPECT_NE(out.find("config: welcomeLines=0\n"), std::string::npos);
 }
 
+// The settings a running server can change start as the file holds them, in the forms the
+// Advanced page writes.
+TEST(SimStartup, LiveValuesStartFromTheFile) {
+    SimSession sim;
+    sim.WriteIni(
+        "[server]\r\nmaxClients=150\r\nhardLimit=2000\r\nsoftLimit=1500\r\nLOWIDenable=1\r\n"
+        "LOWIDpercent=45\r\nzlib_enable=false\r\nonly_zlib_clients=true\r\nzlib_complevel=3\r\n");
+    ASSERT_TRUE(sim.Start({"TOLVAR_SIM_SILENT=1"}));
+    const std::string stats = sim.Query("g");
+    for (const char* line : {"limits: maxClients 150, hardLimit 2000, softLimit 1500\n",
+                             "lowid: enabled true, percent 45\n",
+                             "compression: enabled false, clients only true, level 3\n"}) {
+        EXPECT_NE(stats.find(line), std::string::npos) << line << "in\n" << stats;
+    }
+    EXPECT_TRUE(sim.Quit());
+}
+
 TEST(SimStartup, SilentWritesOnlyAnswers) {
     SimSession sim;
     ASSERT_TRUE(sim.Start({"TOLVAR_SIM_SILENT=1"}));
