@@ -20,8 +20,11 @@ ln -sfn "$bin/eserver-sim" "$demo/eserver-sim"
 if [[ ! -f "$demo/tolvar.ini" ]]; then
     printf '%s\r\n' \
         '[server]' 'name=Demo server' 'desc=Tolvar-Control with the stand-in server' \
-        'port=4661' 'maxClients=200' 'welcome[0]=Welcome to the demo server' '' \
-        '[Control]' 'serverExe=eserver-sim' 'stay=0' '' \
+        'port=4661' 'maxClients=200' 'welcome[0]=Welcome to the demo server' \
+        'minVersion=62' 'maxVersion=9999' 'minEVersion=0x30' 'hardLimit=1500' 'softLimit=1200' \
+        'type=key' 'logFile=true' 'zlib_enable=true' 'zlib_complevel=6' 'only_zlib_clients=false' \
+        'dcache_line=64' 'L1_cache_size=64' 'LOWIDenable=1' 'LOWIDpercent=25' '' \
+        '[Control]' 'serverExe=eserver-sim' 'stay=0' 'clear=true' '' \
         '[sim]' 'servers=40' 'clients=60' 'log_interval_ms=5000' '' >"$demo/tolvar.ini"
 fi
 

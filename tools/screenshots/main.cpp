@@ -1,4 +1,4 @@
-// Renders the control panel's six pages, its stopping dialog and its other dialogs into PNG
+// Renders the control panel's pages, its stopping dialog and its other dialogs into PNG
 // files, for a look at the program on a machine without a desktop (under a virtual display) and
 // for the README.
 // It runs the real main window in the current directory, like the program, but answers every
@@ -6,23 +6,34 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 
+#include "Velidex/Velidex.h"
 #include "platform/DialogBase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
 #include "platform/RecordingPresenter.h"
+#include "platform/ReportList.h"
+#include "seed/ServerListAddress.h"
 #include "shell/MainDialog.h"
 #include "shell/PageBase.h"
+#include "shell/SeedServerDialog.h"
+#include "shell/SortByColumn.h"
 #include "shell/Startup.h"
 #include "shell/StoppingDialog.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
+#include "views/ColumnTables.h"
 
 namespace {
 
@@ -39,7 +50,6 @@ struct OtherDialog {
 };
 
 constexpr OtherDialog kOtherDialogs[] = {
-    {&tolvar::SeedServerDialogTemplate, 1, 39, "seed-server-dialog"},
     {&tolvar::SendMessageDialogTemplate, 1040, 46, "send-message-dialog"},
     {&tolvar::DialupDialogTemplate, 1040, 38, "dialup-dialog"},
 };
@@ -48,6 +58,26 @@ void ClickItem(tolvar::DialogBase& dialog, int id) {
     if (auto* button = dialog.ItemAs<QAbstractButton>(id)) {
         button->click();
     }
+}
+
+// Fetches the server list the demo's list server offers, as Select would, without a dialog that
+// waits for a click. False when none came within a few seconds.
+bool FetchServerList() {
+    CVelidex velidex;
+    const std::string url = tolvar::ServerListUrl("tolvar.ini", velidex.GetURL());
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QString::fromStdString(url))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    if (ok) {
+        QFile file(QString::fromUtf8(tolvar::kServerListFile));
+        ok = file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0;
+    }
+    reply->deleteLater();
+    return ok;
 }
 
 bool Save(QWidget& window, const QString& path) {
@@ -117,6 +147,24 @@ int main(int argc, char** argv) {
             ok = Save(stopping, output + QStringLiteral("/stopping-dialog.png")) && ok;
         }
         stopping.hide();
+
+        // The seed dialog filled from the demo's list and sorted by its first column, as an
+        // operator sees it after Select.
+        if (FetchServerList()) {
+            CVelidex::SetMessagePresenter([](const std::string&) {});
+            tolvar::SeedServerDialog seed(&window);
+            seed.Create();
+            if (tolvar::ReportList* list = seed.Report(1015)) {
+                tolvar::SortByColumn(*list, 0, tolvar::kSeedServerColumns);
+            }
+            seed.show();
+            if (QTest::qWaitForWindowExposed(&seed)) {
+                ok = Save(seed, output + QStringLiteral("/seed-server-dialog.png")) && ok;
+            }
+            seed.hide();
+        } else {
+            std::fprintf(stderr, "no server list from the list server; no seed dialog picture\n");
+        }
 
         for (const OtherDialog& other : kOtherDialogs) {
             tolvar::DialogBase dialog(other.dialog(), &window);
