@@ -60,6 +60,15 @@ const StringEntry kStringTable[] = {
     {56, "OK"},
     {57, "Cancel"},
     {58, "Read important information"},
+    // The Console page.
+    {100, "Console"},
+    {101, "eServer console"},
+    {102, "Send"},
+    {103, "Clear"},
+    {104, "Save as..."},
+    {105, "Find"},
+    {106, "Restart eserver when it ends unexpectedly"},
+    {107, "Command"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -130,6 +130,23 @@ void DrawKnownServers(QPainter& p) {
     }
 }
 
+void DrawConsole(QPainter& p) {
+    // A terminal window: a frame with a title strip, a prompt and a cursor.
+    p.setPen(QPen(kOutline, 1.2));
+    p.setBrush(QColor(40, 44, 52));
+    p.drawRoundedRect(QRectF(2.5, 4.5, 27, 23), 2.5, 2.5);
+    p.setBrush(QColor(170, 190, 215));
+    p.drawRect(QRectF(2.5, 4.5, 27, 4));
+    p.setPen(QPen(QColor(120, 230, 140), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath prompt;
+    prompt.moveTo(7, 13);
+    prompt.lineTo(11, 17);
+    prompt.lineTo(7, 21);
+    p.drawPath(prompt);
+    p.drawLine(QPointF(14, 22), QPointF(20, 22));
+}
+
 void DrawProgram(QPainter& p) {
     // A console panel: a dark rounded square with a prompt and a green "running" light.
     QLinearGradient back(0, 0, 0, 32);
@@ -165,6 +182,7 @@ const std::array<NavigationEntry, kNavigationImageCount>& Entries() {
          DrawStatistics},
         {{QStringLiteral("help-about")}, DrawAbout},
         {{QStringLiteral("network-workgroup")}, DrawKnownServers},
+        {{QStringLiteral("utilities-terminal")}, DrawConsole},
     }};
     return entries;
 }

@@ -12,11 +12,13 @@ enum NavigationImage : int {
     kImageStatistics = 3,
     kImageAbout = 4,
     kImageKnownServers = 5,
-    kNavigationImageCount = 6,
+    kImageConsole = 6,
+    kNavigationImageCount = 7,
 };
 
 QIcon ProgramIcon();  // the program's own icon, drawn by our code (no third-party art)
-// Images 0..5 (0 server, 1 advanced, 2 clients, 3 statistics, 4 about, 5 known servers): the
+// Images 0..6 (0 server, 1 advanced, 2 clients, 3 statistics, 4 about, 5 known servers,
+// 6 console): the
 // desktop icon theme's icon when the theme has a fitting one (at least 32 x 32), else a simple
 // drawn fallback of ours. An image outside the range gets the program icon.
 QIcon NavigationIcon(int image);

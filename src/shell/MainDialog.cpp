@@ -13,11 +13,13 @@
 #include "shell/AboutPage.h"
 #include "shell/AdvancedPage.h"
 #include "shell/ClientsPage.h"
+#include "shell/ConsolePage.h"
 #include "shell/KnownServersPage.h"
 #include "shell/PageBase.h"
 #include "shell/ServerPage.h"
 #include "shell/StatsPage.h"
 #include "shell/TextLocalizer.h"
+#include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
 
@@ -28,6 +30,7 @@ namespace {
 struct PageEntry {
     int textId;
     int image;
+    const DialogTemplate& (*dialog)();
     PageBase* (*make)(const PageContext& context, QWidget* parent);
 };
 
@@ -39,20 +42,37 @@ PageBase* Make(const PageContext& context, QWidget* parent) {
 // Navigation index = page index. The images are not in page order: the statistics picture is
 // image 3 and the known-servers picture image 5.
 constexpr std::array<PageEntry, MainDialog::kPageCount> kPages = {{
-    {main_dialog::kStringServer, kImageServer, &Make<ServerPage>},
-    {main_dialog::kStringAdvanced, kImageAdvanced, &Make<AdvancedPage>},
-    {main_dialog::kStringClients, kImageClients, &Make<ClientsPage>},
-    {main_dialog::kStringKnownServers, kImageKnownServers, &Make<KnownServersPage>},
-    {main_dialog::kStringStats, kImageStatistics, &Make<StatsPage>},
-    {main_dialog::kStringAbout, kImageAbout, &Make<AboutPage>},
+    {main_dialog::kStringServer, kImageServer, &ServerPageTemplate, &Make<ServerPage>},
+    {main_dialog::kStringAdvanced, kImageAdvanced, &AdvancedPageTemplate, &Make<AdvancedPage>},
+    {main_dialog::kStringClients, kImageClients, &ClientsPageTemplate, &Make<ClientsPage>},
+    {main_dialog::kStringKnownServers, kImageKnownServers, &KnownServersPageTemplate,
+     &Make<KnownServersPage>},
+    {main_dialog::kStringStats, kImageStatistics, &StatsPageTemplate, &Make<StatsPage>},
+    {main_dialog::kStringAbout, kImageAbout, &AboutPageTemplate, &Make<AboutPage>},
+    {console_page::kStringConsole, kImageConsole, &ConsolePageTemplate, &Make<ConsolePage>},
 }};
 
 }  // namespace
 
+namespace {
+
+const PageEntry& EntryOf(int index) {
+    return kPages[index >= 0 && index < MainDialog::kPageCount ? static_cast<std::size_t>(index)
+                                                               : kPages.size() - 1];
+}
+
+}  // namespace
+
 PageBase* MainDialog::MakeProgramPage(int index, const PageContext& context, QWidget* parent) {
-    const std::size_t at =
-        index >= 0 && index < kPageCount ? static_cast<std::size_t>(index) : kPages.size() - 1;
-    return kPages[at].make(context, parent);
+    return EntryOf(index).make(context, parent);
+}
+
+const DialogTemplate& MainDialog::PageTemplate(int index) {
+    return EntryOf(index).dialog();
+}
+
+int MainDialog::PageImage(int index) {
+    return EntryOf(index).image;
 }
 
 MainDialog::MainDialog(ServerExePath& serverExe, PageFactory makePage, QWidget* parent)

@@ -16,14 +16,14 @@ class NavigationBar;
 class PageBase;
 class SystemTray;
 
-// The program's one top-level window: the navigation bar on the left, one of the six pages on
+// The program's one top-level window: the navigation bar on the left, one of the pages on
 // the right. It owns the server session, stops eserver before it closes, and minimizes into the
 // notification area where the desktop has one.
 class MainDialog : public DialogBase {
     Q_OBJECT
 
   public:
-    static constexpr int kPageCount = 6;
+    static constexpr int kPageCount = 7;
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
@@ -32,8 +32,13 @@ class MainDialog : public DialogBase {
     // Makes the page with that navigation index as a child of `parent`; never null.
     using PageFactory =
         std::function<PageBase*(int index, const PageContext& context, QWidget* parent)>;
-    // The program's six pages: Server, Advanced, Clients, Known servers, Statistics, About.
+    // The program's pages: Server, Advanced, Clients, Known servers, Statistics, About, and the
+    // console of eserver.
     static PageBase* MakeProgramPage(int index, const PageContext& context, QWidget* parent);
+    // The template and the navigation picture of the page with that index (the last page's for
+    // any other index).
+    static const DialogTemplate& PageTemplate(int index);
+    static int PageImage(int index);
 
     // `serverExe` holds the program-wide path of the server executable; it must outlive the
     // window.

@@ -1,13 +1,21 @@
 #include "shell/ServerPage.h"
 
 #include "Velidex/Velidex.h"
+#include "config/IniFile.h"
+#include "config/SaveFailureMessage.h"
 #include "console/ServerSession.h"
 #include "netenv/AddressCheckInterval.h"
+#include "netenv/AddressDetection.h"
+#include "netenv/DetectionSettings.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
+#include "platform/DialupRunner.h"
 #include "platform/HttpDownloadDialog.h"
 #include "platform/MessageBoxes.h"
+#include "platform/SystemDetectionBackEnds.h"
+#include "platform/WaitCursor.h"
 #include "seed/ServerListAddress.h"
+#include "shell/DialupDialog.h"
 #include "shell/ExecutableChoice.h"
 #include "shell/LogClearing.h"
 #include "shell/SeedServerDialog.h"
@@ -66,6 +74,34 @@ ServerPage::ServerPage(const PageContext& context, QWidget* parent)
                 UpdateData(false);
             })
         .On(ControlEvent::kSelectionChanged, kIdExecutables, [this] { OnExecutableSelected(); });
+
+    detection_ = std::make_unique<SystemDetectionBackEnds>();
+    dialer_ = std::make_unique<DialupRunner>();
+    AddressWatchSteps steps;
+    steps.detect = [this](std::function<void(const std::string&)> done) { Detect(done); };
+    steps.storedEntry = [] {
+        IniFile ini(kIniPath);
+        return ini.Load() ? ini.GetString("Control", "entry", "") : std::string();
+    };
+    steps.dial = [this](const std::string& entry, std::function<void()> dialled) {
+        Dial(entry, std::move(dialled));
+    };
+    steps.shownAddress = [this] { return ItemText(kIdLocalIp); };
+    steps.stopServer = [this] {
+        if (ServerSession* session = Context().session) {
+            session->QuitServer();
+        }
+    };
+    steps.takeAddress = [this](const std::string& address) { TakeAddress(address); };
+    steps.startServer = [this] { StartServer(); };
+    steps.rearm = [this] {
+        SetTimer(kTimerAddressWatch, static_cast<int>(AddressCheckInterval()));
+    };
+    watch_ = std::make_unique<AddressWatch>(std::move(steps));
+    Events()
+        .On(ControlEvent::kClicked, kIdDetect, [this] { OnDetect(); })
+        .On(ControlEvent::kClicked, kIdDialUp, [this] { OnDialUp(); })
+        .On(ControlEvent::kTimer, kTimerAddressWatch, [this] { OnAddressWatch(); });
 }
 
 ServerPage::~ServerPage() = default;
@@ -169,7 +205,7 @@ void ServerPage::StopServer() {
         session->QuitServer();
     }
     SetServerStarted(false);
-    KillTimer(kTimerAddressWatch);
+    StopAddressWatch();
 }
 
 void ServerPage::OnExit() {
@@ -177,7 +213,7 @@ void ServerPage::OnExit() {
 }
 
 void ServerPage::LeaveProgram() {
-    KillTimer(kTimerAddressWatch);
+    StopAddressWatch();
     OnPageHidden();
     // The main window's closing sequence saves once more and stops a running eserver.
     if (Context().requestClose) {
@@ -222,6 +258,89 @@ void ServerPage::OnStayConnected() {
     EnableItem(kIdLocalIp, !stay);
     EnableItem(kIdDetect, !stay);
     EnableItem(kIdDialUp, stay);
+    if (stay) {
+        OnDetect();
+    }
+}
+
+void ServerPage::UseDetectionBackEnds(std::unique_ptr<DetectionBackEnds> backEnds) {
+    detection_ = std::move(backEnds);
+}
+
+void ServerPage::Detect(std::function<void(const std::string&)> done) {
+    waitCursor_ = std::make_unique<WaitCursor>();
+    DetectPublicAddress(*detection_, LoadDetectionSettings(kIniPath),
+                        [this, done = std::move(done)](const DetectionOutcome& outcome) {
+                            waitCursor_.reset();
+                            if (!outcome.message.empty()) {
+                                ApplicationBox(outcome.message);
+                            }
+                            done(outcome.address);
+                        });
+}
+
+void ServerPage::OnDetect() {
+    // One detection at a time: a second click while one runs is not another request.
+    if (networkBusy_) {
+        return;
+    }
+    networkBusy_ = true;
+    Detect([this](const std::string& detected) {
+        networkBusy_ = false;
+        if (detected == kNoAddress) {
+            ApplicationBox(kNoPublicIpMessage, BoxIcon::kWarning);
+            return;
+        }
+        // Shown only; the file gets it with the page's next save.
+        SetItemText(kIdLocalIp, detected);
+    });
+}
+
+void ServerPage::Dial(const std::string& entry, std::function<void()> dialled) {
+    waitCursor_ = std::make_unique<WaitCursor>();
+    dialer_->Dial(entry, [this, dialled = std::move(dialled)](const std::string& failure) {
+        waitCursor_.reset();
+        if (!failure.empty()) {
+            ApplicationBox(failure);
+        }
+        dialled();
+    });
+}
+
+void ServerPage::OnDialUp() {
+    DialupDialog dialog;
+    dialog.DoModal();
+}
+
+void ServerPage::OnAddressWatch() {
+    KillTimer(kTimerAddressWatch);
+    if (networkBusy_) {
+        // A Detect still runs: this look comes one period later instead of being lost.
+        SetTimer(kTimerAddressWatch, static_cast<int>(AddressCheckInterval()));
+        return;
+    }
+    networkBusy_ = true;
+    watch_->Run([this] { networkBusy_ = false; });
+}
+
+void ServerPage::StopAddressWatch() {
+    KillTimer(kTimerAddressWatch);
+    // A look still on its way ends here: it would otherwise start the server again.
+    if (watch_->Running()) {
+        watch_->Cancel();
+        networkBusy_ = false;
+    }
+}
+
+void ServerPage::TakeAddress(const std::string& address) {
+    SetItemText(kIdLocalIp, address);
+    IniFile ini(kIniPath);
+    ini.Load();
+    ini.SetString("server", "thisIP", address);
+    int error = 0;
+    if (!ini.Save(&error)) {
+        PageBox(this, SaveFailureMessage(kIniPath, error));
+    }
 }
 
 std::string ServerPage::ServerExe() const {

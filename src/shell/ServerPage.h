@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "config/BasicSettings.h"
 #include "config/ServerSettings.h"
+#include "netenv/AddressWatch.h"
+#include "netenv/DetectionBackEnds.h"
 #include "shell/PageBase.h"
 
 namespace tolvar {
+
+class DialupRunner;
+class WaitCursor;
 
 // The Server page (dialog 134): the basic settings, the executable, start and stop.
 class ServerPage : public PageBase {
@@ -18,6 +25,7 @@ class ServerPage : public PageBase {
         "eserver must be in the same directory!\nTolvar Controll will exit now";
     static constexpr char kNotRunningMessage[] = "eServer is not running";
     static constexpr char kUpdatedMessage[] = "updated maxClients";
+    static constexpr char kNoPublicIpMessage[] = "No public IP detected!";
     // How long Update waits for eserver to take the new limit before it says so.
     static constexpr int kUpdateWaitMs = 500;
 
@@ -38,6 +46,11 @@ class ServerPage : public PageBase {
     const ServerSettings& Settings() const { return settings_; }
     // True while Update waits before its confirmation.
     bool UpdatePending() const { return updateWait_.isActive(); }
+    // True while Detect or a look of the address watch runs.
+    bool NetworkBusy() const { return networkBusy_; }
+    // Puts other sources under the detection, for tests that replay recorded answers.
+    void UseDetectionBackEnds(std::unique_ptr<DetectionBackEnds> backEnds);
+    DialupRunner& Dialer() { return *dialer_; }
 
   protected:
     void OnInitDialog() override;
@@ -52,6 +65,13 @@ class ServerPage : public PageBase {
     void OnUpdate();
     void ConfirmUpdate();
     void OnStayConnected();
+    void OnDetect();
+    void OnDialUp();
+    void OnAddressWatch();
+    void StopAddressWatch();
+    void Detect(std::function<void(const std::string&)> done);
+    void Dial(const std::string& entry, std::function<void()> dialled);
+    void TakeAddress(const std::string& address);
     void SetServerStarted(bool started);
     void LeaveProgram();
     std::string ServerExe() const;
@@ -60,6 +80,13 @@ class ServerPage : public PageBase {
     BasicSettingsSaveState saveState_;
     // A single shot, so the window stays painted and usable while Update waits.
     QTimer updateWait_;
+    // Detection and dialling answer on the event loop. The watch is declared before its
+    // sources, so it outlives them and none of them answers into a watch that is gone.
+    std::unique_ptr<AddressWatch> watch_;
+    std::unique_ptr<DetectionBackEnds> detection_;
+    std::unique_ptr<DialupRunner> dialer_;
+    std::unique_ptr<WaitCursor> waitCursor_;
+    bool networkBusy_ = false;
 };
 
 }  // namespace tolvar

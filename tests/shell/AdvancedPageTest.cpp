@@ -48,11 +48,7 @@ class QuietPage : public PageBase {
 };
 
 const DialogTemplate& OtherTemplate(int index) {
-    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = {
-        &ServerPageTemplate(),       &AdvancedPageTemplate(), &ClientsPageTemplate(),
-        &KnownServersPageTemplate(), &StatsPageTemplate(),    &AboutPageTemplate(),
-    };
-    return *kTemplates[static_cast<std::size_t>(index)];
+    return MainDialog::PageTemplate(index);
 }
 
 std::string IniValue(const std::string& section, const std::string& key) {

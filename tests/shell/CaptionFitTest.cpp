@@ -139,10 +139,13 @@ void ExpectControlsInside(const QWidget* window) {
 }
 
 const std::array<const DialogTemplate*, MainDialog::kPageCount>& PageTemplates() {
-    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = {
-        &ServerPageTemplate(),       &AdvancedPageTemplate(), &ClientsPageTemplate(),
-        &KnownServersPageTemplate(), &StatsPageTemplate(),    &AboutPageTemplate(),
-    };
+    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = [] {
+        std::array<const DialogTemplate*, MainDialog::kPageCount> templates{};
+        for (int i = 0; i < MainDialog::kPageCount; ++i) {
+            templates[static_cast<std::size_t>(i)] = &MainDialog::PageTemplate(i);
+        }
+        return templates;
+    }();
     return kTemplates;
 }
 

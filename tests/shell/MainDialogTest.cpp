@@ -36,17 +36,14 @@ namespace tolvar {
 namespace {
 
 using std::chrono::milliseconds;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using Log = std::vector<std::string>;
 
 const DialogTemplate& PageTemplate(int index) {
-    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = {
-        &ServerPageTemplate(),       &AdvancedPageTemplate(), &ClientsPageTemplate(),
-        &KnownServersPageTemplate(), &StatsPageTemplate(),    &AboutPageTemplate(),
-    };
-    return *kTemplates[static_cast<std::size_t>(index)];
+    return MainDialog::PageTemplate(index);
 }
 
 // A page on its real template that writes "shown N" and "hidden N" into a shared log.
@@ -101,7 +98,10 @@ class MainDialogTest : public ::testing::Test {
 
 TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) {
     MainDialog& window = Window();
-    Log expected = {"shown 0", "shown 1", "shown 2", "shown 3", "shown 4", "shown 5"};
+    Log expected;
+    for (int i = 0; i < MainDialog::kPageCount; ++i) {
+        expected.push_back("shown " + std::to_string(i));
+    }
     for (const std::string& entry : AllHidden()) {
         expected.push_back(entry);
     }
@@ -110,7 +110,7 @@ TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) 
     EXPECT_EQ(window.CurrentPage(), window.Page(0));
 
     ASSERT_TRUE(test::ShowActive(window));
-    EXPECT_THAT(PagesVisible(), ElementsAre(true, false, false, false, false, false));
+    EXPECT_THAT(PagesVisible(), ElementsAre(true, false, false, false, false, false, false));
     EXPECT_FALSE(window.Page(3)->isEnabled());
     // Each page keeps its template size at the corner of the page area, and the window has
     // grown to hold the largest of them.
@@ -131,8 +131,8 @@ TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) 
     EXPECT_FALSE(window.windowIcon().isNull());
 }
 
-TEST_F(MainDialogTest, NavigationBarHasOneFolderWithTheSixItemsOfThePageTable) {
-    const std::array<int, MainDialog::kPageCount> images = {0, 1, 2, 5, 3, 4};
+TEST_F(MainDialogTest, NavigationBarHasOneFolderWithTheItemsOfThePageTable) {
+    const std::array<int, MainDialog::kPageCount> images = {0, 1, 2, 5, 3, 4, 6};
     for (bool withLibrary : {true, false}) {
         SCOPED_TRACE(withLibrary);
         test::ScopedLocalizer localizer(withLibrary);
@@ -142,8 +142,8 @@ TEST_F(MainDialogTest, NavigationBarHasOneFolderWithTheSixItemsOfThePageTable) {
         ASSERT_EQ(bar->FolderCount(), 1);
         EXPECT_EQ(bar->FolderButton(0)->text(), QStringLiteral("Einstellungen"));
         ASSERT_EQ(bar->ItemCount(0), MainDialog::kPageCount);
-        const Log texts = {"Server",        "Advanced Server", "Clients",
-                           "Known servers", "Server stats",    "About"};
+        const Log texts = {"Server",       "Advanced Server", "Clients", "Known servers",
+                           "Server stats", "About",           "Console"};
         for (int i = 0; i < MainDialog::kPageCount; ++i) {
             EXPECT_EQ(bar->ItemText(0, i), withLibrary ? texts[static_cast<std::size_t>(i)] : "");
             const QImage shown = bar->ItemButton(0, i)->icon().pixmap(32).toImage();
@@ -165,21 +165,21 @@ TEST_F(MainDialogTest, ClickingAnItemShowsItsPageAndClickingItAgainShowsItAfresh
         expected.push_back("shown 3");
         EXPECT_EQ(log_, expected);
         EXPECT_EQ(Window().CurrentPage(), Window().Page(3));
-        EXPECT_THAT(PagesVisible(), ElementsAre(false, false, false, true, false, false));
+        EXPECT_THAT(PagesVisible(), ElementsAre(false, false, false, true, false, false, false));
         EXPECT_EQ(Window().Bar()->HighlightedItem(), 3);
     }
 }
 
 TEST_F(MainDialogTest, AnIndexOutsideTheTableLeavesEveryPageHidden) {
     ASSERT_TRUE(test::ShowActive(Window()));
-    for (int index : {-1, 6, 1000}) {
+    for (int index : {-1, MainDialog::kPageCount, 1000}) {
         SCOPED_TRACE(index);
         Window().ShowPage(1);
         log_.clear();
         Window().ShowPage(index);
         EXPECT_EQ(log_, AllHidden());
         EXPECT_EQ(Window().CurrentPage(), nullptr);
-        EXPECT_THAT(PagesVisible(), ElementsAre(false, false, false, false, false, false));
+        EXPECT_THAT(PagesVisible(), Each(false));
     }
 }
 

@@ -159,8 +159,8 @@ TEST(PageBaseTest, EnterAndEscapeInAPageChangeNothing) {
     EXPECT_EQ(page->calls.size(), 1u) << "no hide";
 }
 
-TEST(PageBaseTest, TheSixPagesComeFromTheirTemplatesWithNoSuffixLeft) {
-    const std::vector<int> dialogIds = {134, 136, 138, 151, 146, 147};
+TEST(PageBaseTest, ThePagesComeFromTheirTemplatesWithNoSuffixLeft) {
+    const std::vector<int> dialogIds = {134, 136, 138, 151, 146, 147, 160};
     for (bool withLibrary : {true, false}) {
         test::ScopedLocalizer localizer(withLibrary);
         for (int index = 0; index < MainDialog::kPageCount; ++index) {

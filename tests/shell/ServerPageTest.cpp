@@ -122,11 +122,7 @@ class QuietPage : public PageBase {
 };
 
 const DialogTemplate& OtherTemplate(int index) {
-    static const std::array<const DialogTemplate*, MainDialog::kPageCount> kTemplates = {
-        &ServerPageTemplate(),       &AdvancedPageTemplate(), &ClientsPageTemplate(),
-        &KnownServersPageTemplate(), &StatsPageTemplate(),    &AboutPageTemplate(),
-    };
-    return *kTemplates[static_cast<std::size_t>(index)];
+    return MainDialog::PageTemplate(index);
 }
 
 std::string IniValue(const std::string& section, const std::string& key) {
@@ -413,7 +409,7 @@ TEST_F(ServerPageTest, ExitWhileTheServerRunsSavesStopsItAndEndsTheProgram) {
 TEST_F(ServerPageTest, StayConnectedSwitchesTheAddressControlsAndArmsTheWatchAtStart) {
     sim_.SimOptions(
         "silent=1\n[server]\nname=Loaded\nthisIP=192.0.2.44\nwelcome[0]=One\nwelcome[1]=Two\n"
-        "[Control]\nstay=1\n");
+        "[Control]\nstay=1\ndetectionHost=none\n");
     ServerPage& page = Page();
     EXPECT_EQ(page.ItemText(kIdName), "Loaded");
     EXPECT_EQ(page.ItemText(kIdLocalIp), "192.0.2.44");
@@ -433,7 +429,10 @@ TEST_F(ServerPageTest, StayConnectedSwitchesTheAddressControlsAndArmsTheWatchAtS
     EXPECT_TRUE(page.IsTimerSet(kTimerAddressWatch));
     Click(kIdStop);
     EXPECT_FALSE(page.IsTimerSet(kTimerAddressWatch));
-    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    // Every load of Stay connected detected at once, and found no route to a host that is none.
+    EXPECT_THAT(boxes_.Texts(),
+                ::testing::AllOf(::testing::Not(IsEmpty()),
+                                 ::testing::Each(std::string("No public IP detected!"))));
 }
 
 TEST_F(ServerPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {

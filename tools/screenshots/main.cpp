@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "Velidex/Velidex.h"
@@ -38,7 +39,9 @@
 namespace {
 
 constexpr const char* kPageFiles[] = {"1-server",        "2-advanced-server", "3-clients",
-                                      "4-known-servers", "5-server-stats",    "6-about"};
+                                      "4-known-servers", "5-server-stats",    "6-about",
+                                      "7-console"};
+static_assert(std::size(kPageFiles) == tolvar::MainDialog::kPageCount);
 
 // The dialogs that the pages open, each as its template localizes it: from its first control,
 // with its caption from the language library.

@@ -5,11 +5,11 @@
 namespace tolvar {
 
 std::span<const DialogTemplate* const> AllDialogTemplates() {
-    static const std::array<const DialogTemplate*, 11> kAll = {
+    static const std::array<const DialogTemplate*, 12> kAll = {
         &MainDialogTemplate(),   &ServerPageTemplate(),       &AdvancedPageTemplate(),
         &ClientsPageTemplate(),  &SeedServerDialogTemplate(), &StoppingDialogTemplate(),
         &StatsPageTemplate(),    &AboutPageTemplate(),        &SendMessageDialogTemplate(),
-        &DialupDialogTemplate(), &KnownServersPageTemplate(),
+        &DialupDialogTemplate(), &KnownServersPageTemplate(), &ConsolePageTemplate(),
     };
     return kAll;
 }

@@ -18,6 +18,7 @@ const DialogTemplate& AboutPageTemplate();          // 147
 const DialogTemplate& SendMessageDialogTemplate();  // 149
 const DialogTemplate& DialupDialogTemplate();       // 150
 const DialogTemplate& KnownServersPageTemplate();   // 151
+const DialogTemplate& ConsolePageTemplate();        // 160
 
 // All of them in the order of their dialog ids.
 std::span<const DialogTemplate* const> AllDialogTemplates();

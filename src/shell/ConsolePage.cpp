@@ -1,0 +1,188 @@
+#include "shell/ConsolePage.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "config/IniFile.h"
+#include "console/ServerSession.h"
+#include "platform/ConsoleView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/QtText.h"
+#include "platform/SaveTextFile.h"
+#include "shell/resources/ConsolePageIds.h"
+#include "shell/resources/DialogTemplates.h"
+
+namespace tolvar {
+
+using namespace console_page;
+
+namespace {
+
+constexpr char kIniPath[] = "tolvar.ini";
+
+ConsoleView::Kind KindOf(OutputLog::Stream stream) {
+    switch (stream) {
+        case OutputLog::Stream::kErr:
+            return ConsoleView::Kind::kErr;
+        case OutputLog::Stream::kNote:
+            return ConsoleView::Kind::kNote;
+        case OutputLog::Stream::kOut:
+            break;
+    }
+    return ConsoleView::Kind::kOut;
+}
+
+bool IsEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
+    : PageBase(ConsolePageTemplate(), context, parent) {
+    askSavePath_ = [this] {
+        return ToStdString(
+            QFileDialog::getSaveFileName(this, QString(), QStringLiteral("eserver-console.txt")));
+    };
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &ConsolePage::ShowNewLines);
+    Events()
+        .On(ControlEvent::kClicked, kIdSend, [this] { OnSend(); })
+        .On(ControlEvent::kClicked, kIdFindNext, [this] { OnFind(false); })
+        .On(ControlEvent::kClicked, kIdFindPrevious, [this] { OnFind(true); })
+        .On(ControlEvent::kClicked, kIdClear, [this] { OnClear(); })
+        .On(ControlEvent::kClicked, kIdSaveAs, [this] { OnSaveAs(); });
+}
+
+void ConsolePage::SetSavePathQuestion(std::function<std::string()> ask) {
+    askSavePath_ = std::move(ask);
+}
+
+QWidget* ConsolePage::CreateCustomControl(const ControlTemplate& control, QWidget* parent) {
+    if (control.id == kIdOutput) {
+        return new ConsoleView(parent);
+    }
+    return PageBase::CreateCustomControl(control, parent);
+}
+
+ConsoleView* ConsolePage::View() const {
+    return ItemAs<ConsoleView>(kIdOutput);
+}
+
+void ConsolePage::OnInitDialog() {
+    PageBase::OnInitDialog();
+    IniFile ini(kIniPath);
+    ini.Load();
+    const int lines = ini.GetInt("Control", kLinesKey, std::to_string(OutputLog::kDefaultMaxLines));
+    if (lines > 0) {
+        if (ConsoleView* view = View()) {
+            view->SetMaxLines(lines);
+        }
+        if (Context().session != nullptr) {
+            Context().session->Log().SetMaxLines(static_cast<std::size_t>(lines));
+        }
+    }
+    history_.Load(CommandHistory::kFileName);
+    for (int id : {kIdCommand, kIdFind}) {
+        if (QWidget* edit = Item(id)) {
+            edit->installEventFilter(this);
+        }
+    }
+    refresh_.start();
+}
+
+void ConsolePage::OnPageShown() {
+    ShowNewLines();
+}
+
+void ConsolePage::ShowNewLines() {
+    ConsoleView* view = View();
+    if (view == nullptr || Context().session == nullptr) {
+        return;
+    }
+    const OutputLog& log = Context().session->Log();
+    if (log.LastNumber() == shown_) {
+        return;  // the common case of an idle server: no copy, no lock held for long
+    }
+    std::vector<ConsoleView::Entry> entries;
+    for (const OutputLog::Line& line : log.LinesAfter(shown_)) {
+        entries.push_back({KindOf(line.stream), line.text});
+        shown_ = line.number;
+    }
+    view->AppendEntries(entries);
+}
+
+bool ConsolePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == Item(kIdCommand)) {
+            if (key->key() == Qt::Key_Up) {
+                SetItemText(kIdCommand, history_.Older(ItemText(kIdCommand)));
+                return true;
+            }
+            if (key->key() == Qt::Key_Down) {
+                SetItemText(kIdCommand, history_.Newer());
+                return true;
+            }
+        } else if (watched == Item(kIdFind) && IsEnter(key)) {
+            OnFind((key->modifiers() & Qt::ShiftModifier) != 0);
+            return true;
+        }
+    }
+    return PageBase::eventFilter(watched, event);
+}
+
+void ConsolePage::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Find)) {
+        FocusItem(kIdFind);
+        return;
+    }
+    PageBase::keyPressEvent(event);
+}
+
+void ConsolePage::OnSend() {
+    const std::string command = ItemText(kIdCommand);
+    if (command.empty()) {
+        return;
+    }
+    if (!ServerRunning()) {
+        PageBox(this, kNotRunningText);
+        return;
+    }
+    // The answer shows in the output like everything else eserver writes.
+    if (!Context().session->CommandQuery(command, Receiver())) {
+        return;
+    }
+    history_.Add(command);
+    history_.Save(CommandHistory::kFileName);
+    SetItemText(kIdCommand, "");
+}
+
+void ConsolePage::OnFind(bool backward) {
+    if (ConsoleView* view = View()) {
+        view->Find(ItemText(kIdFind), backward);
+    }
+}
+
+void ConsolePage::OnClear() {
+    if (ConsoleView* view = View()) {
+        view->clear();
+    }
+}
+
+void ConsolePage::OnSaveAs() {
+    ConsoleView* view = View();
+    if (view == nullptr || !askSavePath_) {
+        return;
+    }
+    const std::string path = askSavePath_();
+    if (path.empty()) {
+        return;
+    }
+    if (!SaveTextFile(path, view->AllText())) {
+        PageBox(this, kSaveFailedText + path);
+    }
+}
+
+}  // namespace tolvar

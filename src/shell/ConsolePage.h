@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "config/CommandHistory.h"
+#include "shell/PageBase.h"
+
+namespace tolvar {
+
+class ConsoleView;
+
+// The console page (dialog 160): eserver's output live, as the session's log holds it, and a
+// command line that types any console command, with the commands of earlier runs a key away.
+class ConsolePage : public PageBase {
+    Q_OBJECT
+
+  public:
+    static constexpr char kNotRunningText[] = "eServer is not running";
+    static constexpr char kSaveFailedText[] = "Unable to save the console output to ";
+    // The [Control] key that changes how many lines the page keeps.
+    static constexpr char kLinesKey[] = "consoleLines";
+    // How often the page looks for new lines: about once a frame, so a flood of output costs one
+    // view update per frame.
+    static constexpr int kRefreshMs = 16;
+
+    explicit ConsolePage(const PageContext& context, QWidget* parent = nullptr);
+
+    void OnPageShown() override;
+    void OnPageHidden() override {}
+
+    // Where Save as... writes; asks the operator by default. An empty path cancels.
+    void SetSavePathQuestion(std::function<std::string()> ask);
+    // The lines of the log that the view does not show yet.
+    void ShowNewLines();
+    ConsoleView* View() const;
+    const CommandHistory& History() const { return history_; }
+
+  protected:
+    void OnInitDialog() override;
+    QWidget* CreateCustomControl(const ControlTemplate& control, QWidget* parent) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void OnSend();
+    void OnFind(bool backward);
+    void OnClear();
+    void OnSaveAs();
+
+    QTimer refresh_;
+    std::uint64_t shown_ = 0;
+    CommandHistory history_;
+    std::function<std::string()> askSavePath_;
+};
+
+}  // namespace tolvar

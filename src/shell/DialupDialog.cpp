@@ -1,0 +1,68 @@
+#include "shell/DialupDialog.h"
+
+#include "config/IniFile.h"
+#include "config/SaveFailureMessage.h"
+#include "netenv/DialPlan.h"
+#include "platform/MessageBoxes.h"
+#include "shell/TextLocalizer.h"
+#include "shell/resources/DialogTemplates.h"
+#include "shell/resources/DialupDialogIds.h"
+
+namespace tolvar {
+namespace {
+
+using namespace dialup_dialog;
+
+constexpr char kControl[] = "Control";
+constexpr char kEntryKey[] = "Entry";
+
+}  // namespace
+
+DialupDialog::DialupDialog(QWidget* parent, std::string iniPath)
+    : DialogBase(DialupDialogTemplate(), parent), iniPath_(std::move(iniPath)), reader_(this) {}
+
+void DialupDialog::OnInitDialog() {
+    DialogBase::OnInitDialog();
+    Localizer().LocalizeControls(this, kIdPrompt);
+    Localizer().SetWindowCaption(this, kStringCaption);
+    // Until the phonebook is known there is nothing to choose, and an OK now would overwrite
+    // the stored entry with an empty one.
+    EnableItem(kIdEntries, false);
+    EnableItem(kIdOk, false);
+    reading_ = true;
+    reader_.Read([this](const Phonebook& phonebook, const DialTools&) { FillEntries(phonebook); });
+}
+
+void DialupDialog::FillEntries(const Phonebook& phonebook) {
+    reading_ = false;
+    EnableItem(kIdOk, true);
+    if (phonebook.entries.empty()) {
+        return;
+    }
+    IniFile ini(iniPath_);
+    ini.Load();
+    const std::string stored = ini.GetString(kControl, kEntryKey, kNoAutomaticRedial);
+    for (const std::string& entry : phonebook.entries) {
+        ComboAdd(kIdEntries, entry);
+    }
+    EnableItem(kIdEntries, true);
+    // The first entry that begins with the stored one, "No automatic redial" last of all.
+    ComboSelect(kIdEntries, ComboFindPrefix(kIdEntries, 0, stored));
+}
+
+void DialupDialog::OnOk() {
+    if (reading_) {
+        return;
+    }
+    IniFile ini(iniPath_);
+    ini.Load();
+    const int selected = ComboSelection(kIdEntries);
+    ini.SetString(kControl, kEntryKey, selected >= 0 ? ComboItem(kIdEntries, selected) : "");
+    int error = 0;
+    if (!ini.Save(&error)) {
+        ApplicationBox(SaveFailureMessage(iniPath_, error));
+    }
+    EndDialog(kIdOk);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/DialogBase.h"
+#include "platform/PhonebookReader.h"
+
+namespace tolvar {
+
+// Dialog 150: the phonebook entry the address watch dials when the connection is gone. OK
+// stores the chosen entry as [Control] Entry; Cancel stores nothing.
+class DialupDialog : public DialogBase {
+    Q_OBJECT
+
+  public:
+    explicit DialupDialog(QWidget* parent = nullptr, std::string iniPath = "tolvar.ini");
+
+    // True while the phonebook is still being read (the list and OK wait for it).
+    bool Reading() const { return reading_; }
+    PhonebookReader& Reader() { return reader_; }
+
+  protected:
+    void OnInitDialog() override;
+    void OnOk() override;
+
+  private:
+    void FillEntries(const Phonebook& phonebook);
+
+    std::string iniPath_;
+    PhonebookReader reader_;
+    bool reading_ = false;
+};
+
+}  // namespace tolvar

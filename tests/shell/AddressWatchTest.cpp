@@ -1,0 +1,230 @@
+// Detect, Stay connected and the address watch on the Server page in the main window, against
+// the stand-in server, the HTTP stand-in as the detection page, recorded routes where the
+// machine's own cannot be bent, and fake dial tools on PATH.
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "FakeDialTools.h"
+#include "HttpSimChild.h"
+#include "ShellFixture.h"
+#include "config/IniFile.h"
+#include "fixtures/Files.h"
+#include "fixtures/WidgetTestSupport.h"
+#include "netenv/AddressCheckInterval.h"
+#include "platform/RecordingPresenter.h"
+#include "shell/MainDialog.h"
+#include "shell/ServerPage.h"
+#include "shell/resources/DialogTemplates.h"
+#include "shell/resources/ServerPageIds.h"
+
+namespace tolvar {
+namespace {
+
+using namespace server_page;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// The other five pages, doing nothing.
+class QuietPage : public PageBase {
+  public:
+    QuietPage(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
+        : PageBase(dialog, context, parent) {}
+    void OnPageShown() override {}
+    void OnPageHidden() override {}
+};
+
+const DialogTemplate& PageTemplate(int index) {
+    return MainDialog::PageTemplate(index);
+}
+
+// A machine without a route to the detection host.
+class NoRoute : public DetectionBackEnds {
+  public:
+    bool LookUpRoute(const Ipv4Bytes&, RouteReply&) override { return false; }
+    bool ReadInterfaces(std::vector<InterfaceEntry>&) override { return false; }
+    void AskPage(const std::string&, PageDone) override { ADD_FAILURE() << "page asked"; }
+};
+
+std::string IniValue(const std::string& section, const std::string& key) {
+    IniFile ini("tolvar.ini");
+    return ini.Load() ? ini.GetString(section, key, "<missing>") : "<no file>";
+}
+
+class AddressWatchTest : public ::testing::Test {
+  protected:
+    AddressWatchTest() {
+        EXPECT_EQ(::symlink(test::SimDir::SimPath().c_str(), sim_.Dir().File(kSim).c_str()), 0);
+    }
+    ~AddressWatchTest() override { AddressCheckInterval() = kInitialAddressCheckInterval; }
+
+    // "tolvar.ini" with the stand-in's options, the page's settings and the detection page.
+    void Settings(const std::string& serverAndControl, const std::string& detectionUrl) {
+        sim_.SimOptions(serverAndControl + "detectionUrl=" + detectionUrl + "\n");
+    }
+    MainDialog& Window() {
+        if (!window_) {
+            window_ = std::make_unique<MainDialog>(
+                serverExe_, [](int index, const PageContext& context, QWidget* parent) {
+                    return index == 0 ? static_cast<PageBase*>(new ServerPage(context, parent))
+                                      : new QuietPage(PageTemplate(index), context, parent);
+                });
+            window_->Create();
+            EXPECT_TRUE(test::ShowActive(*window_));
+        }
+        return *window_;
+    }
+    ServerPage& Page() { return *static_cast<ServerPage*>(Window().Page(0)); }
+    void Click(int id) { QTest::mouseClick(Page().ItemAs<QAbstractButton>(id), Qt::LeftButton); }
+    bool WaitIdle() {
+        return QTest::qWaitFor([this] { return !Page().NetworkBusy(); }, 15000);
+    }
+    // The stand-in's report of its start, once it is ready.
+    std::string StartReport() {
+        std::string output;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                output = Window().Session().CollectedOutput();
+                return output.find(" ready\n") != std::string::npos;
+            },
+            15000));
+        return output;
+    }
+
+    static constexpr char kSim[] = "eserver-sim";
+    test::SimDir sim_;
+    RecordingPresenter boxes_;
+    ServerExePath serverExe_{kSim};
+    std::unique_ptr<MainDialog> window_;
+};
+
+TEST_F(AddressWatchTest, DetectFillsTheBoxFromTheDetectionPageAndWritesNothing) {
+    test::HttpSimChild page(test::BinDir() + "/http-sim", {"--detect-body", "198.51.100.9\r\n"});
+    ASSERT_TRUE(page.Started());
+    Settings("[server]\nthisIP=192.0.2.44\n[Control]\n", page.Url("/detectip.php"));
+    EXPECT_EQ(Page().ItemText(kIdLocalIp), "192.0.2.44");
+    Click(kIdDetect);
+    EXPECT_TRUE(Page().NetworkBusy());
+    Click(kIdDetect);  // a second click while the first runs asks nothing more
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
+    EXPECT_EQ(IniValue("server", "thisIP"), "192.0.2.44");
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(AddressWatchTest, DetectTellsAnUnreachablePageAndWithoutARouteWarns) {
+    Settings("[server]\nthisIP=192.0.2.44\n[Control]\n", "http://127.0.0.1:1/detectip.php");
+    Click(kIdDetect);
+    ASSERT_TRUE(WaitIdle());
+    // The detection host is this machine: the next hop stands in for the missing answer.
+    EXPECT_EQ(Page().ItemText(kIdLocalIp), "127.0.0.1");
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("Unable to reach the host http://127.0.0.1:1"));
+
+    boxes_.Clear();
+    Page().SetItemText(kIdLocalIp, "192.0.2.44");
+    Page().UseDetectionBackEnds(std::make_unique<NoRoute>());
+    Click(kIdDetect);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Page().ItemText(kIdLocalIp), "192.0.2.44");
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, "No public IP detected!");
+    EXPECT_EQ(boxes_.Boxes()[0].icon, BoxIcon::kWarning);
+}
+
+TEST_F(AddressWatchTest, TickingStayConnectedDetectsAtOnce) {
+    test::HttpSimChild page(test::BinDir() + "/http-sim", {"--detect-body", "198.51.100.9"});
+    ASSERT_TRUE(page.Started());
+    Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=0\n", page.Url("/detectip.php"));
+    EXPECT_FALSE(Page().NetworkBusy());
+    Click(kIdStayConnected);
+    EXPECT_TRUE(Page().NetworkBusy());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
+    EXPECT_EQ(AddressCheckInterval(), kPageAddressCheckInterval);
+}
+
+TEST_F(AddressWatchTest, TheSameAddressLeavesTheServerAloneAndLooksAgain) {
+    test::HttpSimChild page(test::BinDir() + "/http-sim", {"--detect-body", "198.51.100.9"});
+    ASSERT_TRUE(page.Started());
+    Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=1\n", page.Url("/detectip.php"));
+    ASSERT_TRUE(WaitIdle());  // the detection of the loaded Stay connected
+    ASSERT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
+
+    AddressCheckInterval() = 50;
+    Click(kIdStart);
+    StartReport();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return AddressCheckInterval() == kPageAddressCheckInterval && !Page().NetworkBusy();
+        },
+        15000));
+    EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
+    EXPECT_TRUE(Window().Session().IsRunning());
+    EXPECT_EQ(sim_.Received(), "");
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(AddressWatchTest, ANewAddressIsWrittenAndTheServerRestartedWithIt) {
+    test::HttpSimChild page(test::BinDir() + "/http-sim", {"--detect-body", "198.51.100.9"});
+    ASSERT_TRUE(page.Started());
+    Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=1\n", page.Url("/detectip.php"));
+    ASSERT_TRUE(WaitIdle());
+    // The server runs under another address than the page reports.
+    Page().SetItemText(kIdLocalIp, "192.0.2.44");
+    AddressCheckInterval() = 50;
+    Click(kIdStart);
+    ASSERT_THAT(StartReport(), HasSubstr("config: thisIP=192.0.2.44\n"));
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const std::string output = Window().Session().CollectedOutput();
+            return output.find("config: thisIP=198.51.100.9\n") != std::string::npos &&
+                   output.find(" ready\n") != std::string::npos;
+        },
+        15000));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(sim_.Received(), "quit\n");  // the first run was stopped
+    EXPECT_EQ(IniValue("server", "thisIP"), "198.51.100.9");
+    EXPECT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
+    EXPECT_TRUE(Window().Session().IsRunning());
+    EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+TEST_F(AddressWatchTest, ALostRouteRedialsTellsTheFailureStopsTheServerAndWatchesOn) {
+    test::FakeDialTools tools;
+    tools.Nmcli("Mobile Net:gsm\n", 0, "Error: no modem found.", 4);
+    Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=1\nEntry=Mobile Net\n",
+             "http://127.0.0.1:1/detectip.php");
+    Page().UseDetectionBackEnds(std::make_unique<NoRoute>());
+    ASSERT_TRUE(WaitIdle());
+    boxes_.Clear();
+
+    // Without a route the period stays as it was: after the first failure the next look is
+    // put far off, so that exactly one look is seen.
+    boxes_.SetOnPresent([](const MessageBoxRequest&) { AddressCheckInterval() = 600000; });
+    AddressCheckInterval() = 50;
+    Click(kIdStart);
+    StartReport();
+    const std::string started = IniValue("server", "thisIP");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Window().Session().IsRunning(); }, 15000));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(sim_.Received(), "quit\n");
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("Dial up error: Error: no modem found."));
+    EXPECT_THAT(tools.Arguments("nmcli"), HasSubstr("connection\nup\nid\nMobile Net\n--\n"));
+    EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
+    EXPECT_EQ(IniValue("server", "thisIP"), started);
+    Click(kIdStop);
+    EXPECT_FALSE(Page().IsTimerSet(kTimerAddressWatch));
+}
+
+}  // namespace
+}  // namespace tolvar

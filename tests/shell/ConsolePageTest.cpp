@@ -1,0 +1,131 @@
+// The console page against the real session: eserver's output live with its error lines
+// marked, the command entry with its history, find, clear and save.
+#include "shell/ConsolePage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+
+#include "MonitoringFixture.h"
+#include "fixtures/Files.h"
+#include "platform/ConsoleView.h"
+#include "platform/QtText.h"
+#include "shell/resources/ConsolePageIds.h"
+
+namespace tolvar {
+namespace {
+
+using namespace console_page;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class ConsolePageTest : public test::MonitoringFixture {
+  protected:
+    std::string Shown(ConsolePage& page) {
+        page.ShowNewLines();
+        return page.View()->AllText();
+    }
+    bool WaitShown(ConsolePage& page, const std::string& part) {
+        return QTest::qWaitFor([&] { return Shown(page).find(part) != std::string::npos; }, 15000);
+    }
+    void Type(ConsolePage& page, const std::string& command) {
+        page.SetItemText(kIdCommand, command);
+        page.ItemAs<QPushButton>(kIdSend)->click();
+    }
+    std::string Script(const std::string& name, const std::string& body) {
+        const std::string path = sim_.Dir().File(name);
+        test::WriteFile(path, "#!/bin/sh\n" + body);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+};
+
+TEST_F(ConsolePageTest, OutputShowsLiveWithErrorLinesAndNotesMarked) {
+    serverExe_.Set(Script("talker",
+                          "printf 'log: ready\\n'\nsleep 0.2\nprintf 'disk full\\n' >&2\n"
+                          "sleep 0.2\nprintf 'log: bye\\n'\nexit 3\n"));
+    auto page = MakePage<ConsolePage>();
+    session_.LaunchServer();
+    ASSERT_TRUE(WaitShown(*page, "ended"));
+    EXPECT_EQ(Shown(*page),
+              "-- starting " + serverExe_.Get() +
+                  "\nlog: ready\n! disk full\nlog: bye\n-- eserver ended (exit code 3)\n");
+}
+
+TEST_F(ConsolePageTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
+    Launch();
+    {
+        auto page = MakePage<ConsolePage>();
+        Type(*page, "g");
+        EXPECT_TRUE(WaitShown(*page, "server statistics"));
+        EXPECT_EQ(page->ItemText(kIdCommand), "");
+        // A pasted line break keeps only the first line, so nothing after it reaches the server.
+        QApplication::clipboard()->setText(QStringLiteral("vs\nquit"));
+        auto* entry = page->ItemAs<QLineEdit>(kIdCommand);
+        entry->setFocus();
+        entry->paste();
+        EXPECT_EQ(page->ItemText(kIdCommand), "vs");
+        page->ItemAs<QPushButton>(kIdSend)->click();
+        EXPECT_TRUE(WaitReceived("g\nvs\n"));
+        EXPECT_TRUE(session_.IsRunning());
+    }
+    EXPECT_EQ(test::ReadFile(sim_.Dir().File("tolvar-history")), "g\nvs\n");
+
+    // A new page, as after a restart of the program, browses the same history.
+    auto page = MakePage<ConsolePage>();
+    auto* entry = page->ItemAs<QLineEdit>(kIdCommand);
+    entry->setFocus();
+    entry->setText(QStringLiteral("half"));
+    QTest::keyClick(entry, Qt::Key_Up);
+    EXPECT_EQ(page->ItemText(kIdCommand), "vs");
+    QTest::keyClick(entry, Qt::Key_Up);
+    EXPECT_EQ(page->ItemText(kIdCommand), "g");
+    QTest::keyClick(entry, Qt::Key_Down);
+    QTest::keyClick(entry, Qt::Key_Down);
+    EXPECT_EQ(page->ItemText(kIdCommand), "half");
+}
+
+TEST_F(ConsolePageTest, WithoutAServerACommandIsRefusedAndNotKept) {
+    auto page = MakePage<ConsolePage>();
+    Type(*page, "g");
+    EXPECT_THAT(boxes_.Texts(), ::testing::ElementsAre("eServer is not running"));
+    EXPECT_TRUE(page->History().Entries().empty());
+}
+
+TEST_F(ConsolePageTest, TheScrollBackHoldsUnderAFloodAndFindSaveAndClearWork) {
+    sim_.SimOptions("silent=1\n");
+    test::WriteFile(sim_.Dir().File("tolvar.ini"), test::ReadFile(sim_.Dir().File("tolvar.ini")) +
+                                                       "[Control]\nconsoleLines=500\n");
+    serverExe_.Set(Script("flood",
+                          "i=0\nwhile [ $i -lt 3000 ]; do echo \"line $i\"; i=$((i+1)); "
+                          "done\necho 'the END'\nread line\n"));
+    auto page = MakePage<ConsolePage>();
+    session_.LaunchServer();
+    ASSERT_TRUE(WaitShown(*page, "the END"));
+    ConsoleView& view = *page->View();
+    EXPECT_LE(view.document()->blockCount(), 500);
+    EXPECT_THAT(view.AllText(), HasSubstr("line 2999\nthe END\n"));
+    EXPECT_TRUE(view.FollowsEnd());
+
+    page->SetItemText(kIdFind, "line 2900");
+    page->ItemAs<QPushButton>(kIdFindNext)->click();
+    EXPECT_EQ(ToStdString(view.textCursor().selectedText()), "line 2900");
+
+    const std::string saved = sim_.Dir().File("console.txt");
+    page->SetSavePathQuestion([&] { return saved; });
+    page->ItemAs<QPushButton>(kIdSaveAs)->click();
+    EXPECT_EQ(test::ReadFile(saved), view.AllText());
+
+    page->ItemAs<QPushButton>(kIdClear)->click();
+    EXPECT_EQ(view.AllText(), "");
+}
+
+}  // namespace
+}  // namespace tolvar
