@@ -31,7 +31,10 @@ fi
 # The list server for Select: on loopback, on a port the system picks, for as long as this script
 # runs. The port changes every run, so the key is written anew each time.
 http_out="$demo/http-sim.out"
-"$bin/http-sim" --port 0 --servers 60 >"$http_out" &
+# The address the detection page reports; change the file while the program runs and, with Stay
+# connected on, the address watch restarts the stand-in with the new address.
+[[ -f "$demo/detect-ip.txt" ]] || printf '203.0.113.5' >"$demo/detect-ip.txt"
+"$bin/http-sim" --port 0 --servers 60 --detect-file "$demo/detect-ip.txt" >"$http_out" &
 http_pid=$!
 trap 'kill "$http_pid" 2>/dev/null || true; wait "$http_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -43,12 +46,16 @@ if [[ -z "$http_port" ]]; then
     echo "the HTTP stand-in did not start; Select will find no list server" >&2
 else
     list_url="http://127.0.0.1:$http_port/pl/velidex/velidex.pl?sort=nr"
-    awk -v url="$list_url" '
+    detect_url="http://127.0.0.1:$http_port/detectip.php"
+    awk -v url="$list_url" -v detect="$detect_url" '
         { line = $0; sub(/\r$/, "", line) }
-        tolower(line) ~ /^serverlisturl=/ { next }
+        tolower(line) ~ /^(serverlisturl|detectionurl)=/ { next }
         { print }
-        tolower(line) == "[control]" && !done { printf "serverListUrl=%s\r\n", url; done = 1 }
-        END { if (!done) printf "[Control]\r\nserverListUrl=%s\r\n", url }
+        tolower(line) == "[control]" && !done {
+            printf "serverListUrl=%s\r\ndetectionUrl=%s\r\n", url, detect
+            done = 1
+        }
+        END { if (!done) printf "[Control]\r\nserverListUrl=%s\r\ndetectionUrl=%s\r\n", url, detect }
     ' "$demo/tolvar.ini" >"$demo/tolvar.ini.new" && mv "$demo/tolvar.ini.new" "$demo/tolvar.ini"
 fi
 

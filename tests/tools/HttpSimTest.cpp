@@ -15,6 +15,7 @@
 
 #include "HttpSimChild.h"
 #include "fixtures/Files.h"
+#include "fixtures/TempDir.h"
 
 namespace tolvar {
 namespace {
@@ -85,6 +86,17 @@ TEST(HttpSimTest, ServesTheListTheDetectionPageAndEveryFaultOnRequest) {
     const Reply longer = sim.Fetch("/list?extra_length=50");
     EXPECT_THAT(longer.head, HasSubstr("Content-Length: " + std::to_string(list.body.size() + 50)));
     EXPECT_EQ(longer.body, list.body);
+}
+
+TEST(HttpSimTest, TheDetectionFileIsReadAtEveryRequest) {
+    test::TempDir dir;
+    const std::string file = dir.File("detect-ip.txt");
+    test::WriteFile(file, "192.0.2.10");
+    test::HttpSimChild sim(SimPath(), {"--detect-file", file});
+    ASSERT_TRUE(sim.Started());
+    EXPECT_EQ(sim.Fetch("/detectip.php").body, "192.0.2.10");
+    test::WriteFile(file, "198.51.100.20");
+    EXPECT_EQ(sim.Fetch("/detectip.php").body, "198.51.100.20");
 }
 
 TEST(HttpSimTest, ListensOnLoopbackOnlyAndEndsWithItsInput) {

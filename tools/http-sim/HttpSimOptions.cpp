@@ -6,7 +6,8 @@
 namespace httpsim {
 
 const char kUsage[] =
-    "usage: http-sim [--port N] [--servers N] [--detect-body TEXT] [--record FILE] "
+    "usage: http-sim [--port N] [--servers N] [--detect-body TEXT] [--detect-file FILE] "
+    "[--record FILE] "
     "[--stop-on-eof]\n"
     "\n"
     "A stand-in list server on 127.0.0.1 (never another address). The first line of standard\n"
@@ -15,6 +16,7 @@ const char kUsage[] =
     "  --port N          port to listen on; 0 (the default) lets the system pick one\n"
     "  --servers N       entries of the list when a request names no size (default 40)\n"
     "  --detect-body T   the whole body of /detectip.php (default 127.0.0.1)\n"
+    "  --detect-file F   read that body from F at every request instead (changes take effect)\n"
     "  --record FILE     append the head of every request to FILE\n"
     "  --stop-on-eof     end when standard input ends\n"
     "\n"
@@ -69,6 +71,8 @@ bool ParseOptions(int argc, char** argv, HttpSimOptions& options, std::string& e
             }
         } else if (std::strcmp(name, "--detect-body") == 0 && hasValue) {
             options.detectBody = argv[++i];
+        } else if (std::strcmp(name, "--detect-file") == 0 && hasValue) {
+            options.detectFile = argv[++i];
         } else if (std::strcmp(name, "--record") == 0 && hasValue) {
             options.recordPath = argv[++i];
         } else {

@@ -9,6 +9,9 @@ struct HttpSimOptions {
     int port = 0;  // 0: the system picks one, printed on the first line
     int servers = 40;
     std::string detectBody = "127.0.0.1";
+    // When set, the body of /detectip.php is read from this file at every request, so a demo
+    // can change the address it reports while the stand-in runs.
+    std::string detectFile;
     std::string recordPath;  // every request head is appended here when set
     bool stopOnEof = false;  // end when standard input ends (a test that dies takes us along)
     bool help = false;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "ListGenerator.h"
@@ -79,6 +81,11 @@ struct Answer {
     std::string body;
 };
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 Answer Route(const RequestHead& request, const HttpSimOptions& options) {
     Answer answer;
     const std::string& path = request.Path();
@@ -87,7 +94,8 @@ Answer Route(const RequestHead& request, const HttpSimOptions& options) {
         answer.body = "<html><body>" + std::to_string(answer.status) + "</body></html>\r\n";
     } else if (path == "/detectip.php") {
         answer.contentType = "text/plain";
-        answer.body = options.detectBody;
+        answer.body =
+            options.detectFile.empty() ? options.detectBody : ReadWhole(options.detectFile);
     } else if (path == "/redirect") {
         const long hops = request.Number("hops", 1);
         const std::string rest = request.QueryWithout("hops");
