@@ -185,6 +185,7 @@ void ServerSession::OnChildTerminate() {
     {
         std::lock_guard lock(stateMutex_);
         ended.phase = end && !endAsked_ ? ServerState::Phase::kEnded : ServerState::Phase::kStopped;
+        ended.since = state_.since;
         ended.end = end.value_or(ChildEnd{});
     }
     log_.AddNote("eserver " + DescribeServerState(ended));

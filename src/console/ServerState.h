@@ -18,7 +18,7 @@ struct ServerState {
         kEnded,    // ended by itself: crashed, or exited without being asked
     };
     Phase phase = Phase::kNotStarted;
-    std::time_t since = 0;  // start of the run, for kRunning
+    std::time_t since = 0;  // start of the run (also of the one that ended)
     ChildEnd end;           // for kEnded
 
     bool operator==(const ServerState&) const = default;

@@ -147,6 +147,14 @@ void Configure(QWidget* widget, const ControlTemplate& control) {
         // Texts of several lines wrap at word boundaries; a one-line text that is a little too
         // long for its place loses its last pixels rather than its last words.
         label->setWordWrap(control.kind == ControlKind::kText && control.height > kOneLineHeight);
+        if (Has(control, style::kNotice)) {
+            // A notice stands over other controls, so it needs a background of its own.
+            label->setAutoFillBackground(true);
+            label->setBackgroundRole(QPalette::ToolTipBase);
+            label->setForegroundRole(QPalette::ToolTipText);
+            label->setFrameShape(QFrame::StyledPanel);
+            label->setIndent(4);
+        }
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         MarkSorted(combo, Has(control, style::kSorted));

@@ -48,6 +48,7 @@ inline constexpr std::uint32_t kGroupStart = 1u << 14;       // first radio butt
 inline constexpr std::uint32_t kSingleSelection = 1u << 15;  // list with at most one selected row
 inline constexpr std::uint32_t kLabel = 1u << 16;            // text that describes the next field
 inline constexpr std::uint32_t kHover = 1u << 17;            // flat button lit under the pointer
+inline constexpr std::uint32_t kNotice = 1u << 18;  // text on a filled, framed strip (over others)
 }  // namespace style
 
 // Dialog style flags.

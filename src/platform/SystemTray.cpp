@@ -50,6 +50,11 @@ void SystemTray::Readd() {
     }
 }
 
+void SystemTray::ShowMessage(const std::string& title, const std::string& text) {
+    lastMessage_ = text;
+    icon_->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Warning);
+}
+
 void SystemTray::SetTip(const std::string& tip) {
     icon_->setToolTip(ToQString(tip));
 }

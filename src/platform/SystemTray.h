@@ -27,6 +27,10 @@ class SystemTray : public QObject {
     void Readd();  // remove from the shell and add again (shell restarted)
     std::string Tip() const;
     void SetTip(const std::string& tip);
+    // A short message from the icon, as the desktop shows them.
+    void ShowMessage(const std::string& title, const std::string& text);
+    // The text of the last message shown; empty before the first.
+    std::string LastMessage() const { return lastMessage_; }
     QMenu* Menu() const;  // the icon's menu: the one item "&Restore"
     QAction* RestoreAction() const { return restore_; }
     bool Visible() const;
@@ -38,6 +42,7 @@ class SystemTray : public QObject {
     std::unique_ptr<QMenu> menu_;  // QMenu is a widget: it has no QObject parent here
     QAction* restore_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;
+    std::string lastMessage_;
 };
 
 }  // namespace tolvar

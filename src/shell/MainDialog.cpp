@@ -119,7 +119,8 @@ void MainDialog::CreateNavigationBar() {
 void MainDialog::CreatePages() {
     const QWidget* area = Item(main_dialog::kIdPageArea);
     const QRect pageArea = area != nullptr ? area->geometry() : rect();
-    const PageContext context{&session_, &serverExe_, [this] { RequestClose(); }};
+    const PageContext context{&session_, &serverExe_, [this] { RequestClose(); },
+                              [this] { ShowPage(kConsolePage); }};
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = makePage_(i, context, this);
         pages_[static_cast<std::size_t>(i)] = page;
@@ -244,6 +245,24 @@ std::string MainDialog::StateLine() const {
 }
 
 void MainDialog::ShowServerState() {
+    const ServerState state = session_.State();
+    // A run that ended by itself is told once, also to an operator whose window waits hidden
+    // in the tray: the title alone would not be seen.
+    if (state.phase == ServerState::Phase::kEnded && state.since != toldEndOf_) {
+        toldEndOf_ = state.since;
+        if (tray_) {
+            tray_->ShowMessage(kTitle, "eserver " + DescribeServerState(state));
+        }
+    }
+    for (PageBase* page : pages_) {
+        if (page != nullptr) {
+            page->OnServerStateChanged();
+        }
+    }
+    ShowTitle();
+}
+
+void MainDialog::ShowTitle() {
     // An em dash between the program's name and its state, as desktop titles separate them.
     const std::string state = StateLine();
     setWindowTitle(ToQString(std::string(kTitle) + " \u2014 " + state));

@@ -24,6 +24,7 @@ class MainDialog : public DialogBase {
 
   public:
     static constexpr int kPageCount = 7;
+    static constexpr int kConsolePage = 6;
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
@@ -80,6 +81,7 @@ class MainDialog : public DialogBase {
     void UpdateTrayIcon();
     // The title and the tray tip say whether eserver runs, since when, or how it ended.
     void ShowServerState();
+    void ShowTitle();
     std::string StateLine() const;
     void Restore();
 
@@ -95,6 +97,8 @@ class MainDialog : public DialogBase {
     PageBase* current_ = nullptr;
     bool closing_ = false;
     bool minimized_ = false;
+    // The start time of the last run whose own end was told, so it is told once.
+    std::time_t toldEndOf_ = 0;
     std::unique_ptr<SystemTray> tray_;
 };
 

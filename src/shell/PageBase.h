@@ -41,6 +41,9 @@ class PageBase : public DialogBase, public OutputReceiver {
     // The collected answer to a command the page sent; a page that does not look at its
     // answers leaves it as it is, and the answer is dropped.
     void OnServerOutput(const std::string& answer) override;
+    // The session's state has changed (eserver started, stopped or ended by itself); on the
+    // user-interface thread. A page that shows the state reacts here.
+    virtual void OnServerStateChanged() {}
 
     // A column of a page's list: its heading, alignment and width in pixels.
     struct ListColumn {

@@ -15,6 +15,8 @@ struct PageContext {
     ServerExePath* serverExe = nullptr;
     // Runs the main window's closing sequence, as its close box does.
     std::function<void()> requestClose;
+    // Shows the console page with eserver's output.
+    std::function<void()> showConsole;
 };
 
 }  // namespace tolvar

@@ -56,6 +56,12 @@ ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     Events()
         .On(ControlEvent::kClicked, kIdStart, [this] { OnStart(); })
         .On(ControlEvent::kClicked, kIdStop, [this] { StopServer(); })
+        .On(ControlEvent::kClicked, kIdShowConsole,
+            [this] {
+                if (Context().showConsole) {
+                    Context().showConsole();
+                }
+            })
         .On(ControlEvent::kClicked, kIdExit, [this] { OnExit(); })
         .On(ControlEvent::kClicked, kIdUpdate, [this] { OnUpdate(); })
         .On(ControlEvent::kClicked, kIdStayConnected, [this] { OnStayConnected(); })
@@ -184,6 +190,7 @@ void ServerPage::OnStart() {
 }
 
 void ServerPage::StartServer() {
+    ShowEndedBar("");
     ClearLogIfRequested(kIniPath, kServerLogFile);
     if (!ServerExeExists(ServerExe())) {
         ApplicationBox(kServerGoneMessage, BoxIcon::kWarning);
@@ -219,6 +226,32 @@ void ServerPage::LeaveProgram() {
     if (Context().requestClose) {
         Context().requestClose();
     }
+}
+
+void ServerPage::OnServerStateChanged() {
+    const ServerSession* session = Context().session;
+    if (session == nullptr) {
+        return;
+    }
+    const ServerState state = session->State();
+    if (state.phase == ServerState::Phase::kRunning) {
+        ShowEndedBar("");
+        return;
+    }
+    if (state.phase != ServerState::Phase::kEnded || state.since == endToldFor_) {
+        return;
+    }
+    endToldFor_ = state.since;
+    // Nobody asked it to end: the page must not go on saying it runs.
+    SetServerStarted(false);
+    StopAddressWatch();
+    ShowEndedBar(std::string(kEndedBarText) + DescribeChildEnd(state.end) + ").");
+}
+
+void ServerPage::ShowEndedBar(const std::string& text) {
+    SetItemText(kIdEndedBar, text);
+    ShowItem(kIdEndedBar, !text.empty());
+    ShowItem(kIdShowConsole, !text.empty());
 }
 
 void ServerPage::SetServerStarted(bool started) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class ServerPage : public PageBase {
         "eserver must be in the same directory!\nTolvar Controll will exit now";
     static constexpr char kNotRunningMessage[] = "eServer is not running";
     static constexpr char kUpdatedMessage[] = "updated maxClients";
+    static constexpr char kEndedBarText[] = "eserver ended by itself (";
     static constexpr char kNoPublicIpMessage[] = "No public IP detected!";
     // How long Update waits for eserver to take the new limit before it says so.
     static constexpr int kUpdateWaitMs = 500;
@@ -36,6 +38,8 @@ class ServerPage : public PageBase {
     void OnPageShown() override;
     // Writes the controls' values to "tolvar.ini".
     void OnPageHidden() override;
+    // A server that ended by itself switches the page to stopped and shows the bar.
+    void OnServerStateChanged() override;
 
     // Clears the log when asked to, starts eserver if its executable is there, and switches the
     // buttons; without the executable the program ends.
@@ -57,6 +61,7 @@ class ServerPage : public PageBase {
     bool DoDataExchange(bool save) override;
 
   private:
+    void ShowEndedBar(const std::string& text);
     void FillAddressList();
     void FillExecutableList();
     void OnStart();
@@ -87,6 +92,8 @@ class ServerPage : public PageBase {
     std::unique_ptr<DialupRunner> dialer_;
     std::unique_ptr<WaitCursor> waitCursor_;
     bool networkBusy_ = false;
+    // The start time of the run whose own end the bar told, so each end is told once.
+    std::time_t endToldFor_ = 0;
 };
 
 }  // namespace tolvar

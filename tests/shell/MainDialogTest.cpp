@@ -242,11 +242,17 @@ TEST_F(MainDialogTest, TheTitleSaysWhetherTheServerRunsAndHowItEnded) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (pid = test::SimDir::SimPid(Window().Session().CollectedOutput())) > 0; },
         15000));
-    // Killed from outside: the title tells at once, without a Refresh.
+    // Killed from outside while the window waits in the tray: the title tells at once, without a
+    // Refresh, and the tray icon tells once.
+    Window().SetTrayAvailable([] { return true; });
+    Window().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window().Tray() != nullptr; }, 5000));
     kill(pid, SIGKILL);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return title() == "Tolvar-Control \u2014 ended (signal SIGKILL)"; }, 15000))
         << title();
+    EXPECT_EQ(Window().Tray()->LastMessage(), "eserver ended (signal SIGKILL)");
+    EXPECT_EQ(Window().Tray()->Tip(), "Tolvar Control: ended (signal SIGKILL)");
 }
 
 TEST_F(MainDialogTest, ClosingStopsTheRunningServerInTheStoppingDialog) {

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -291,10 +293,14 @@ TEST_F(ServerPageTest, UpdateSendsTheClientLimitAndConfirmsAfterItsWait) {
 }
 
 TEST_F(ServerPageTest, UpdateWithoutARunningServerRefusesAndSendsNothing) {
-    // The server ends by itself; the page stays started until Stop.
+    // The server ends by itself. The click comes before the window has heard of the end (no
+    // events run while waiting here), so the page still offers Update.
     sim_.SimOptions("exit_after_ms=100\n");
     Click(kIdStart);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window().Session().IsRunning(); }, 15000));
+    for (int i = 0; i < 3000 && Window().Session().IsRunning(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(Window().Session().IsRunning());
     EXPECT_EQ(Buttons(), kStarted);
 
     Click(kIdUpdate);
@@ -303,10 +309,9 @@ TEST_F(ServerPageTest, UpdateWithoutARunningServerRefusesAndSendsNothing) {
     test::RunEventsFor(std::chrono::milliseconds(700));
     EXPECT_THAT(boxes_.Texts(), ElementsAre("eServer is not running"));
     EXPECT_EQ(sim_.Received(), "");
-
-    // Stop only switches back.
-    Click(kIdStop);
+    // Once it has heard, the page has switched to stopped by itself.
     EXPECT_EQ(Buttons(), kIdle);
+    EXPECT_TRUE(Page().IsItemShown(kIdEndedBar));
     EXPECT_EQ(Window().Ui().Dialog(), nullptr);
 }
 
@@ -495,6 +500,34 @@ TEST_F(ServerPageTest, RefusedValuesAreToldByTheirFieldsAndTheFileKeepsTheOldOne
     EXPECT_EQ(page.ItemText(kIdName), "Old name");
     Window().ShowPage(1);
     EXPECT_EQ(boxes_.Texts().size(), 1u);
+}
+
+TEST_F(ServerPageTest, AServerThatEndsByItselfSwitchesThePageToStoppedAndSaysHow) {
+    ServerPage& page = Page();
+    Click(kIdStart);
+    ASSERT_EQ(Buttons(), kStarted);
+    const pid_t pid = test::SimDir::SimPid(StartReport());
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(page.IsItemShown(kIdEndedBar));
+
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.IsItemShown(kIdEndedBar); }, 15000));
+    EXPECT_EQ(Buttons(), kIdle);
+    EXPECT_EQ(page.ItemText(kIdEndedBar), "eserver ended by itself (signal SIGKILL).");
+    EXPECT_TRUE(page.IsItemShown(kIdShowConsole));
+    Click(kIdShowConsole);
+    EXPECT_EQ(Window().CurrentPage(), Window().Page(MainDialog::kConsolePage));
+
+    // A new start takes the bar away; a Stop asked for the end, so no bar comes.
+    Window().ShowPage(0);
+    Click(kIdStart);
+    EXPECT_FALSE(page.IsItemShown(kIdEndedBar));
+    ASSERT_EQ(Buttons(), kStarted);
+    Click(kIdStop);
+    test::RunQueuedEvents();
+    EXPECT_FALSE(page.IsItemShown(kIdEndedBar));
+    EXPECT_EQ(Buttons(), kIdle);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ inline constexpr int kIdWelcome = 1007;
 inline constexpr int kIdExit = 1023;
 inline constexpr int kIdStop = 1015;
 inline constexpr int kIdStart = 1014;
+// The bar that tells of a server that ended by itself, with its way to the console.
+inline constexpr int kIdEndedBar = 1080;
+inline constexpr int kIdShowConsole = 1081;
 
 inline constexpr int kTimerAddressWatch = 275;
 

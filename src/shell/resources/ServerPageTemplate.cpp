@@ -37,6 +37,9 @@ constexpr ControlTemplate kControls[] = {
     {kIdExit, K::kPushButton, "Exit#14", 10, 277, 50, 14},
     {kIdStop, K::kPushButton, "Stop#15", 178, 277, 50, 14},
     {kIdStart, K::kPushButton, "Start#16", 236, 277, 50, 14},
+    // Over the bottom of the welcome box, and only after a server ended by itself.
+    {kIdEndedBar, K::kText, "", 10, 257, 202, 11, kHidden | kNotice, "Server ended"},
+    {kIdShowConsole, K::kPushButton, "Show console", 214, 256, 72, 12, kHidden | kHover},
 };
 
 constexpr DialogTemplate kDialog = {kDialogId, "", 320, 298, dialog_style::kChild, kControls};
