@@ -17,7 +17,7 @@ namespace {
 
 using namespace clients_page;
 
-constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait};
+constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait, kIdAnswerCut};
 
 constexpr PageBase::ListColumn kColumns[] = {
     {"Num", ColumnAlign::kRight, 40},      {"ID", ColumnAlign::kRight, 80},
@@ -93,7 +93,7 @@ void ClientsPage::OnEditKillFocus() {
 
 void ClientsPage::OnServerOutput(const std::string& answer) {
     AppendRows(kIdList, ParseVcAnswer(answer));
-    ShowListReady(kListControls);
+    ShowAnswerArrived(kListControls);
 }
 
 void ClientsPage::OnColumnClick(int column) {

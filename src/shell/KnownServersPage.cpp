@@ -14,7 +14,7 @@ namespace {
 
 using namespace known_servers_page;
 
-constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait};
+constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait, kIdAnswerCut};
 
 constexpr PageBase::ListColumn kColumns[] = {
     {"Num", ColumnAlign::kCentre, 40},  {"Name", ColumnAlign::kLeft, 140},
@@ -74,7 +74,7 @@ void KnownServersPage::OnServerOutput(const std::string& answer) {
     totals_ = parsed.totals;
     AppendRows(kIdList, parsed.rows);
     UpdateData(false);
-    ShowListReady(kListControls);
+    ShowAnswerArrived(kListControls);
 }
 
 void KnownServersPage::OnColumnClick(int column) {

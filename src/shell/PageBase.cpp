@@ -65,6 +65,12 @@ void PageBase::ShowListWaiting(const ListControls& controls) {
     EnableItem(controls.refresh, false);
     EnableItem(controls.list, false);
     ShowItem(controls.pleaseWait, true);
+    ShowItem(controls.answerCut, false);
+}
+
+void PageBase::ShowAnswerArrived(const ListControls& controls) {
+    ShowListReady(controls);
+    ShowItem(controls.answerCut, !ServerRunning());
 }
 
 void PageBase::AppendRow(int listId, const std::vector<std::string>& cells) {

@@ -58,6 +58,7 @@ class PageBase : public DialogBase, public OutputReceiver {
         int refresh;
         int list;
         int pleaseWait;
+        int answerCut;  // the note that the server ended while it answered
     };
 
   protected:
@@ -76,6 +77,9 @@ class PageBase : public DialogBase, public OutputReceiver {
     void ShowListReady(const ListControls& controls);
     // An answer is awaited: Refresh and the list are disabled, "Please wait..." is shown.
     void ShowListWaiting(const ListControls& controls);
+    // The answer is in the list: ready again, with the note when the server no longer runs,
+    // since it may have ended in the middle of its answer.
+    void ShowAnswerArrived(const ListControls& controls);
     // Appends one row per entry to the list, each from the entry's Cells() in column order.
     template <class Row>
     void AppendRows(int listId, const std::vector<Row>& rows) {

@@ -427,7 +427,7 @@ TEST(TemplateControls, OrderSurvivesRaisingAControl) {
     const std::vector<QWidget*> controls = TemplateControls(&clients);
     ASSERT_FALSE(controls.empty());
     EXPECT_EQ(ControlId(controls.front()), clients_page::kIdTitle);
-    EXPECT_EQ(ControlId(controls.back()), clients_page::kIdPleaseWait);
+    EXPECT_EQ(ControlId(controls.back()), clients_page::kIdAnswerCut);
     EXPECT_FALSE(ControlId(&clients));
     EXPECT_EQ(FindControl(&clients, 4711), nullptr);
 }

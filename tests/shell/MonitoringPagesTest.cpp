@@ -373,5 +373,23 @@ TEST_F(ClientsPageTest, AHundredThousandClientsShowAsAHundredThousandRowsInAnswe
     }
 }
 
+TEST_F(ClientsPageTest, AnAnswerCutByTheServersEndIsMarked) {
+    using namespace clients_page;
+    Launch("clients=200\ncrash=vc\n");
+    auto page = MakePage<ClientsPage>();
+    ASSERT_TRUE(RefreshAndWait(*page));
+    const int rows = page->Report(kIdList)->RowCount();
+    EXPECT_GT(rows, 0) << "what arrived is shown";
+    EXPECT_LT(rows, 200);
+    EXPECT_TRUE(page->IsItemShown(kIdAnswerCut));
+    EXPECT_TRUE(boxes_.Texts().empty()) << "a note, not a box";
+
+    // The next answer from a running server takes the note away.
+    Launch("clients=20\n");
+    ASSERT_TRUE(RefreshAndWait(*page));
+    EXPECT_EQ(page->Report(kIdList)->RowCount(), 20);
+    EXPECT_FALSE(page->IsItemShown(kIdAnswerCut));
+}
+
 }  // namespace
 }  // namespace tolvar

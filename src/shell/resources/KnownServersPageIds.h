@@ -9,6 +9,7 @@ inline constexpr int kIdList = 1015;
 inline constexpr int kIdRefresh = 1016;
 inline constexpr int kIdWorkingOnly = 1031;
 inline constexpr int kIdPleaseWait = 1032;
+inline constexpr int kIdAnswerCut = 1082;  // the server ended while it answered
 inline constexpr int kIdTotalUsers = 1020;
 inline constexpr int kIdFiles = 1021;
 inline constexpr int kIdWorkingServers = 1022;
