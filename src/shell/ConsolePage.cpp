@@ -1,5 +1,6 @@
 #include "shell/ConsolePage.h"
 
+#include <unistd.h>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,7 +53,8 @@ ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
         .On(ControlEvent::kClicked, kIdFindNext, [this] { OnFind(false); })
         .On(ControlEvent::kClicked, kIdFindPrevious, [this] { OnFind(true); })
         .On(ControlEvent::kClicked, kIdClear, [this] { OnClear(); })
-        .On(ControlEvent::kClicked, kIdSaveAs, [this] { OnSaveAs(); });
+        .On(ControlEvent::kClicked, kIdSaveAs, [this] { OnSaveAs(); })
+        .On(ControlEvent::kClicked, kIdAutoRestart, [this] { OnAutoRestart(); });
 }
 
 void ConsolePage::SetSavePathQuestion(std::function<std::string()> ask) {
@@ -83,6 +85,7 @@ void ConsolePage::OnInitDialog() {
             Context().session->Log().SetMaxLines(static_cast<std::size_t>(lines));
         }
     }
+    SetChecked(kIdAutoRestart, ini.GetString("Control", kAutoRestartKey, "false") == "true");
     history_.Load(CommandHistory::kFileName);
     for (int id : {kIdCommand, kIdFind}) {
         if (QWidget* edit = Item(id)) {
@@ -157,6 +160,19 @@ void ConsolePage::OnSend() {
     history_.Add(command);
     history_.Save(CommandHistory::kFileName);
     SetItemText(kIdCommand, "");
+}
+
+void ConsolePage::OnAutoRestart() {
+    IniFile ini(kIniPath);
+    // A file that exists but cannot be read is not replaced by one of this key alone.
+    if (!ini.Load() && ::access(kIniPath, F_OK) == 0) {
+        PageBox(this, kSettingNotSavedText);
+        return;
+    }
+    ini.SetString("Control", kAutoRestartKey, IsChecked(kIdAutoRestart) ? "true" : "false");
+    if (!ini.Save()) {
+        PageBox(this, kSettingNotSavedText);
+    }
 }
 
 void ConsolePage::OnFind(bool backward) {

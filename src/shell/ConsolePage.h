@@ -20,6 +20,7 @@ class ConsolePage : public PageBase {
   public:
     static constexpr char kNotRunningText[] = "eServer is not running";
     static constexpr char kSaveFailedText[] = "Unable to save the console output to ";
+    static constexpr char kSettingNotSavedText[] = "Unable to save the setting to tolvar.ini.";
     // The [Control] key that changes how many lines the page keeps.
     static constexpr char kLinesKey[] = "consoleLines";
     // How often the page looks for new lines: about once a frame, so a flood of output costs one
@@ -49,6 +50,7 @@ class ConsolePage : public PageBase {
     void OnFind(bool backward);
     void OnClear();
     void OnSaveAs();
+    void OnAutoRestart();
 
     QTimer refresh_;
     std::uint64_t shown_ = 0;

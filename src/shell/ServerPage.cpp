@@ -19,6 +19,7 @@
 #include "shell/ExecutableChoice.h"
 #include "shell/LogClearing.h"
 #include "shell/SeedServerDialog.h"
+#include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
 
@@ -49,6 +50,8 @@ bool ChooseSeedServer(const std::string& iniPath, std::string& address, int& por
 
 ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     : PageBase(ServerPageTemplate(), context, parent) {
+    restartWait_.setSingleShot(true);
+    connect(&restartWait_, &QTimer::timeout, this, [this] { StartServer(); });
     updateWait_.setSingleShot(true);
     updateWait_.setTimerType(Qt::PreciseTimer);
     connect(&updateWait_, &QTimer::timeout, this, [this] { ConfirmUpdate(); });
@@ -184,6 +187,9 @@ void ServerPage::OnPageHidden() {
 }
 
 void ServerPage::OnStart() {
+    // The operator's own start: earlier crashes no longer count towards giving up.
+    restarts_.Reset();
+    restartWait_.stop();
     // eserver reads the file only at its start, so it must hold what the page shows.
     OnPageHidden();
     StartServer();
@@ -208,6 +214,8 @@ void ServerPage::StartServer() {
 }
 
 void ServerPage::StopServer() {
+    restarts_.Reset();
+    restartWait_.stop();
     if (ServerSession* session = Context().session) {
         session->QuitServer();
     }
@@ -220,6 +228,7 @@ void ServerPage::OnExit() {
 }
 
 void ServerPage::LeaveProgram() {
+    restartWait_.stop();
     StopAddressWatch();
     OnPageHidden();
     // The main window's closing sequence saves once more and stops a running eserver.
@@ -245,7 +254,24 @@ void ServerPage::OnServerStateChanged() {
     // Nobody asked it to end: the page must not go on saying it runs.
     SetServerStarted(false);
     StopAddressWatch();
-    ShowEndedBar(std::string(kEndedBarText) + DescribeChildEnd(state.end) + ").");
+    std::string bar = std::string(kEndedBarText) + DescribeChildEnd(state.end) + ").";
+    if (AutoRestartWanted()) {
+        if (const auto delay = restarts_.OnUnexpectedEnd(RestartPolicy::Clock::now())) {
+            restartWait_.start(static_cast<int>(delay->count()));
+            bar += " Restarting in " + std::to_string((delay->count() + 999) / 1000) + " s.";
+        } else {
+            ShowEndedBar(bar);
+            PageBox(this, kRestartGivenUpMessage);
+            return;
+        }
+    }
+    ShowEndedBar(bar);
+}
+
+bool ServerPage::AutoRestartWanted() const {
+    IniFile ini(kIniPath);
+    ini.Load();
+    return ini.GetString("Control", console_page::kAutoRestartKey, "false") == "true";
 }
 
 void ServerPage::ShowEndedBar(const std::string& text) {

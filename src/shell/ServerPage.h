@@ -8,6 +8,7 @@
 
 #include "config/BasicSettings.h"
 #include "config/ServerSettings.h"
+#include "console/RestartPolicy.h"
 #include "netenv/AddressWatch.h"
 #include "netenv/DetectionBackEnds.h"
 #include "shell/PageBase.h"
@@ -27,6 +28,9 @@ class ServerPage : public PageBase {
     static constexpr char kNotRunningMessage[] = "eServer is not running";
     static constexpr char kUpdatedMessage[] = "updated maxClients";
     static constexpr char kEndedBarText[] = "eserver ended by itself (";
+    static constexpr char kRestartGivenUpMessage[] =
+        "eserver ended by itself five times within ten minutes; it is not started again "
+        "automatically.";
     static constexpr char kNoPublicIpMessage[] = "No public IP detected!";
     // How long Update waits for eserver to take the new limit before it says so.
     static constexpr int kUpdateWaitMs = 500;
@@ -50,6 +54,11 @@ class ServerPage : public PageBase {
     const ServerSettings& Settings() const { return settings_; }
     // True while Update waits before its confirmation.
     bool UpdatePending() const { return updateWait_.isActive(); }
+    // The limits of the automatic restart after an unexpected end (tests shorten them).
+    void SetRestartLimits(const RestartPolicy::Limits& limits) {
+        restarts_ = RestartPolicy(limits);
+    }
+    bool RestartPending() const { return restartWait_.isActive(); }
     // True while Detect or a look of the address watch runs.
     bool NetworkBusy() const { return networkBusy_; }
     // Puts other sources under the detection, for tests that replay recorded answers.
@@ -62,6 +71,7 @@ class ServerPage : public PageBase {
 
   private:
     void ShowEndedBar(const std::string& text);
+    bool AutoRestartWanted() const;
     void FillAddressList();
     void FillExecutableList();
     void OnStart();
@@ -85,6 +95,8 @@ class ServerPage : public PageBase {
     BasicSettingsSaveState saveState_;
     // A single shot, so the window stays painted and usable while Update waits.
     QTimer updateWait_;
+    QTimer restartWait_;
+    RestartPolicy restarts_;
     // Detection and dialling answer on the event loop. The watch is declared before its
     // sources, so it outlives them and none of them answers into a watch that is gone.
     std::unique_ptr<AddressWatch> watch_;

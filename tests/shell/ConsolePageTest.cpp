@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -125,6 +126,23 @@ TEST_F(ConsolePageTest, TheScrollBackHoldsUnderAFloodAndFindSaveAndClearWork) {
 
     page->ItemAs<QPushButton>(kIdClear)->click();
     EXPECT_EQ(view.AllText(), "");
+}
+
+TEST_F(ConsolePageTest, TheRestartChoiceIsKeptInTheSettings) {
+    sim_.SimOptions("");
+    const std::string ini = sim_.Dir().File("tolvar.ini");
+    {
+        auto page = MakePage<ConsolePage>();
+        EXPECT_FALSE(page->IsChecked(kIdAutoRestart)) << "off by default";
+        page->ItemAs<QAbstractButton>(kIdAutoRestart)->click();
+        EXPECT_THAT(test::ReadFile(ini), HasSubstr("autoRestart=true"));
+        EXPECT_THAT(test::ReadFile(ini), HasSubstr("[sim]")) << "the rest of the file stays";
+    }
+    auto page = MakePage<ConsolePage>();
+    EXPECT_TRUE(page->IsChecked(kIdAutoRestart));
+    page->ItemAs<QAbstractButton>(kIdAutoRestart)->click();
+    EXPECT_THAT(test::ReadFile(ini), HasSubstr("autoRestart=false"));
+    EXPECT_TRUE(boxes_.Texts().empty());
 }
 
 }  // namespace

@@ -530,5 +530,53 @@ TEST_F(ServerPageTest, AServerThatEndsByItselfSwitchesThePageToStoppedAndSaysHow
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
+TEST_F(ServerPageTest, WithAutomaticRestartAServerThatKeepsEndingIsStartedAgainUntilItIsGivenUp) {
+    test::WriteFile(sim_.Dir().File("tolvar.ini"), test::ReadFile(sim_.Dir().File("tolvar.ini")) +
+                                                       "[Control]\nautoRestart=true\n");
+    ServerPage& page = Page();
+    // The stand-in names its process number in a log line at every start.
+    const auto lastPid = [&] {
+        pid_t pid = -1;
+        for (const OutputLog::Line& line : Window().Session().Log().LinesAfter(0)) {
+            const pid_t found = test::SimDir::SimPid(line.text + "\n");
+            pid = found > 0 ? found : pid;
+        }
+        return pid;
+    };
+    page.SetRestartLimits({std::chrono::milliseconds(50), std::chrono::milliseconds(200),
+                           std::chrono::minutes(10), 2});
+    Click(kIdStart);
+    StartReport();
+    pid_t pid = lastPid();
+    for (int restart = 1; restart <= 2; ++restart) {
+        SCOPED_TRACE(restart);
+        ASSERT_GT(pid, 0);
+        kill(pid, SIGKILL);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.RestartPending(); }, 15000));
+        EXPECT_THAT(page.ItemText(kIdEndedBar), HasSubstr("Restarting in"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const pid_t now = lastPid();
+                return now > 0 && now != pid && Window().Session().IsRunning();
+            },
+            15000));
+        EXPECT_EQ(Buttons(), kStarted);
+        pid = lastPid();
+    }
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Texts().empty(); }, 15000));
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(ServerPage::kRestartGivenUpMessage));
+    EXPECT_FALSE(page.RestartPending());
+    EXPECT_EQ(Buttons(), kIdle);
+
+    // A Stop never leads to a restart.
+    Click(kIdStart);
+    ASSERT_EQ(Buttons(), kStarted);
+    Click(kIdStop);
+    test::RunEventsFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(page.RestartPending());
+    EXPECT_FALSE(Window().Session().IsRunning());
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -13,6 +13,10 @@ inline constexpr int kIdFindNext = 1074;
 inline constexpr int kIdFindPrevious = 1075;
 inline constexpr int kIdClear = 1076;
 inline constexpr int kIdSaveAs = 1077;
+inline constexpr int kIdAutoRestart = 1078;
+
+// The [Control] key of the check box: "true" restarts a server that ended by itself.
+inline constexpr char kAutoRestartKey[] = "autoRestart";
 
 inline constexpr int kStringConsole = 100;  // the navigation item
 
