@@ -23,6 +23,7 @@
 
 #include "Interleaved.h"
 #include "TimesReporter.h"
+#include "WriterScript.h"
 #include "console/ServerSession.h"
 
 extern char** environ;
@@ -73,45 +74,6 @@ class CountingSession : public tolvar::ServerSession {
     std::mutex mutex_;
     std::condition_variable arrived_;
     long long bytes_ = 0;
-};
-
-// The child: a script that hands a file of kBytes of log-like lines to cat, which writes them as
-// fast as a pipe takes them. The stand-in's own flood formats every line and is slower than
-// every side here, so with it the sides would only measure the writer. The file sits in the
-// page cache after the warm-up. Both are removed at the end.
-class WriterScript {
-  public:
-    WriterScript() {
-        std::string pattern =
-            std::filesystem::temp_directory_path().string() + "/tolvar-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        dir_ = pattern;
-        const std::filesystem::path text = dir_ / "output.txt";
-        {
-            std::ofstream out(text, std::ios::binary);
-            char line[kLine + 1];
-            for (long long at = 0; at < kBytes; at += kLine) {
-                std::snprintf(line, sizeof line, "log: line %010lld %*s\n", at / kLine,
-                              static_cast<int>(kLine) - 22, "of output, padded with blanks");
-                out.write(line, kLine);
-            }
-        }
-        path_ = (dir_ / "writer").string();
-        std::ofstream(path_) << "#!/bin/sh\nexec cat '" << text.string() << "'\n";
-        chmod(path_.c_str(), 0755);
-    }
-    ~WriterScript() { std::filesystem::remove_all(dir_); }
-    WriterScript(const WriterScript&) = delete;
-    WriterScript& operator=(const WriterScript&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-  private:
-    static constexpr long long kLine = 64;
-    std::filesystem::path dir_;
-    std::string path_;
 };
 
 const WriterScript* writer = nullptr;
@@ -192,7 +154,7 @@ tolvar::bench::Sample PlainRun() {
 }
 
 void BM_ConsoleThroughput(benchmark::State& state) {
-    const WriterScript script;
+    const WriterScript script(kBytes);
     writer = &script;
     for (auto _ : state) {
         tolvar::bench::Report(

@@ -55,6 +55,10 @@ void OutputLog::SetMaxLines(std::size_t maxLines) {
 }
 
 std::vector<OutputLog::Line> OutputLog::LinesAfter(std::uint64_t after) const {
+    return LinesAfter(after, lines_.max_size());
+}
+
+std::vector<OutputLog::Line> OutputLog::LinesAfter(std::uint64_t after, std::size_t most) const {
     std::lock_guard lock(mutex_);
     std::vector<Line> lines;
     if (lines_.empty() || after >= lastNumber_) {
@@ -63,7 +67,9 @@ std::vector<OutputLog::Line> OutputLog::LinesAfter(std::uint64_t after) const {
     // Numbers are consecutive, so the first wanted line is found by arithmetic.
     const std::uint64_t first = lines_.front().number;
     const std::size_t skip = after < first ? 0 : static_cast<std::size_t>(after - first + 1);
-    lines.assign(lines_.begin() + static_cast<std::ptrdiff_t>(skip), lines_.end());
+    const std::size_t count = std::min(most, lines_.size() - skip);
+    const auto from = lines_.begin() + static_cast<std::ptrdiff_t>(skip);
+    lines.assign(from, from + static_cast<std::ptrdiff_t>(count));
     return lines;
 }
 

@@ -41,6 +41,8 @@ class OutputLog {
     // The kept lines whose number is greater than `after`, oldest first. A view that finds the
     // first number beyond after + 1 has missed lines that were dropped meanwhile.
     std::vector<Line> LinesAfter(std::uint64_t after) const;
+    // The same, but at most `most` of them, the oldest first.
+    std::vector<Line> LinesAfter(std::uint64_t after, std::size_t most) const;
     // The number of the newest line; 0 before the first.
     std::uint64_t LastNumber() const;
     std::size_t LineCount() const;

@@ -1,6 +1,7 @@
 #include "shell/ConsolePage.h"
 
 #include <unistd.h>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -76,14 +77,14 @@ void ConsolePage::OnInitDialog() {
     PageBase::OnInitDialog();
     IniFile ini(kIniPath);
     ini.Load();
-    const int lines = ini.GetInt("Control", kLinesKey, std::to_string(OutputLog::kDefaultMaxLines));
-    if (lines > 0) {
-        if (ConsoleView* view = View()) {
-            view->SetMaxLines(lines);
-        }
-        if (Context().session != nullptr) {
-            Context().session->Log().SetMaxLines(static_cast<std::size_t>(lines));
-        }
+    const int asked = ini.GetInt("Control", kLinesKey, std::to_string(OutputLog::kDefaultMaxLines));
+    // No bound is no choice here: an unbounded view would grow with every flood.
+    const int lines = asked > 0 ? asked : static_cast<int>(OutputLog::kDefaultMaxLines);
+    if (ConsoleView* view = View()) {
+        view->SetMaxLines(lines);
+    }
+    if (Context().session != nullptr) {
+        Context().session->Log().SetMaxLines(static_cast<std::size_t>(lines));
     }
     SetChecked(kIdAutoRestart, ini.GetString("Control", kAutoRestartKey, "false") == "true");
     history_.Load(CommandHistory::kFileName);
@@ -105,15 +106,33 @@ void ConsolePage::ShowNewLines() {
         return;
     }
     const OutputLog& log = Context().session->Log();
-    if (log.LastNumber() == shown_) {
+    const std::uint64_t last = log.LastNumber();
+    if (last == shown_) {
         return;  // the common case of an idle server: no copy, no lock held for long
     }
-    std::vector<ConsoleView::Entry> entries;
-    for (const OutputLog::Line& line : log.LinesAfter(shown_)) {
-        entries.push_back({KindOf(line.stream), line.text});
-        shown_ = line.number;
+    // Lines the view could not keep anyway are not shown at all, so a flood costs the view no
+    // more than its scroll-back.
+    const auto capacity = static_cast<std::uint64_t>(std::max(view->maximumBlockCount(), 1));
+    if (last - shown_ > capacity) {
+        shown_ = last - capacity;
     }
-    view->AppendEntries(entries);
+    // A share of the frame, in batches: the rest waits for the next tick, and the window goes on
+    // painting and taking input meanwhile.
+    QElapsedTimer spent;
+    spent.start();
+    do {
+        const std::vector<OutputLog::Line> lines = log.LinesAfter(shown_, kBatchLines);
+        if (lines.empty()) {
+            break;
+        }
+        std::vector<ConsoleView::Entry> entries;
+        entries.reserve(lines.size());
+        for (const OutputLog::Line& line : lines) {
+            entries.push_back({KindOf(line.stream), line.text});
+        }
+        shown_ = lines.back().number;
+        view->AppendEntries(entries);
+    } while (spent.elapsed() < kBudgetMs);
 }
 
 bool ConsolePage::eventFilter(QObject* watched, QEvent* event) {

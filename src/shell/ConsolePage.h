@@ -26,6 +26,9 @@ class ConsolePage : public PageBase {
     // How often the page looks for new lines: about once a frame, so a flood of output costs one
     // view update per frame.
     static constexpr int kRefreshMs = 16;
+    // What one look may take: lines in one view update, and milliseconds of the frame.
+    static constexpr std::size_t kBatchLines = 500;
+    static constexpr int kBudgetMs = 6;
 
     explicit ConsolePage(const PageContext& context, QWidget* parent = nullptr);
 
