@@ -58,7 +58,7 @@ tolvar::bench::Sample PageRun() {
     tolvar::QtSessionUi ui;
     const tolvar::ServerExePath serverExe(writer->Path());
     tolvar::ServerSession session(ui, serverExe);
-    tolvar::ConsolePage page(tolvar::PageContext{&session, nullptr, {}, {}});
+    tolvar::ConsolePage page(tolvar::PageContext{&session, nullptr, {}, {}, {}});
     page.Create();
     page.ShowPage();
     page.resize(600, 500);

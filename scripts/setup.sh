@@ -16,6 +16,8 @@ packages=(
     fonts-dejavu-core
     # the demo without a desktop: a virtual display
     xvfb xauth
+    # the install tests validate the desktop entry and the AppStream description
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -55,9 +55,9 @@ void ServerSession::LaunchServer() {
     log_.AddNote("starting " + serverExe_.Get());
     if (Open(serverExe_.Get(), false)) {
         startTime_ = std::time(nullptr);
-        SetState({ServerState::Phase::kRunning, startTime_, {}});
+        SetState({ServerState::Phase::kRunning, startTime_, {}, State().run + 1});
     } else {
-        SetState({});
+        SetState({ServerState::Phase::kNotStarted, 0, {}, State().run});
         ui_.ShowApplicationMessage(kStartFailureText);
     }
 }
@@ -186,6 +186,7 @@ void ServerSession::OnChildTerminate() {
         std::lock_guard lock(stateMutex_);
         ended.phase = end && !endAsked_ ? ServerState::Phase::kEnded : ServerState::Phase::kStopped;
         ended.since = state_.since;
+        ended.run = state_.run;
         ended.end = end.value_or(ChildEnd{});
     }
     log_.AddNote("eserver " + DescribeServerState(ended));

@@ -20,6 +20,9 @@ struct ServerState {
     Phase phase = Phase::kNotStarted;
     std::time_t since = 0;  // start of the run (also of the one that ended)
     ChildEnd end;           // for kEnded
+    // Counts the runs of the session from 1; the state of a run's end keeps its number, so each
+    // end can be told once, also of runs started within the same second.
+    unsigned run = 0;
 
     bool operator==(const ServerState&) const = default;
 };

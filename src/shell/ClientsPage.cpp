@@ -92,7 +92,11 @@ void ClientsPage::OnEditKillFocus() {
 }
 
 void ClientsPage::OnServerOutput(const std::string& answer) {
-    AppendRows(kIdList, ParseVcAnswer(answer));
+    const std::vector<ClientRow> clients = ParseVcAnswer(answer);
+    AppendRows(kIdList, clients);
+    if (Context().clientsCounted) {
+        Context().clientsCounted(static_cast<int>(clients.size()));
+    }
     ShowAnswerArrived(kListControls);
 }
 

@@ -120,7 +120,11 @@ void MainDialog::CreatePages() {
     const QWidget* area = Item(main_dialog::kIdPageArea);
     const QRect pageArea = area != nullptr ? area->geometry() : rect();
     const PageContext context{&session_, &serverExe_, [this] { RequestClose(); },
-                              [this] { ShowPage(kConsolePage); }};
+                              [this] { ShowPage(kConsolePage); },
+                              [this](int clients) {
+                                  latestClients_ = clients;
+                                  ShowTitle();
+                              }};
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = makePage_(i, context, this);
         pages_[static_cast<std::size_t>(i)] = page;
@@ -240,6 +244,15 @@ void MainDialog::changeEvent(QEvent* event) {
     }
 }
 
+std::string MainDialog::TrayTip() const {
+    std::string tip = std::string(kTrayTip) + ": " + StateLine();
+    // The count of the latest answer is worth a glance only while the server still runs.
+    if (latestClients_ >= 0 && session_.State().phase == ServerState::Phase::kRunning) {
+        tip += ", " + std::to_string(latestClients_) + " clients";
+    }
+    return tip;
+}
+
 std::string MainDialog::StateLine() const {
     return DescribeServerState(session_.State());
 }
@@ -248,8 +261,8 @@ void MainDialog::ShowServerState() {
     const ServerState state = session_.State();
     // A run that ended by itself is told once, also to an operator whose window waits hidden
     // in the tray: the title alone would not be seen.
-    if (state.phase == ServerState::Phase::kEnded && state.since != toldEndOf_) {
-        toldEndOf_ = state.since;
+    if (state.phase == ServerState::Phase::kEnded && state.run != toldEndOf_) {
+        toldEndOf_ = state.run;
         if (tray_) {
             tray_->ShowMessage(kTitle, "eserver " + DescribeServerState(state));
         }
@@ -267,14 +280,13 @@ void MainDialog::ShowTitle() {
     const std::string state = StateLine();
     setWindowTitle(ToQString(std::string(kTitle) + " \u2014 " + state));
     if (tray_) {
-        tray_->SetTip(std::string(kTrayTip) + ": " + state);
+        tray_->SetTip(TrayTip());
     }
 }
 
 void MainDialog::UpdateTrayIcon() {
     if (minimized_ && !tray_) {
-        tray_ =
-            std::make_unique<SystemTray>(ProgramIcon(), std::string(kTrayTip) + ": " + StateLine());
+        tray_ = std::make_unique<SystemTray>(ProgramIcon(), TrayTip());
         // Queued: the icon goes away in Restore, which must not happen inside its own signal.
         connect(tray_.get(), &SystemTray::RestoreRequested, this, &MainDialog::Restore,
                 Qt::QueuedConnection);

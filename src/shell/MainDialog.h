@@ -83,6 +83,7 @@ class MainDialog : public DialogBase {
     void ShowServerState();
     void ShowTitle();
     std::string StateLine() const;
+    std::string TrayTip() const;
     void Restore();
 
     ServerExePath& serverExe_;
@@ -97,8 +98,10 @@ class MainDialog : public DialogBase {
     PageBase* current_ = nullptr;
     bool closing_ = false;
     bool minimized_ = false;
-    // The start time of the last run whose own end was told, so it is told once.
-    std::time_t toldEndOf_ = 0;
+    // The last run whose own end was told, so it is told once.
+    unsigned toldEndOf_ = 0;
+    // Clients in the latest "vc" answer; -1 before the first.
+    int latestClients_ = -1;
     std::unique_ptr<SystemTray> tray_;
 };
 

@@ -17,6 +17,8 @@ struct PageContext {
     std::function<void()> requestClose;
     // Shows the console page with eserver's output.
     std::function<void()> showConsole;
+    // The number of clients the latest "vc" answer listed, for the window to show.
+    std::function<void(int)> clientsCounted;
 };
 
 }  // namespace tolvar

@@ -247,10 +247,10 @@ void ServerPage::OnServerStateChanged() {
         ShowEndedBar("");
         return;
     }
-    if (state.phase != ServerState::Phase::kEnded || state.since == endToldFor_) {
+    if (state.phase != ServerState::Phase::kEnded || state.run == endToldFor_) {
         return;
     }
-    endToldFor_ = state.since;
+    endToldFor_ = state.run;
     // Nobody asked it to end: the page must not go on saying it runs.
     SetServerStarted(false);
     StopAddressWatch();

@@ -104,8 +104,8 @@ class ServerPage : public PageBase {
     std::unique_ptr<DialupRunner> dialer_;
     std::unique_ptr<WaitCursor> waitCursor_;
     bool networkBusy_ = false;
-    // The start time of the run whose own end the bar told, so each end is told once.
-    std::time_t endToldFor_ = 0;
+    // The run whose own end the bar told, so each end is told once.
+    unsigned endToldFor_ = 0;
 };
 
 }  // namespace tolvar

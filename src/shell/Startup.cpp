@@ -1,20 +1,95 @@
 #include "shell/Startup.h"
 
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cerrno>
+#include <cstring>
+
 #include "config/IniFile.h"
+#include "platform/FolderQuestion.h"
 #include "platform/InstanceChecker.h"
 #include "platform/MessageBoxes.h"
+#include "platform/QtText.h"
 #include "shell/ExecutableChoice.h"
+#include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
+#include "shell/ServerFolder.h"
 #include "shell/TextLocalizer.h"
 
 namespace tolvar {
+namespace {
+
+enum class FolderOutcome { kEntered, kCancelled, kRefused };
+
+// Changes into the server's folder; see RunStartup.
+FolderOutcome EnterServerFolder(const StartupSteps& steps) {
+    if (!steps.folder.empty()) {
+        if (::chdir(steps.folder.c_str()) != 0) {
+            ApplicationBox(FolderRefusedMessage(steps.folder, errno), BoxIcon::kWarning);
+            return FolderOutcome::kRefused;
+        }
+        return FolderOutcome::kEntered;
+    }
+    if (IsServerFolder("")) {
+        return FolderOutcome::kEntered;
+    }
+    // A remembered folder that has lost its server files is no longer the server's folder.
+    const std::string remembered = RememberedFolder(steps.configDirectory);
+    if (!remembered.empty() && IsServerFolder(remembered) && ::chdir(remembered.c_str()) == 0) {
+        return FolderOutcome::kEntered;
+    }
+    const std::string chosen = AskForFolder(kFolderQuestion);
+    if (chosen.empty()) {
+        return FolderOutcome::kCancelled;
+    }
+    if (::chdir(chosen.c_str()) != 0) {
+        ApplicationBox(FolderRefusedMessage(chosen, errno), BoxIcon::kWarning);
+        return FolderOutcome::kRefused;
+    }
+    return FolderOutcome::kEntered;
+}
+
+// Qt's own texts (the standard buttons of message boxes and dialogs) in the language of the
+// library, where Qt's translations are installed; without them they stay English.
+void InstallQtTranslation(const std::string& language) {
+    if (language.empty() || language == kEnglish) {
+        return;
+    }
+    static QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_") + ToQString(language),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
+}  // namespace
+
+std::string ServerMissingMessage(const std::string& lookedFor) {
+    return "'" + lookedFor + "'\nmust be in the same directory!\nTolvar Controll will exit now";
+}
+
+std::string FolderRefusedMessage(const std::string& folder, int error) {
+    return "The folder '" + folder + "' cannot be opened:\n" + std::strerror(error);
+}
+
+ServerExeChoice ChooseServerExe(const std::string& iniPath) {
+    IniFile ini(iniPath);
+    if (ini.Load()) {
+        std::string named = ini.GetString("Control", "serverExe", "");
+        if (!named.empty()) {
+            return {named, named};
+        }
+    }
+    // No Windows name to fall back on here: the server is whichever eserver the folder holds.
+    const std::vector<std::string> found = ServerExecutables();
+    return {found.empty() ? std::string() : found.front(), kServerExecutablePattern};
+}
 
 std::string ReadServerExe(const std::string& iniPath) {
-    IniFile ini(iniPath);
-    if (!ini.Load()) {
-        return {};
-    }
-    return ini.GetString("Control", "serverExe", kDefaultServerExe);
+    return ChooseServerExe(iniPath).path;
 }
 
 int RunStartup(const StartupSteps& steps) {
@@ -24,13 +99,25 @@ int RunStartup(const StartupSteps& steps) {
         return 0;
     }
 
+    switch (EnterServerFolder(steps)) {
+        case FolderOutcome::kEntered:
+            break;
+        case FolderOutcome::kCancelled:
+            return 0;
+        case FolderOutcome::kRefused:
+            return 1;
+    }
+
     // The program-wide executable path: the Server page may change it, the session reads it
     // at every start.
-    ServerExePath serverExe(ReadServerExe("tolvar.ini"));
+    const ServerExeChoice choice = ChooseServerExe("tolvar.ini");
+    ServerExePath serverExe(choice.path);
     if (!ServerExeExists(serverExe.Get())) {
-        ApplicationBox(kServerMissingMessage, BoxIcon::kWarning);
+        ApplicationBox(ServerMissingMessage(choice.lookedFor), BoxIcon::kWarning);
         return 0;
     }
+    // Only a folder the program could run in is the next start's folder.
+    RememberFolder(steps.configDirectory, CurrentFolder());
 
     if (steps.loadLanguage) {
         steps.loadLanguage();
@@ -43,7 +130,10 @@ int RunStartup(const StartupSteps& steps) {
 
 StartupSteps ProgramStartupSteps() {
     StartupSteps steps;
-    steps.loadLanguage = [] { Localizer().LoadLanguageLibrary(); };
+    steps.loadLanguage = [] {
+        Localizer().LoadLanguageLibrary();
+        InstallQtTranslation(Localizer().Language());
+    };
     steps.runMainWindow = [](ServerExePath& serverExe) {
         MainDialog dialog(serverExe);
         dialog.DoModal();

@@ -7,19 +7,34 @@
 
 namespace tolvar {
 
-inline constexpr char kDefaultServerExe[] = "eserver-16.41.i686-win32.exe";
 inline constexpr char kAlreadyRunningMessage[] = "TolvarControl is running already";
-// The text names the default executable whatever "tolvar.ini" names: it is the message the
-// operators know.
-inline constexpr char kServerMissingMessage[] =
-    "'eserver-16.41.i686-win32.exe'\nmust be in the same directory!\nTolvar Controll will exit now";
+// What the folder question asks.
+inline constexpr char kFolderQuestion[] = "Choose the folder of eserver and its tolvar.ini";
 
-// [Control] serverExe of the file at `iniPath`, or its default; empty when the file did not load.
+// The message of a missing server executable, naming the file that was looked for.
+std::string ServerMissingMessage(const std::string& lookedFor);
+// The message of a folder named on the command line that cannot be entered.
+std::string FolderRefusedMessage(const std::string& folder, int error);
+
+// The server executable and the name it was looked for by: [Control] serverExe of the file at
+// `iniPath` when that is set, else the first executable of the current folder named like
+// eserver (then `path` is empty when there is none, and `lookedFor` is the name pattern).
+struct ServerExeChoice {
+    std::string path;
+    std::string lookedFor;
+};
+ServerExeChoice ChooseServerExe(const std::string& iniPath);
+// The path alone.
 std::string ReadServerExe(const std::string& iniPath);
 
 struct StartupSteps {
     // Directory of the single-instance lock; empty: the user's runtime directory.
     std::string lockDirectory;
+    // The server's folder named on the command line; empty: none.
+    std::string folder;
+    // Stands in for the user's configuration directory, where the folder of the last run is
+    // kept; empty: the real one.
+    std::string configDirectory;
     // Loads the language library; its result does not matter, the captions then keep their
     // template texts.
     std::function<void()> loadLanguage;
@@ -27,13 +42,14 @@ struct StartupSteps {
     std::function<void(ServerExePath& serverExe)> runMainWindow;
 };
 
-// The program's start: refuses a second instance, finds the server executable named in
-// "tolvar.ini" in the current directory, loads the language library and runs the main window.
-// The two refusals are shown before the language library is loaded, so they are never
-// translated. Returns the process's exit code.
+// The program's start: refuses a second instance, goes into the server's folder (the one named,
+// the current one when it is a server folder, the folder of the last run, or the one the
+// operator chooses; Cancel ends the program), finds the server executable there, loads the
+// language library and runs the main window. The refusals are shown before the language library
+// is loaded, so they are never translated. Returns the process's exit code.
 int RunStartup(const StartupSteps& steps);
 
-// The steps of the real program: Vocabin.so beside the executable, the MainDialog.
+// The steps of the real program: Vocabin beside the executable, the MainDialog.
 StartupSteps ProgramStartupSteps();
 
 }  // namespace tolvar

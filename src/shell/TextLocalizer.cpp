@@ -5,18 +5,20 @@
 
 #include <QWidget>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
+#include "config/IniFile.h"
 #include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/QtText.h"
 #include "platform/TemplateControls.h"
+#include "shell/LanguageChoice.h"
 #include "views/ReadNumber.h"
 
 namespace tolvar {
 namespace {
 
-constexpr char kLibraryName[] = "Vocabin.so";
 constexpr char kEntryName[] = "GetLangString";
 
 // The directory of the running program, from the kernel's own record of it, so neither the
@@ -39,24 +41,62 @@ TextLocalizer*& Installed() {
 
 }  // namespace
 
-bool TextLocalizer::LoadLanguageLibrary() {
+std::vector<std::string> TextLocalizer::LibraryDirectories() {
     const std::string directory = ExecutableDirectory();
     if (directory.empty()) {
-        return false;
+        return {};
     }
-    return LoadLanguageLibraryFrom(directory);
+    // Installed, the libraries live in the program's own directory under the library
+    // directory, found from the executable's place; in the build tree they lie beside it.
+    return {directory + "/" TOLVAR_PRIVATE_LIBRARY_DIR, directory};
+}
+
+bool TextLocalizer::LoadLanguageLibrary() {
+    IniFile ini("tolvar.ini");
+    const std::string controlLanguage =
+        ini.Load() ? ini.GetString("Control", kLanguageKey, "") : std::string();
+    const std::string language =
+        ChooseLanguage(controlLanguage, [](const char* name) { return std::getenv(name); });
+    return LoadLanguageLibraryFor(language, LibraryDirectories());
 }
 
 bool TextLocalizer::LoadLanguageLibraryFrom(const std::string& directory) {
+    return LoadLanguageLibraryFor(kEnglish, {directory});
+}
+
+bool TextLocalizer::LoadLanguageLibraryFor(const std::string& language,
+                                           const std::vector<std::string>& directories) {
+    if (IsLoaded()) {
+        return true;
+    }
+    std::vector<std::string> languages = {language};
+    if (language != kEnglish) {
+        languages.push_back(kEnglish);
+    }
+    for (const std::string& candidate : languages) {
+        for (const std::string& directory : directories) {
+            // A relative directory would lead into the current directory.
+            if (directory.empty() || directory.front() != '/') {
+                continue;
+            }
+            if (LoadLanguageLibraryFile(directory + "/" + LanguageLibraryName(candidate))) {
+                language_ = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TextLocalizer::LoadLanguageLibraryFile(const std::string& path) {
     if (IsLoaded()) {
         return true;
     }
     // Only an absolute path: dlopen then takes it as it stands and searches nowhere, and a
     // relative one would lead into the current directory.
-    if (directory.empty() || directory.front() != '/') {
+    if (path.empty() || path.front() != '/') {
         return false;
     }
-    const std::string path = directory + "/" + kLibraryName;
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -16,13 +17,25 @@ class TextLocalizer {
     TextLocalizer(const TextLocalizer&) = delete;
     TextLocalizer& operator=(const TextLocalizer&) = delete;
 
-    // Loads Vocabin.so from the directory of the running executable, never from the current
-    // directory or a search path, so a file planted beside "tolvar.ini" is never run.
+    // Loads the language library of the chosen language (see LanguageChoice.h), or the English
+    // one when that language has none: from the program's private library directory, else from
+    // the directory of the running executable (the build tree). Never from the current directory
+    // or a search path, so a file planted beside "tolvar.ini" is never run.
     bool LoadLanguageLibrary();
-    // The same from a directory named by its absolute path (tests load a library built for
-    // them); a relative one is refused.
+    // The English library from a directory named by its absolute path (tests load a library
+    // built for them); a relative one is refused.
     bool LoadLanguageLibraryFrom(const std::string& directory);
+    // The library of `language` from the directories in order, falling back to the English one.
+    bool LoadLanguageLibraryFor(const std::string& language,
+                                const std::vector<std::string>& directories);
+    // One library file named by its absolute path.
+    bool LoadLanguageLibraryFile(const std::string& path);
     bool IsLoaded() const { return entry_ != nullptr; }
+    // The language of the library that LoadLanguageLibraryFor loaded; empty otherwise.
+    const std::string& Language() const { return language_; }
+
+    // Where LoadLanguageLibrary looks, in order.
+    static std::vector<std::string> LibraryDirectories();
 
     // A copy of language text `id`, or the empty text without a library.
     std::string GetText(int id) const;
@@ -41,6 +54,7 @@ class TextLocalizer {
   private:
     void* library_ = nullptr;  // kept until the process ends: texts are copied, never borrowed
     TextEntry entry_ = nullptr;
+    std::string language_;
 };
 
 // The one program-wide localizer.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "platform/ControlFit.h"
 #include "platform/DialogBase.h"
@@ -149,9 +150,17 @@ const std::array<const DialogTemplate*, MainDialog::kPageCount>& PageTemplates()
     return kTemplates;
 }
 
-class CaptionFitTest : public ::testing::TestWithParam<bool> {
+// The pages localized with no language library, the English one or the German one.
+class CaptionFitTest : public ::testing::TestWithParam<const char*> {
   protected:
-    test::ScopedLocalizer localizer_{GetParam()};
+    void SetUp() override {
+        if (*GetParam() != '\0') {
+            ASSERT_TRUE(
+                localizer_.Get().LoadLanguageLibraryFile(test::BinDir() + "/" + GetParam()));
+        }
+    }
+
+    test::ScopedLocalizer localizer_{false};
     test::TempDir dir_;
     test::CurrentDir inDir_{dir_.Path()};
     RecordingPresenter boxes_;
@@ -198,9 +207,13 @@ TEST_P(CaptionFitTest, EveryOtherDialogShowsItsCaptionsWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguageLibrary, CaptionFitTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                             return param.param ? "WithLibrary" : "WithoutLibrary";
+INSTANTIATE_TEST_SUITE_P(LanguageLibrary, CaptionFitTest,
+                         ::testing::Values("", "Vocabin.so", "Vocabin-de.so"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             const std::string library = param.param;
+                             return library.empty()           ? std::string("WithoutLibrary")
+                                    : library == "Vocabin.so" ? std::string("WithLibrary")
+                                                              : std::string("WithGermanLibrary");
                          });
 
 }  // namespace

@@ -26,9 +26,11 @@
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
 #include "platform/QtText.h"
+#include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
 #include "shell/PageBase.h"
 #include "shell/StoppingDialog.h"
+#include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
 
@@ -507,6 +509,27 @@ TEST_F(MainDialogTest, WithoutATrayTheWindowMinimizesAndStaysReachable) {
     EXPECT_EQ(Window().Tray(), nullptr);
     Window().showNormal();
     EXPECT_FALSE(Window().isMinimized());
+}
+
+TEST(MainDialogTrayTest, TheTrayTipCountsTheClientsOfTheLatestAnswerWhileTheServerRuns) {
+    test::SimDir sim;
+    sim.SimOptions("silent=1\nclients=25\n");
+    // The real pages say what they miss (no eserver in this folder) in boxes nobody answers here.
+    RecordingPresenter boxes;
+    ServerExePath serverExe(test::SimDir::SimPath());
+    MainDialog window(serverExe);
+    window.SetTrayAvailable([] { return true; });
+    window.Create();
+    window.Session().LaunchServer();
+    window.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Tray() != nullptr; }, 5000));
+    window.ShowPage(2);
+    auto* clients = static_cast<DialogBase*>(window.Page(2));
+    clients->ItemAs<QAbstractButton>(clients_page::kIdRefresh)->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.Tray()->Tip().find(", 25 clients") != std::string::npos; }, 15000))
+        << window.Tray()->Tip();
+    EXPECT_THAT(window.Tray()->Tip(), StartsWith("Tolvar Control: running since "));
 }
 
 }  // namespace

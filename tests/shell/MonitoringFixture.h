@@ -24,7 +24,7 @@ class MonitoringFixture : public ::testing::Test {
   protected:
     // Starts the stand-in with only its answers on its output, plus `options` ([sim] lines).
     void Launch(const std::string& options = "");
-    PageContext Context() { return {&session_, &serverExe_, {}, {}}; }
+    PageContext Context() { return {&session_, &serverExe_, {}, {}, {}}; }
     // A page built, initialised and shown as the main window shows it.
     template <class Page>
     std::unique_ptr<Page> MakePage() {

@@ -285,7 +285,7 @@ class SeedServerSelectTest : public ::testing::Test {
     RecordingPresenter boxes_;
     LibraryBoxes libraryBoxes_;
     ServerExePath serverExe_{"eserver-sim"};
-    PageContext context_{nullptr, &serverExe_, {}, {}};
+    PageContext context_{nullptr, &serverExe_, {}, {}, {}};
     std::unique_ptr<ServerPage> page_;
 };
 

@@ -14,8 +14,12 @@
 
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
+#include "install/RunProgram.h"
+#include "platform/FolderQuestion.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingPresenter.h"
+#include "shell/CommandLine.h"
+#include "shell/ServerFolder.h"
 
 extern char** environ;
 
@@ -28,40 +32,75 @@ using test::WriteFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Runs the start-up in a directory of its own, with the lock beside it, and records what it
-// did instead of opening windows.
+// Runs the start-up in a directory of its own, with the lock and the configuration directory
+// beside it, and records what it did instead of opening windows; the folder question is
+// answered by the test.
 class StartupTest : public ::testing::Test {
   protected:
-    int Run() {
+    void SetUp() override {
+        previousAsker_ = InstallFolderAsker([this](const std::string& caption) {
+            questions_.push_back(caption);
+            return answer_;
+        });
+    }
+    void TearDown() override { InstallFolderAsker(previousAsker_); }
+
+    int Run(const std::string& folder = {}) {
         StartupSteps steps;
         steps.lockDirectory = lockDir_.Path();
+        steps.configDirectory = configDir_.Path();
+        steps.folder = folder;
         steps.loadLanguage = [this] { calls_.push_back("language"); };
         steps.runMainWindow = [this](ServerExePath& serverExe) {
             calls_.push_back("main window");
             serverExe_ = serverExe.Get();
+            ranIn_ = CurrentFolder();
         };
         return RunStartup(steps);
     }
-    void MakeExecutable(const std::string& path) {
+    static void MakeExecutable(const std::string& path) {
         WriteFile(path, "#!/bin/sh\n");
         ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    }
+    // A folder elsewhere that holds a server.
+    static void MakeServerFolder(const TempDir& folder) {
+        WriteFile(folder.File("tolvar.ini"), "[server]\r\nport=4661\r\n");
+        MakeExecutable(folder.File("eserver-16.41"));
     }
 
     TempDir dir_;
     TempDir lockDir_;
+    TempDir configDir_;
     CurrentDir cwd_{dir_.Path()};
     RecordingPresenter boxes_;
     std::vector<std::string> calls_;
     std::string serverExe_;
+    std::string ranIn_;
+    std::vector<std::string> questions_;
+    std::string answer_;
+    FolderAsker previousAsker_;
 };
 
-TEST_F(StartupTest, DefaultExecutableWhenTheFileHasNoControlSection) {
-    WriteFile("tolvar.ini", "[server]\r\nname=x\r\n");
-    MakeExecutable(kDefaultServerExe);
-    EXPECT_EQ(Run(), 0);
-    EXPECT_THAT(boxes_.Texts(), IsEmpty());
-    EXPECT_THAT(calls_, ElementsAre("language", "main window"));
-    EXPECT_EQ(serverExe_, kDefaultServerExe);
+// Without a serverExe the server is the first executable named like eserver: no Windows name
+// is looked for.
+TEST_F(StartupTest, WithoutAServerExeTheFirstEserverExecutableOfTheFolderIsTaken) {
+    const std::vector<std::string> files = {"", "[server]\r\nname=x\r\n",
+                                            "[Control]\r\nserverExe=\r\n"};
+    WriteFile("eserver-0-not-executable", "");
+    MakeExecutable("eserver-16.41");
+    MakeExecutable("eserver-17");
+    for (const std::string& file : files) {
+        std::filesystem::remove("tolvar.ini");
+        if (!file.empty()) {
+            WriteFile("tolvar.ini", file);
+        }
+        calls_.clear();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_THAT(boxes_.Texts(), IsEmpty());
+        EXPECT_THAT(calls_, ElementsAre("language", "main window")) << file;
+        EXPECT_EQ(serverExe_, "eserver-16.41") << file;
+    }
+    EXPECT_THAT(questions_, IsEmpty());
 }
 
 TEST_F(StartupTest, AnExecutableElsewhereStartsWithItsPath) {
@@ -82,28 +121,150 @@ TEST_F(StartupTest, AWildcardNameStartsWhenAFileMatchesAndIsPassedOnUnchanged) {
     EXPECT_EQ(serverExe_, "eserv*");
 }
 
-// Whatever the file names, the message names the default executable, and nothing is loaded.
+// The message names what was looked for, and nothing is loaded.
 TEST_F(StartupTest, RefusesWhenTheExecutableCannotBeFound) {
-    const std::vector<std::string> setups = {"missing file", "directory", "names a missing file",
-                                             "empty name"};
-    for (const std::string& setup : setups) {
+    struct Case {
+        std::string setup;
+        std::string lookedFor;
+    };
+    const std::vector<Case> cases = {{"missing file", "eserver*"},
+                                     {"directory", "eserver*"},
+                                     {"names a missing file", "eserver-gone"},
+                                     {"empty name", "eserver*"},
+                                     {"not executable", "eserver*"}};
+    for (const Case& entry : cases) {
         std::filesystem::remove_all("tolvar.ini");
-        if (setup == "directory") {
+        std::filesystem::remove_all("eserver-plain");
+        if (entry.setup == "directory") {
             std::filesystem::create_directory("tolvar.ini");
-        } else if (setup == "names a missing file") {
+        } else if (entry.setup == "names a missing file") {
             WriteFile("tolvar.ini", "[Control]\r\nserverExe=eserver-gone\r\n");
-        } else if (setup == "empty name") {
+        } else if (entry.setup == "empty name") {
             WriteFile("tolvar.ini", "[Control]\r\nserverExe=\r\n");
+        } else if (entry.setup == "not executable") {
+            WriteFile("eserver-plain", "");
         }
         boxes_.Clear();
         calls_.clear();
-        EXPECT_EQ(Run(), 0);
-        ASSERT_EQ(boxes_.Boxes().size(), 1u) << setup;
-        EXPECT_EQ(boxes_.Boxes()[0].text, kServerMissingMessage);
+        // The folder is named, so the program neither goes elsewhere nor asks.
+        EXPECT_EQ(Run(dir_.Path()), 0);
+        ASSERT_EQ(boxes_.Boxes().size(), 1u) << entry.setup;
+        EXPECT_EQ(boxes_.Boxes()[0].text, ServerMissingMessage(entry.lookedFor));
         EXPECT_EQ(boxes_.Boxes()[0].icon, BoxIcon::kWarning);
         EXPECT_EQ(boxes_.Boxes()[0].caption, "Tolvar-Control");
-        EXPECT_THAT(calls_, IsEmpty()) << setup;
+        EXPECT_THAT(calls_, IsEmpty()) << entry.setup;
     }
+    EXPECT_EQ(ServerMissingMessage("eserver*"),
+              "'eserver*'\nmust be in the same directory!\nTolvar Controll will exit now");
+    EXPECT_THAT(questions_, IsEmpty());
+    EXPECT_EQ(RememberedFolder(configDir_.Path()), "");
+}
+
+TEST_F(StartupTest, TheNamedFolderIsEnteredAndRemembered) {
+    TempDir server;
+    MakeServerFolder(server);
+    EXPECT_EQ(Run(server.Path()), 0);
+    EXPECT_THAT(calls_, ElementsAre("language", "main window"));
+    EXPECT_EQ(ranIn_, server.Path());
+    EXPECT_EQ(serverExe_, "eserver-16.41");
+    EXPECT_EQ(RememberedFolder(configDir_.Path()), server.Path());
+    EXPECT_THAT(questions_, IsEmpty());
+}
+
+TEST_F(StartupTest, ANamedFolderThatCannotBeEnteredIsRefused) {
+    const std::string missing = dir_.File("gone");
+    EXPECT_EQ(Run(missing), 1);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(FolderRefusedMessage(missing, ENOENT)));
+    EXPECT_THAT(calls_, IsEmpty());
+    EXPECT_THAT(questions_, IsEmpty());
+}
+
+// Started from a desktop menu, in a folder that is not the server's.
+TEST_F(StartupTest, AFolderWithoutServerFilesGoesToTheRememberedFolder) {
+    TempDir server;
+    MakeServerFolder(server);
+    ASSERT_TRUE(RememberFolder(configDir_.Path(), server.Path()));
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ranIn_, server.Path());
+    EXPECT_THAT(calls_, ElementsAre("language", "main window"));
+    EXPECT_THAT(questions_, IsEmpty());
+}
+
+TEST_F(StartupTest, WithoutAUsableRememberedFolderTheOperatorIsAsked) {
+    TempDir server;
+    MakeServerFolder(server);
+    TempDir emptied;
+    for (const std::string& remembered : {std::string(), emptied.Path()}) {
+        if (!remembered.empty()) {
+            ASSERT_TRUE(RememberFolder(configDir_.Path(), remembered));
+        }
+        questions_.clear();
+        calls_.clear();
+        ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
+        answer_ = server.Path();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_THAT(questions_, ElementsAre(kFolderQuestion));
+        EXPECT_EQ(ranIn_, server.Path());
+        EXPECT_THAT(calls_, ElementsAre("language", "main window"));
+        EXPECT_EQ(RememberedFolder(configDir_.Path()), server.Path());
+    }
+}
+
+TEST_F(StartupTest, CancellingTheFolderQuestionEndsTheProgramQuietly) {
+    answer_.clear();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_THAT(questions_, ElementsAre(kFolderQuestion));
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    EXPECT_THAT(calls_, IsEmpty());
+}
+
+TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool help;
+        bool version;
+        std::string folder;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, false, "", false},
+        {{"--help"}, true, false, "", false},
+        {{"-h"}, true, false, "", false},
+        {{"--version"}, false, true, "", false},
+        {{"/srv/eserver"}, false, false, "/srv/eserver", false},
+        {{"--", "-odd name"}, false, false, "-odd name", false},
+        {{"--bogus"}, false, false, "", true},
+        {{"one", "two"}, false, false, "one", true},
+    };
+    for (const Case& entry : cases) {
+        const CommandLine line = ParseCommandLine(entry.arguments);
+        const std::string name = ::testing::PrintToString(entry.arguments);
+        EXPECT_EQ(line.help, entry.help) << name;
+        EXPECT_EQ(line.version, entry.version) << name;
+        EXPECT_EQ(line.folder, entry.folder) << name;
+        EXPECT_EQ(!line.error.empty(), entry.refused) << name;
+    }
+    EXPECT_TRUE(AsksForTextOnly({"/srv", "--version"}));
+    EXPECT_FALSE(AsksForTextOnly({"--", "--help"}));
+}
+
+// The help and the version come without a display: with an X display named that does not exist,
+// opening a window would end the program with Qt's error instead.
+TEST(ProgramCommandLineTest, HelpAndVersionPrintAndExitWithoutAWindow) {
+    const std::vector<std::string> noDisplay = {"QT_QPA_PLATFORM=xcb", "DISPLAY=:97531",
+                                                "WAYLAND_DISPLAY="};
+    const std::string program = test::BinDir() + "/tolvar";
+    const test::ProgramRun help = test::RunProgram({program, "--help"}, noDisplay);
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_THAT(help.output,
+                ::testing::StartsWith("Usage: " + program + " [OPTION]... [DIRECTORY]"));
+    const test::ProgramRun version = test::RunProgram({program, "--version"}, noDisplay);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "Tolvar-Control 0.8\n");
+    const test::ProgramRun wrong =
+        test::RunProgram({program, "-platform", "offscreen", "--bogus"}, {"QT_QPA_PLATFORM="});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_THAT(wrong.output, ::testing::HasSubstr("unknown option '--bogus'"));
 }
 
 // Another process holding the lock, as a running first instance does. It reports "held" once
@@ -157,7 +318,7 @@ class LockHolder {
 };
 
 TEST_F(StartupTest, ASecondInstanceIsRefusedUntilTheFirstHasDied) {
-    MakeExecutable(kDefaultServerExe);
+    MakeExecutable("eserver-16.41");
     WriteFile("tolvar.ini", "[Control]\r\nstay=0\r\n");
     LockHolder first(lockDir_.Path());
     ASSERT_TRUE(first.Held());

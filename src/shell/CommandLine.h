@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvar {
+
+// What the program was asked on its command line, once Qt has taken its own options.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::string folder;  // the server's folder to change into; empty: none named
+    std::string error;   // why the command line was refused; empty when it was not
+};
+
+// Reads the arguments after the program's name: "--help" (or "-h"), "--version", and at most
+// one folder. "--" ends the options, so a folder whose name starts with "-" can be named.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// True when the arguments ask for the help or the version, which are printed without a window
+// and so before the display is opened.
+bool AsksForTextOnly(const std::vector<std::string>& arguments);
+
+// The texts printed for --help and --version.
+std::string UsageText(const std::string& programName);
+std::string VersionText();
+
+}  // namespace tolvar

@@ -1,0 +1,184 @@
+// The program as a desktop program: installed into a temporary prefix it starts from another
+// folder with the server's folder as its argument, finds its libraries from its own place, and
+// brings a valid desktop entry, icons and AppStream description; the Debian package holds the
+// same files and nothing of the tests.
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures/Files.h"
+#include "fixtures/TempDir.h"
+#include "install/RunProgram.h"
+
+namespace tolvar {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Every file an install puts under its prefix, relative to it.
+const std::vector<std::string>& InstalledFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> list = {
+            "bin/tolvar",
+            "lib/tolvar-control/libVelidex.so",
+            "lib/tolvar-control/Vocabin.so",
+            "lib/tolvar-control/Vocabin-de.so",
+            "share/applications/tolvar-control.desktop",
+            "share/metainfo/org.example.tolvar_control.metainfo.xml",
+            "share/icons/hicolor/scalable/apps/tolvar-control.svg",
+        };
+        for (const char* size : {"16", "22", "24", "32", "48", "64", "128"}) {
+            list.push_back(std::string("share/icons/hicolor/") + size + "x" + size +
+                           "/apps/tolvar-control.png");
+        }
+        return list;
+    }();
+    return files;
+}
+
+bool OnPath(const std::string& tool) {
+    return test::RunProgram({"sh", "-c", "command -v " + tool}).exitCode == 0;
+}
+
+// An install, also the one the package is made from, writes its list of files into the build
+// directory; it is no output of the build, so it goes again unless it was there before.
+class InstallManifestGuard {
+  public:
+    InstallManifestGuard() : hadManifest_(test::FileExists(Path())) {}
+    ~InstallManifestGuard() {
+        if (!hadManifest_) {
+            std::filesystem::remove(Path());
+        }
+    }
+    InstallManifestGuard(const InstallManifestGuard&) = delete;
+    InstallManifestGuard& operator=(const InstallManifestGuard&) = delete;
+
+  private:
+    static std::string Path() { return std::string(TOLVAR_BUILD_DIR) + "/install_manifest.txt"; }
+
+    bool hadManifest_;
+};
+
+// One install for the whole suite: it takes a few seconds.
+class InstallTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        prefix_ = new test::TempDir;
+        const InstallManifestGuard manifest;
+        const test::ProgramRun install = test::RunProgram(
+            {TOLVAR_CMAKE_COMMAND, "--install", TOLVAR_BUILD_DIR, "--prefix", prefix_->Path()});
+        installed_ = install.exitCode == 0;
+        installLog_ = new std::string(install.output);
+    }
+    static void TearDownTestSuite() {
+        delete prefix_;
+        delete installLog_;
+        prefix_ = nullptr;
+        installLog_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(installed_) << *installLog_; }
+
+    static std::string Installed(const std::string& file) { return prefix_->Path() + "/" + file; }
+
+    static test::TempDir* prefix_;
+    static std::string* installLog_;
+    static bool installed_;
+};
+
+test::TempDir* InstallTest::prefix_ = nullptr;
+std::string* InstallTest::installLog_ = nullptr;
+bool InstallTest::installed_ = false;
+
+TEST_F(InstallTest, InstallsTheProgramItsLibrariesAndDesktopFilesOnly) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix_->Path())) {
+        if (!entry.is_directory()) {
+            found.push_back(std::filesystem::relative(entry.path(), prefix_->Path()).string());
+        }
+    }
+    EXPECT_THAT(found, ::testing::UnorderedElementsAreArray(InstalledFiles()));
+    EXPECT_EQ(::access(Installed("bin/tolvar").c_str(), X_OK), 0);
+}
+
+TEST_F(InstallTest, TheProgramFindsItsLibrariesFromItsOwnPlaceNotFromTheBuild) {
+    const test::ProgramRun dynamic = test::RunProgram({"readelf", "-d", Installed("bin/tolvar")});
+    ASSERT_EQ(dynamic.exitCode, 0) << dynamic.output;
+    EXPECT_THAT(dynamic.output, HasSubstr("Library runpath: [$ORIGIN/../lib/tolvar-control]"));
+    EXPECT_THAT(dynamic.output, Not(HasSubstr(TOLVAR_BUILD_DIR)));
+}
+
+// Started as a desktop menu starts it, in another folder, with the server's folder named: it
+// paints its window, runs in that folder, remembers it, and speaks the language of LANG.
+TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
+    test::TempDir server;
+    test::TempDir home;
+    test::TempDir runtime;
+    test::TempDir config;
+    std::filesystem::copy_file(test::BinDir() + "/eserver-sim", server.File("eserver-sim"));
+    std::filesystem::permissions(server.File("eserver-sim"), std::filesystem::perms::owner_all);
+    const test::ProgramRun run = test::RunUntilOutput(
+        {Installed("bin/tolvar"), server.Path()}, "first paint\n",
+        {"QT_QPA_PLATFORM=offscreen", "TOLVAR_REPORT_FIRST_PAINT=1", "LANG=de_DE.UTF-8",
+         "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "XDG_RUNTIME_DIR=" + runtime.Path(),
+         "XDG_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path()},
+        home.Path());
+    ASSERT_THAT(run.output, HasSubstr("first paint")) << run.output;
+    EXPECT_THAT(run.mappings, HasSubstr(Installed("lib/tolvar-control/Vocabin-de.so")));
+    EXPECT_THAT(run.mappings, HasSubstr(Installed("lib/tolvar-control/libVelidex.so")));
+    EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
+                HasSubstr("folder=" + server.Path()));
+}
+
+TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
+    if (!OnPath("desktop-file-validate") || !OnPath("appstreamcli")) {
+        GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed";
+    }
+    const test::ProgramRun entry = test::RunProgram(
+        {"desktop-file-validate", Installed("share/applications/tolvar-control.desktop")});
+    EXPECT_EQ(entry.exitCode, 0) << entry.output;
+    EXPECT_EQ(entry.output, "");
+    const test::ProgramRun metainfo =
+        test::RunProgram({"appstreamcli", "validate", "--no-net", "--pedantic",
+                          Installed("share/metainfo/org.example.tolvar_control.metainfo.xml")});
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
+}
+
+TEST(PackageTest, TheDebianPackageHoldsTheInstalledFilesUnderUsr) {
+    if (!OnPath("dpkg-deb")) {
+        GTEST_SKIP() << "dpkg-deb is not installed";
+    }
+    test::TempDir out;
+    const InstallManifestGuard manifest;
+    const test::ProgramRun pack =
+        test::RunProgram({TOLVAR_CPACK_COMMAND, "-G", "DEB", "-B", out.Path(), "--config",
+                          std::string(TOLVAR_BUILD_DIR) + "/CPackConfig.cmake"});
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    const std::string package = out.File("tolvar-control_0.8_amd64.deb");
+    const test::ProgramRun contents = test::RunProgram({"dpkg-deb", "--contents", package});
+    ASSERT_EQ(contents.exitCode, 0) << contents.output << pack.output;
+    std::vector<std::string> files;
+    std::size_t start = 0;
+    while (start < contents.output.size()) {
+        const std::size_t end = contents.output.find('\n', start);
+        const std::string line = contents.output.substr(start, end - start);
+        start = end == std::string::npos ? contents.output.size() : end + 1;
+        const std::size_t name = line.find("./usr/");
+        if (name != std::string::npos && line.back() != '/') {
+            files.push_back(line.substr(name + 6));
+        }
+    }
+    EXPECT_THAT(files, ::testing::UnorderedElementsAreArray(InstalledFiles()));
+    const test::ProgramRun fields =
+        test::RunProgram({"dpkg-deb", "--field", package, "Package", "Depends"});
+    EXPECT_THAT(fields.output, HasSubstr("Package: tolvar-control"));
+    EXPECT_THAT(fields.output, HasSubstr("libqt6widgets6"));
+}
+
+}  // namespace
+}  // namespace tolvar
