@@ -252,20 +252,31 @@ void ConsoleRedirector::ReadLoop(int fd, int wakeFd, bool isStdOut) {
 }
 
 void ConsoleRedirector::HandOn(const char* bytes, std::size_t size, bool isStdOut) {
+    std::vector<std::string_view> pieces;
+    pieces.reserve(size / kPieceMax + 1);
     for (std::size_t at = 0; at < size; at += kPieceMax) {
         std::size_t length = std::min(kPieceMax, size - at);
         // Pieces are texts: an embedded NUL ends the piece. One that ends before its first byte
         // carries nothing and is not handed on.
         length = strnlen(bytes + at, length);
-        if (length == 0) {
-            continue;
+        if (length != 0) {
+            pieces.emplace_back(bytes + at, length);
         }
-        std::string piece(bytes + at, length);
-        if (isStdOut) {
-            OnChildStdOut(piece);
-        } else {
-            OnChildStdErr(piece);
+    }
+    if (isStdOut) {
+        if (!pieces.empty()) {
+            OnChildStdOutPieces(pieces);
         }
+        return;
+    }
+    for (std::string_view piece : pieces) {
+        OnChildStdErr(std::string(piece));
+    }
+}
+
+void ConsoleRedirector::OnChildStdOutPieces(const std::vector<std::string_view>& pieces) {
+    for (std::string_view piece : pieces) {
+        OnChildStdOut(std::string(piece));
     }
 }
 

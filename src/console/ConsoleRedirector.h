@@ -6,7 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/ChildEnd.h"
 
@@ -65,6 +67,10 @@ class ConsoleRedirector {
     // A piece of the child's standard output, 1 to 80 bytes, not aligned to lines; also the
     // start-failure text.
     virtual void OnChildStdOut(const std::string& text);
+    // All the standard-output pieces of one read, in order (each already cut at an embedded
+    // NUL, none empty). The default hands them to OnChildStdOut one by one; a derived class that
+    // only collects the text may take them at once, which saves a lock per piece.
+    virtual void OnChildStdOutPieces(const std::vector<std::string_view>& pieces);
     // A piece of the child's standard error, 1 to 80 bytes. The error reader reads on only after
     // this returns.
     virtual void OnChildStdErr(const std::string& text);

@@ -48,16 +48,22 @@ void ServerSession::LaunchServer() {
         Close();
     }
     RenewRunToken();
+    // The run counts as running before it starts: a child that ends at once is reported by the
+    // watcher while Open is still returning, and its end must not be overwritten.
+    const std::time_t now = std::time(nullptr);
+    ServerState previous;
     {
         std::lock_guard lock(stateMutex_);
         endAsked_ = false;
+        previous = state_;
+        state_ = {ServerState::Phase::kRunning, now, {}, previous.run + 1};
     }
     log_.AddNote("starting " + serverExe_.Get());
     if (Open(serverExe_.Get(), false)) {
-        startTime_ = std::time(nullptr);
-        SetState({ServerState::Phase::kRunning, startTime_, {}, State().run + 1});
+        startTime_ = now;
+        ui_.ServerStateChanged();
     } else {
-        SetState({ServerState::Phase::kNotStarted, 0, {}, State().run});
+        SetState({ServerState::Phase::kNotStarted, 0, {}, previous.run});
         ui_.ShowApplicationMessage(kStartFailureText);
     }
 }
@@ -111,6 +117,16 @@ void ServerSession::AskEnd() {
 std::string ServerSession::CollectedOutput() const {
     std::lock_guard lock(outputMutex_);
     return output_.Text();
+}
+
+void ServerSession::OnChildStdOutPieces(const std::vector<std::string_view>& pieces) {
+    // The pieces of one read are collected as one text: the same bytes in the same order, with
+    // one lock taken instead of one a piece.
+    std::string text;
+    for (std::string_view piece : pieces) {
+        text.append(piece);
+    }
+    OnChildStdOut(text);
 }
 
 void ServerSession::OnChildStdOut(const std::string& text) {

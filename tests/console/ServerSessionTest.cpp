@@ -517,8 +517,9 @@ TEST_F(ServerSessionTest, TheStateSaysWhetherTheServerRunsAndHowItsRunEnded) {
         SCOPED_TRACE(c.name);
         serverExe_.Set(Script("server", c.script));
         Session().LaunchServer();
+        // A child that ends at once may already be reported ended; never anything else.
         const ServerState running = Session().State();
-        EXPECT_EQ(running.phase, Phase::kRunning);
+        EXPECT_TRUE(running.phase == Phase::kRunning || running.phase == c.phase);
         EXPECT_EQ(running.since, Session().StartTime());
         c.end(Session());
         EXPECT_TRUE(WaitUntil([&] { return Session().State().phase == c.phase; }));
