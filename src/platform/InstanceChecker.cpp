@@ -14,6 +14,7 @@ namespace tolvar {
 namespace {
 
 constexpr const char* kLockPrefix = "CInstanceChecker_MMF_";
+constexpr const char* kSocketSuffix = ".raise";
 
 bool IsDirectory(const char* path) {
     struct stat info {};
@@ -93,6 +94,10 @@ bool InstanceChecker::PreviousInstanceRunning() {
 
 std::string InstanceChecker::LockPath() const {
     return path_;
+}
+
+std::string InstanceChecker::SocketPath() const {
+    return path_.empty() ? std::string() : path_ + kSocketSuffix;
 }
 
 }  // namespace tolvar

@@ -16,6 +16,9 @@ class InstanceChecker {
 
     bool PreviousInstanceRunning();  // true: another live process holds it; else takes it
     std::string LockPath() const;    // empty when no safe directory was found
+    // Where the holder of the lock listens for a second start's request to show its window:
+    // beside the lock file, in the same private directory; empty with LockPath.
+    std::string SocketPath() const;
 
     // The user's runtime directory: $XDG_RUNTIME_DIR when it names a directory, else
     // /tmp/tolvar-<uid>, made 0700 if missing; empty when no safe directory is at hand.

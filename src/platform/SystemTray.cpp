@@ -16,9 +16,12 @@ bool SystemTray::Available() {
 SystemTray::SystemTray(const QIcon& icon, const std::string& tip, QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()) {
     restore_ = menu_->addAction(QStringLiteral("&Restore"));
-    // The one item is the default one, as a double click on the icon does the same.
+    // Restore is the default item, as a double click on the icon does the same.
     menu_->setDefaultAction(restore_);
     connect(restore_, &QAction::triggered, this, &SystemTray::RestoreRequested);
+    // The window waits hidden in the tray, so the way out of the program belongs here too.
+    quit_ = menu_->addAction(QStringLiteral("Quit"));
+    connect(quit_, &QAction::triggered, this, &SystemTray::QuitRequested);
 
     icon_ = new QSystemTrayIcon(icon, this);
     icon_->setToolTip(ToQString(tip));

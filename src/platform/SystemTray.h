@@ -11,7 +11,7 @@ class QSystemTrayIcon;
 
 namespace tolvar {
 
-// The notification-area icon with its one-item menu "&Restore".
+// The notification-area icon with its menu: "&Restore", then "Quit".
 // Without a notification area the object still exists with its menu and tip, and shows nothing;
 // the window then minimizes normally.
 class SystemTray : public QObject {
@@ -31,16 +31,19 @@ class SystemTray : public QObject {
     void ShowMessage(const std::string& title, const std::string& text);
     // The text of the last message shown; empty before the first.
     std::string LastMessage() const { return lastMessage_; }
-    QMenu* Menu() const;  // the icon's menu: the one item "&Restore"
+    QMenu* Menu() const;  // the icon's menu: "&Restore" and "Quit"
     QAction* RestoreAction() const { return restore_; }
+    QAction* QuitAction() const { return quit_; }
     bool Visible() const;
 
   Q_SIGNALS:
     void RestoreRequested();  // "&Restore" chosen, or the icon clicked or double-clicked
+    void QuitRequested();     // "Quit" chosen
 
   private:
     std::unique_ptr<QMenu> menu_;  // QMenu is a widget: it has no QObject parent here
     QAction* restore_ = nullptr;
+    QAction* quit_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;
     std::string lastMessage_;
 };

@@ -1,8 +1,11 @@
 #include "shell/MainDialog.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <algorithm>
 #include <utility>
 
@@ -19,12 +22,20 @@
 #include "shell/ServerPage.h"
 #include "shell/StatsPage.h"
 #include "shell/TextLocalizer.h"
+#include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "shell/resources/KnownServersPageIds.h"
 #include "shell/resources/MainDialogIds.h"
+#include "shell/resources/StatsPageIds.h"
 
 namespace tolvar {
 namespace {
+
+// The monitoring pages' navigation indexes.
+constexpr int kClientsPage = 2;
+constexpr int kKnownServersPage = 3;
+constexpr int kStatsPage = 4;
 
 // One entry a page, in navigation order: its item's text and picture, and how it is made.
 struct PageEntry {
@@ -100,7 +111,68 @@ void MainDialog::OnInitDialog() {
     setWindowIcon(ProgramIcon());
     CreateNavigationBar();
     CreatePages();
+    CreateShortcuts();
     ShowPage(0);
+}
+
+const char* MainDialog::KeyHelp() {
+    return "Ctrl+PgDown, Ctrl+PgUp: next, previous page\n"
+           "Alt+1 \u2026 Alt+7: that page\n"
+           "F5: refresh the list or statistics\n"
+           "Ctrl+Q: quit";
+}
+
+void MainDialog::CreateShortcuts() {
+    // On the window, so they work wherever the focus is in the pages.
+    const auto add = [this](const QKeySequence& keys, auto handler) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { ShowNeighbourPage(1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { ShowNeighbourPage(-1); });
+    for (int i = 0; i < kPageCount; ++i) {
+        add(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)),
+            [this, i] { ShowPage(i); });
+    }
+    add(QKeySequence(Qt::Key_F5), [this] { RefreshCurrentPage(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RequestClose(); });
+    if (bar_ != nullptr) {
+        bar_->setToolTip(QString::fromUtf8(KeyHelp()));
+    }
+}
+
+void MainDialog::ShowNeighbourPage(int step) {
+    int index = 0;
+    for (int i = 0; i < kPageCount; ++i) {
+        if (Page(i) == current_) {
+            index = i;
+        }
+    }
+    // Round the ends, as tab pages do.
+    ShowPage((index + step + kPageCount) % kPageCount);
+}
+
+void MainDialog::RefreshCurrentPage() {
+    // F5 is the Refresh button of the monitoring page in view; a disabled one (an answer still on
+    // its way) is not clicked, as the mouse could not click it either.
+    struct Refreshable {
+        int page;
+        int refreshId;
+    };
+    static constexpr std::array<Refreshable, 3> kRefreshable = {{
+        {kClientsPage, clients_page::kIdRefresh},
+        {kKnownServersPage, known_servers_page::kIdRefresh},
+        {kStatsPage, stats_page::kIdRefresh},
+    }};
+    for (const Refreshable& entry : kRefreshable) {
+        if (current_ == nullptr || current_ != Page(entry.page)) {
+            continue;
+        }
+        auto* refresh = qobject_cast<QAbstractButton*>(current_->Item(entry.refreshId));
+        if (refresh != nullptr && refresh->isEnabled() && refresh->isVisible()) {
+            refresh->click();
+        }
+    }
 }
 
 void MainDialog::CreateNavigationBar() {
@@ -183,6 +255,17 @@ void MainDialog::RequestClose() {
     OnCancel();
 }
 
+void MainDialog::BringToFront() {
+    if (minimized_) {
+        Restore();
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainDialog::OnOk() {}
 
 void MainDialog::OnCancel() {
@@ -211,7 +294,8 @@ void MainDialog::closeEvent(QCloseEvent* event) {
 }
 
 void MainDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape closes dialogs only: the main window closes by its close box and Exit.
+    // Escape closes dialogs only: the main window closes by its close box, Exit, Ctrl+Q and the
+    // tray menu.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -289,6 +373,8 @@ void MainDialog::UpdateTrayIcon() {
         tray_ = std::make_unique<SystemTray>(ProgramIcon(), TrayTip());
         // Queued: the icon goes away in Restore, which must not happen inside its own signal.
         connect(tray_.get(), &SystemTray::RestoreRequested, this, &MainDialog::Restore,
+                Qt::QueuedConnection);
+        connect(tray_.get(), &SystemTray::QuitRequested, this, &MainDialog::RequestClose,
                 Qt::QueuedConnection);
     } else if (!minimized_) {
         tray_.reset();

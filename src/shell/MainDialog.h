@@ -54,6 +54,11 @@ class MainDialog : public DialogBase {
     // The closing sequence, as the close box and Exit run it: the current page writes its values
     // back, a running eserver is stopped, and the window ends with the cancel result.
     void RequestClose();
+    // Shows the window, out of the tray or the task bar, and raises and activates it: a second
+    // start of the program asks for this.
+    void BringToFront();
+    // The keys of the window, as the navigation bar's tooltip lists them.
+    static const char* KeyHelp();
 
     ServerSession& Session() { return session_; }
     QtSessionUi& Ui() { return ui_; }
@@ -77,6 +82,9 @@ class MainDialog : public DialogBase {
   private:
     void CreateNavigationBar();
     void CreatePages();
+    void CreateShortcuts();
+    void ShowNeighbourPage(int step);
+    void RefreshCurrentPage();
     void FitPages(const QRect& pageArea);
     void UpdateTrayIcon();
     // The title and the tray tip say whether eserver runs, since when, or how it ended.

@@ -7,10 +7,12 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "config/IniFile.h"
 #include "platform/FolderQuestion.h"
 #include "platform/InstanceChecker.h"
+#include "platform/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "shell/ExecutableChoice.h"
@@ -95,9 +97,20 @@ std::string ReadServerExe(const std::string& iniPath) {
 int RunStartup(const StartupSteps& steps) {
     InstanceChecker instance(kApplicationTitle, steps.lockDirectory);
     if (instance.PreviousInstanceRunning()) {
+        // The first window comes up before our box, so the box is not hidden behind it.
+        InstanceRaiser::AskToRaise(instance.SocketPath());
         ApplicationBox(kAlreadyRunningMessage);
         return 0;
     }
+    // Listening is no condition of the start: without it a second start is refused all the same,
+    // it only cannot show this window.
+    InstanceRaiser raiser;
+    raiser.Listen(instance.SocketPath());
+    QObject::connect(&raiser, &InstanceRaiser::RaiseRequested, &raiser, [&steps] {
+        if (steps.raiseMainWindow) {
+            steps.raiseMainWindow();
+        }
+    });
 
     switch (EnterServerFolder(steps)) {
         case FolderOutcome::kEntered:
@@ -134,9 +147,18 @@ StartupSteps ProgramStartupSteps() {
         Localizer().LoadLanguageLibrary();
         InstallQtTranslation(Localizer().Language());
     };
-    steps.runMainWindow = [](ServerExePath& serverExe) {
+    // The window a later start raises, while it runs.
+    auto running = std::make_shared<MainDialog*>(nullptr);
+    steps.runMainWindow = [running](ServerExePath& serverExe) {
         MainDialog dialog(serverExe);
+        *running = &dialog;
         dialog.DoModal();
+        *running = nullptr;
+    };
+    steps.raiseMainWindow = [running] {
+        if (*running != nullptr) {
+            (*running)->BringToFront();
+        }
     };
     return steps;
 }

@@ -40,13 +40,17 @@ struct StartupSteps {
     std::function<void()> loadLanguage;
     // Runs the main window modally with the program-wide server executable path.
     std::function<void(ServerExePath& serverExe)> runMainWindow;
+    // Brings the running main window to the front when a later start asks for it; runs only
+    // while runMainWindow runs.
+    std::function<void()> raiseMainWindow;
 };
 
-// The program's start: refuses a second instance, goes into the server's folder (the one named,
-// the current one when it is a server folder, the folder of the last run, or the one the
-// operator chooses; Cancel ends the program), finds the server executable there, loads the
-// language library and runs the main window. The refusals are shown before the language library
-// is loaded, so they are never translated. Returns the process's exit code.
+// The program's start: refuses a second instance (after asking the first to show its window), goes
+// into the server's folder (the one named, the current one when it is a server folder, the folder
+// of the last run, or the one the operator chooses; Cancel ends the program), finds the server
+// executable there, loads the language library and runs the main window. The refusals are shown
+// before the language library is loaded, so they are never translated. Returns the process's exit
+// code.
 int RunStartup(const StartupSteps& steps);
 
 // The steps of the real program: Vocabin beside the executable, the MainDialog.

@@ -1,25 +1,91 @@
 #include "shell/StatsPage.h"
 
 #include <ctime>
+#include <optional>
 
+#include "config/IniFile.h"
 #include "console/ServerSession.h"
 #include "platform/DataExchange.h"
+#include "platform/QtText.h"
+#include "platform/TimePlot.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
 #include "views/FormatUptime.h"
 #include "views/ParseGAnswer.h"
+#include "views/StatsCsv.h"
 #include "views/StatsTimerTick.h"
 
 namespace tolvar {
 
 using namespace stats_page;
 
+namespace {
+
+constexpr char kIniPath[] = "tolvar.ini";
+
+std::optional<double> AsValue(const std::optional<std::int64_t>& count) {
+    return count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt;
+}
+
+}  // namespace
+
 StatsPage::StatsPage(const PageContext& context, QWidget* parent)
     : PageBase(StatsPageTemplate(), context, parent) {
     Events()
         .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
         .On(ControlEvent::kTimer, kTimerStats, [this] { OnStatsTimer(); });
+    samples_.Observe([this](const StatsSample& sample) { ShowSample(sample); });
+    samples_.Observe(&StatsPage::KeepSample);
+}
+
+QWidget* StatsPage::CreateCustomControl(const ControlTemplate& control, QWidget* parent) {
+    if (control.id == kIdStatsPlot) {
+        return new TimePlot(parent);
+    }
+    return PageBase::CreateCustomControl(control, parent);
+}
+
+void StatsPage::OnInitDialog() {
+    PageBase::OnInitDialog();
+    if (TimePlot* plot = Plot()) {
+        // The plot shows what the samples hold, no more.
+        plot->SetMaxPoints(StatsSamples::kDefaultMaxSamples);
+        // The names of the fields the counts come from, in the page's language.
+        const auto name = [](int id, const char* fallback) {
+            const std::string text = Localizer().GetText(id);
+            return ToQString(text.empty() ? std::string(fallback) : text);
+        };
+        plot->SetSeries({
+            {name(kStringConnectedClients, "Connected clients"), QColor(0x1f, 0x6f, 0xc5)},
+            {QStringLiteral("Servers"), QColor(0xd9, 0x6c, 0x00)},
+            {name(kStringFilesShared, "Files shared"), QColor(0x2e, 0x8b, 0x3e)},
+        });
+        for (const StatsSample& sample : samples_.Samples()) {
+            ShowSample(sample);
+        }
+    }
+}
+
+TimePlot* StatsPage::Plot() const {
+    return ItemAs<TimePlot>(kIdStatsPlot);
+}
+
+void StatsPage::ShowSample(const StatsSample& sample) {
+    if (TimePlot* plot = Plot()) {
+        plot->AddPoint({sample.time,
+                        {AsValue(sample.clients), AsValue(sample.servers), AsValue(sample.files)}});
+    }
+}
+
+void StatsPage::KeepSample(const StatsSample& sample) {
+    // Read at every sample, so that the operator can switch the file on or off while eserver
+    // runs; the ini file is small and a sample comes about once a minute.
+    IniFile ini(kIniPath);
+    if (ini.Load() && ini.GetString("Control", kStatsCsvKey, "false") == "true") {
+        // A file that cannot be written only loses its lines: the page and the plot go on.
+        AppendStatsCsv(kStatsCsvFile, sample);
+    }
 }
 
 bool StatsPage::DoDataExchange(bool save) {
@@ -84,6 +150,10 @@ void StatsPage::OnStatsTimer() {
 
 void StatsPage::OnServerOutput(const std::string& answer) {
     stats_ = ParseGAnswer(answer, stats_);
+    // Output without a single statistics line (a stray message of eserver's) is no reading.
+    if (ParseGAnswer(answer, ServerStats{}) != ServerStats{}) {
+        samples_.Add(static_cast<std::int64_t>(std::time(nullptr)), stats_);
+    }
     UpdateData(false);
     EnableItem(kIdRefresh, true);
 }

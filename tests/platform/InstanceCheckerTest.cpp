@@ -1,5 +1,6 @@
 // The single-instance lock against real processes: a second program holding it, killed, or
-// merely inheriting our descriptors; and the choice of the directory the lock lives in.
+// merely inheriting our descriptors; the second start's request to the holder; and the choice of
+// the directory the lock lives in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "platform/InstanceChecker.h"
+#include "platform/InstanceRaiser.h"
 
 extern char** environ;
 
@@ -69,19 +74,21 @@ class HolderProcess {
     HolderProcess(const HolderProcess&) = delete;
     HolderProcess& operator=(const HolderProcess&) = delete;
 
-    // The helper's one line, without its line feed; empty when none came in a long while.
+    // The helper's next line, without its line feed; empty when none came in a long while.
     std::string Answer() {
-        std::string line;
         pollfd ready{output_, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&ready, 1, 20000) == 1) {
+        while (pending_.find('\n') == std::string::npos && poll(&ready, 1, 20000) == 1) {
             char buffer[32];
             const ssize_t got = read(output_, buffer, sizeof buffer);
             if (got <= 0) {
                 break;
             }
-            line.append(buffer, static_cast<std::size_t>(got));
+            pending_.append(buffer, static_cast<std::size_t>(got));
         }
-        return line.substr(0, line.find('\n'));
+        const std::size_t end = pending_.find('\n');
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end == std::string::npos ? end : end + 1);
+        return line;
     }
 
     // SIGKILL: the program gets no chance to release anything itself.
@@ -108,6 +115,7 @@ class HolderProcess {
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
+    std::string pending_;  // read, not yet answered
 };
 
 TEST(InstanceChecker, FirstTakesTheLockAndASecondInTheSameProcessIsRefused) {
@@ -171,6 +179,73 @@ TEST(InstanceChecker, ChildProcessesDoNotKeepTheLockAlive) {
     checker.reset();
     InstanceChecker next(kApp, dir.Path());
     EXPECT_FALSE(next.PreviousInstanceRunning());
+}
+
+TEST(InstanceChecker, ASecondStartAsksTheHolderToShowItsWindowAndIsStillRefused) {
+    test::TempDir dir;
+    HolderProcess first(dir.Path(), kApp);
+    ASSERT_EQ(first.Answer(), "held");
+    {
+        HolderProcess second(dir.Path(), kApp);
+        EXPECT_EQ(second.Answer(), "refused");
+        EXPECT_EQ(first.Answer(), "raise");
+        const int status = second.Finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    }
+    // This process as the second start, and as often as it likes.
+    InstanceChecker checker(kApp, dir.Path());
+    ASSERT_TRUE(checker.PreviousInstanceRunning());
+    EXPECT_EQ(checker.SocketPath(), checker.LockPath() + ".raise");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(InstanceRaiser::AskToRaise(checker.SocketPath()));
+        EXPECT_EQ(first.Answer(), "raise");
+    }
+}
+
+TEST(InstanceChecker, TheHolderHearsASecondProcessAndIgnoresOtherTalk) {
+    test::TempDir dir;
+    InstanceChecker checker(kApp, dir.Path());
+    ASSERT_FALSE(checker.PreviousInstanceRunning());
+    InstanceRaiser raiser;
+    ASSERT_TRUE(raiser.Listen(checker.SocketPath()));
+    QSignalSpy raises(&raiser, &InstanceRaiser::RaiseRequested);
+
+    HolderProcess second(dir.Path(), kApp);
+    EXPECT_EQ(second.Answer(), "refused");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raises.count() == 1; }, 10000));
+
+    // A peer that sends something else raises nothing.
+    QLocalSocket stranger;
+    stranger.connectToServer(QString::fromStdString(checker.SocketPath()));
+    ASSERT_TRUE(stranger.waitForConnected(5000));
+    stranger.write("show me everything\n");
+    ASSERT_TRUE(stranger.waitForBytesWritten(5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 10000))
+        << "the holder hangs up after one line";
+    EXPECT_EQ(raises.count(), 1);
+}
+
+TEST(InstanceChecker, ASocketLeftByAKilledHolderDoesNotBlockTheNextStart) {
+    test::TempDir dir;
+    {
+        HolderProcess killed(dir.Path(), kApp);
+        ASSERT_EQ(killed.Answer(), "held");
+        killed.Kill();
+    }
+    InstanceChecker probe(kApp, dir.Path());
+    ASSERT_TRUE(test::FileExists(probe.SocketPath())) << "the dead holder's socket stays";
+    EXPECT_FALSE(InstanceRaiser::AskToRaise(probe.SocketPath())) << "nobody listens there";
+
+    HolderProcess next(dir.Path(), kApp);
+    ASSERT_EQ(next.Answer(), "held");
+    ASSERT_TRUE(probe.PreviousInstanceRunning());
+    EXPECT_TRUE(InstanceRaiser::AskToRaise(probe.SocketPath()));
+    EXPECT_EQ(next.Answer(), "raise");
+
+    // A holder that ends normally takes its socket with it.
+    EXPECT_EQ(next.Finish(), 0);
+    EXPECT_FALSE(test::FileExists(probe.SocketPath()));
 }
 
 TEST(InstanceChecker, NoUsableLockFileAllowsTheStart) {

@@ -1,4 +1,4 @@
-// The tray icon object: its tip and one-item menu, and what restores the window. The offscreen
+// The tray icon object: its tip and menu, and what restores the window. The offscreen
 // platform has no notification area, which is also how the object must behave on a desktop
 // without one.
 #include <gtest/gtest.h>
@@ -15,14 +15,20 @@
 namespace tolvar {
 namespace {
 
-TEST(SystemTray, HasTheTipAndTheOneItemMenu) {
+TEST(SystemTray, HasTheTipAndTheMenuRestoreThenQuit) {
     SystemTray tray(ProgramIcon(), "Tolvar Control");
     EXPECT_EQ(tray.Tip(), "Tolvar Control");
     ASSERT_NE(tray.Menu(), nullptr);
     const QList<QAction*> actions = tray.Menu()->actions();
-    ASSERT_EQ(actions.size(), 1);
+    ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("&Restore"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Quit"));
     EXPECT_EQ(tray.Menu()->defaultAction(), actions[0]);
+    QSignalSpy quits(&tray, &SystemTray::QuitRequested);
+    QSignalSpy restores(&tray, &SystemTray::RestoreRequested);
+    actions[1]->trigger();
+    EXPECT_EQ(quits.count(), 1);
+    EXPECT_EQ(restores.count(), 0);
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->contextMenu(), tray.Menu());

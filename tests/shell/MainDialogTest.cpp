@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -322,8 +324,9 @@ TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
         SystemTray* tray = Window().Tray();
         ASSERT_NE(tray, nullptr);
         EXPECT_EQ(tray->Tip(), "Tolvar Control: stopped");
-        ASSERT_EQ(tray->Menu()->actions().size(), 1);
+        ASSERT_EQ(tray->Menu()->actions().size(), 2);
         EXPECT_EQ(tray->Menu()->actions().at(0)->text(), QStringLiteral("&Restore"));
+        EXPECT_EQ(tray->Menu()->actions().at(1)->text(), QStringLiteral("Quit"));
 
         c.restore(*tray);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Window().isVisible(); }, 5000));
@@ -398,6 +401,10 @@ TEST_F(MainDialogTest, EveryCloseEndsTheModalRunThroughTheClosingSequence) {
         {"Exit", false, [](MainDialog& window) { window.RequestClose(); }},
         {"close box while in the tray", true,
          [](MainDialog& window) { window.windowHandle()->close(); }},
+        {"Ctrl+Q", false,
+         [](MainDialog& window) { QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier); }},
+        {"Quit in the tray menu", true,
+         [](MainDialog& window) { window.Tray()->QuitAction()->trigger(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -530,6 +537,99 @@ TEST(MainDialogTrayTest, TheTrayTipCountsTheClientsOfTheLatestAnswerWhileTheServ
         [&] { return window.Tray()->Tip().find(", 25 clients") != std::string::npos; }, 15000))
         << window.Tray()->Tip();
     EXPECT_THAT(window.Tray()->Tip(), StartsWith("Tolvar Control: running since "));
+}
+
+// The keys work with the focus anywhere in the page shown: the focus is put into a control of the
+// page before each key.
+TEST_F(MainDialogTest, TheKeysSwitchPagesAndRefreshTheMonitoringPageInView) {
+    ASSERT_TRUE(test::ShowActive(Window()));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = Window().CurrentPage() != nullptr
+                              ? Window().CurrentPage()->nextInFocusChain()
+                              : static_cast<QWidget*>(&Window());
+        target->setFocus();
+        QTest::keyClick(target, key, modifiers);
+    };
+    const auto shownPage = [&] {
+        for (int i = 0; i < MainDialog::kPageCount; ++i) {
+            if (Window().CurrentPage() == Window().Page(i)) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;  // shown afterwards
+    };
+    const Step steps[] = {
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_7, Qt::AltModifier, 6},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, 6},
+        {Qt::Key_1, Qt::AltModifier, 0},
+        {Qt::Key_5, Qt::AltModifier, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        press(step.key, step.modifiers);
+        EXPECT_EQ(shownPage(), step.page);
+        EXPECT_TRUE(Window().Page(step.page)->isVisible());
+    }
+
+    // F5 clicks the Refresh of the monitoring page in view, and nothing on the other pages.
+    std::vector<int> clicks(MainDialog::kPageCount, 0);
+    for (int index : {2, 3, 4}) {
+        auto* refresh =
+            qobject_cast<QAbstractButton*>(Window().Page(index)->Item(clients_page::kIdRefresh));
+        ASSERT_NE(refresh, nullptr) << index;
+        QObject::connect(refresh, &QAbstractButton::clicked,
+                         [&clicks, index] { ++clicks[static_cast<std::size_t>(index)]; });
+    }
+    for (int index = 0; index < MainDialog::kPageCount; ++index) {
+        Window().ShowPage(index);
+        press(Qt::Key_F5, Qt::NoModifier);
+    }
+    EXPECT_THAT(clicks, ElementsAre(0, 0, 1, 1, 1, 0, 0));
+    // While an answer is awaited the button is disabled, and F5 waits as the mouse must.
+    Window().ShowPage(2);
+    Window().Page(2)->EnableItem(clients_page::kIdRefresh, false);
+    press(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_EQ(clicks[2], 1);
+
+    const QString help = Window().Bar()->toolTip();
+    for (const char* key : {"Ctrl+PgDown", "Ctrl+PgUp", "Alt+1", "Alt+7", "F5", "Ctrl+Q"}) {
+        EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
+    }
+    EXPECT_TRUE(Window().isVisible()) << "no key closed the window";
+}
+
+// What a second start of the program asks for: the window shown, out of the tray too, raised and
+// active.
+TEST_F(MainDialogTest, BringToFrontShowsAndActivatesTheWindowFromBehindAndFromTheTray) {
+    Window().SetTrayAvailable([] { return true; });
+    ASSERT_TRUE(test::ShowActive(Window()));
+    QWidget other;
+    other.resize(200, 100);
+    ASSERT_TRUE(test::ShowActive(other));
+    ASSERT_FALSE(Window().isActiveWindow());
+
+    Window().BringToFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+
+    Window().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window().isVisible(); }, 5000));
+    ASSERT_TRUE(Window().MinimizedToTray());
+    ASSERT_TRUE(test::ShowActive(other));
+    Window().BringToFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_FALSE(Window().isMinimized());
+    EXPECT_FALSE(Window().MinimizedToTray());
+    EXPECT_EQ(Window().Tray(), nullptr);
 }
 
 }  // namespace

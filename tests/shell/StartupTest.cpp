@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <filesystem>
 
 #include "fixtures/Files.h"
@@ -293,15 +295,27 @@ class LockHolder {
         stdin_ = in[1];
         char said[8] = {};
         held_ = spawned && ::read(out[0], said, 5) == 5 && std::string(said, 5) == "held\n";
-        ::close(out[0]);
+        stdout_ = out[0];
     }
     ~LockHolder() {
         Kill();
-        if (stdin_ >= 0) {
-            ::close(stdin_);
+        for (int fd : {stdin_, stdout_}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
     }
     bool Held() const { return held_; }
+    // Its next line, or empty after a long wait.
+    std::string NextLine() {
+        std::string line;
+        pollfd ready{stdout_, POLLIN, 0};
+        char c = 0;
+        while (::poll(&ready, 1, 20000) == 1 && ::read(stdout_, &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        return line;
+    }
     // Ends it the hard way: the system releases the lock of a process that dies.
     void Kill() {
         if (pid_ > 0) {
@@ -314,6 +328,7 @@ class LockHolder {
   private:
     pid_t pid_ = -1;
     int stdin_ = -1;
+    int stdout_ = -1;
     bool held_ = false;
 };
 
@@ -325,12 +340,36 @@ TEST_F(StartupTest, ASecondInstanceIsRefusedUntilTheFirstHasDied) {
     Run();
     EXPECT_THAT(boxes_.Texts(), ElementsAre(kAlreadyRunningMessage));
     EXPECT_THAT(calls_, IsEmpty());
+    EXPECT_EQ(first.NextLine(), "raise") << "the refused start asks the first to show itself";
 
     first.Kill();
     boxes_.Clear();
     Run();
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
     EXPECT_THAT(calls_, ElementsAre("language", "main window"));
+}
+
+// This process as the first instance: a second start (another process) brings its running
+// window to the front and is refused.
+TEST_F(StartupTest, ASecondStartRaisesTheRunningWindow) {
+    MakeExecutable("eserver-16.41");
+    StartupSteps steps;
+    steps.lockDirectory = lockDir_.Path();
+    steps.configDirectory = configDir_.Path();
+    int raised = 0;
+    bool secondRefused = false;
+    bool raisedInTime = false;
+    steps.raiseMainWindow = [&] { ++raised; };
+    steps.runMainWindow = [&](ServerExePath&) {
+        LockHolder second(lockDir_.Path());
+        secondRefused = !second.Held();
+        raisedInTime = QTest::qWaitFor([&] { return raised > 0; }, 10000);
+    };
+    EXPECT_EQ(RunStartup(steps), 0);
+    EXPECT_TRUE(secondRefused);
+    EXPECT_TRUE(raisedInTime);
+    EXPECT_EQ(raised, 1);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
 }  // namespace

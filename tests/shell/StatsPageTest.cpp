@@ -1,6 +1,7 @@
 // The statistics page against the real stand-in server: Refresh and the fields it fills, the
 // uptime while the server runs and while it does not, and the timer's once-a-minute request,
-// which is made only while the page can be seen.
+// which is made only while the page can be seen; the samples that the answers leave, the plot
+// of them and the statistics file.
 #include "shell/StatsPage.h"
 
 #include <gmock/gmock.h>
@@ -9,16 +10,23 @@
 #include <QAbstractButton>
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "MonitoringFixture.h"
+#include "fixtures/Files.h"
+#include "platform/TimePlot.h"
 #include "shell/resources/StatsPageIds.h"
 
 namespace tolvar {
 namespace {
 
 using namespace stats_page;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class StatsPageTest : public test::MonitoringFixture {
   protected:
@@ -136,6 +144,85 @@ TEST_F(StatsPageTest, TheRunningTimerRefreshesByItself) {
     EXPECT_EQ(page->ItemText(kIdConnectedClients), "25");
     page->HidePage();
     EXPECT_FALSE(page->IsTimerSet(kTimerStats));
+}
+
+TEST_F(StatsPageTest, EveryAnswerAddsASampleInOrderThatThePlotShows) {
+    auto page = MakePage<StatsPage>();
+    page->OnServerOutput("120 x1 30 x3 85 x5 5 zlib\n450 keyw\n12 x1 x2 40 wservers\n");
+    // Output without any statistics line is no reading.
+    page->OnServerOutput("log: something else\n");
+    // Refresh empties clients and files; an answer that only names the servers leaves gaps.
+    page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+    page->OnServerOutput("3 x1 x2 41 wservers\n");
+
+    const auto& samples = page->Samples().Samples();
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0].clients, 120);
+    EXPECT_EQ(samples[0].servers, 40);
+    EXPECT_EQ(samples[0].files, 450);
+    EXPECT_EQ(samples[1].clients, std::nullopt);
+    EXPECT_EQ(samples[1].servers, 41);
+    EXPECT_EQ(samples[1].files, std::nullopt);
+    EXPECT_LE(samples[0].time, samples[1].time);
+
+    TimePlot* plot = page->Plot();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->PointCount(), 2);
+    EXPECT_THAT(plot->Points()[0].values, ElementsAre(120.0, 40.0, 450.0));
+    EXPECT_THAT(plot->Points()[1].values, ElementsAre(std::nullopt, 41.0, std::nullopt));
+}
+
+TEST_F(StatsPageTest, APointComesWithTheAnswerNotWithTheRequest) {
+    Launch("delay_ms=1500\n");
+    auto page = MakePage<StatsPage>();
+    page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+    ASSERT_TRUE(WaitReceived("g\n"));
+    test::RunEventsFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(page->Samples().Empty());
+    EXPECT_EQ(page->Plot()->PointCount(), 0);
+    ASSERT_TRUE(Answered(*page));
+    ASSERT_EQ(page->Samples().Size(), 1u);
+    EXPECT_EQ(page->Samples().Samples()[0].clients, 25);
+    EXPECT_EQ(page->Plot()->PointCount(), 1);
+
+    // Nor do the uptime ticks or a refresh without a server add any.
+    page->UpdateUptime();
+    session_.QuitServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session_.IsRunning(); }, 15000));
+    page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+    test::RunEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(page->Samples().Size(), 1u);
+}
+
+TEST_F(StatsPageTest, TheStatisticsFileGetsALinePerAnswerOnlyWhenAsked) {
+    for (const char* asked : {"true", "false", ""}) {
+        SCOPED_TRACE(asked);
+        std::remove(kStatsCsvFile);
+        Launch(std::string(*asked ? "[Control]\nstatsCsv=" : "") + asked + "\n");
+        auto page = MakePage<StatsPage>();
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+            ASSERT_TRUE(Answered(*page));
+        }
+        session_.QuitServer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session_.IsRunning(); }, 15000));
+        if (std::string(asked) != "true") {
+            EXPECT_FALSE(test::FileExists(kStatsCsvFile));
+            continue;
+        }
+        const std::string text = test::ReadFile(kStatsCsvFile);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            lines.push_back(text.substr(at, end - at));
+        }
+        ASSERT_EQ(lines.size(), 3u) << text;
+        EXPECT_EQ(lines[0], "time,connected clients,servers,files shared");
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_THAT(lines[i], StartsWith("20"));
+            EXPECT_THAT(lines[i], EndsWith("Z,25,12,7959"));
+        }
+    }
 }
 
 }  // namespace

@@ -14,9 +14,17 @@ inline constexpr int kIdWorkingServers = 1029;
 inline constexpr int kIdFilesShared = 1021;
 inline constexpr int kIdUptime = 1022;
 inline constexpr int kIdRefresh = 1016;
+// The plot of the counts over this run, in the page's free band.
+inline constexpr int kIdStatsPlot = 1030;
 
 inline constexpr int kTimerStats = 276;
 inline constexpr int kStatsPeriodMs = 10000;
 inline constexpr int kStringNotRunning = 36;
+inline constexpr int kStringConnectedClients = 28;
+inline constexpr int kStringFilesShared = 34;
+
+// [Control] statsCsv = "true" appends every sample to kStatsCsvFile beside "tolvar.ini".
+inline constexpr char kStatsCsvKey[] = "statsCsv";
+inline constexpr char kStatsCsvFile[] = "tolvar-stats.csv";
 
 }  // namespace tolvar::stats_page

@@ -28,6 +28,7 @@ constexpr ControlTemplate kControls[] = {
     {kIdFilesShared, K::kEdit, "", 148, 190, 52, 12, kCounter},
     {kIdStatic, K::kText, "Server uptime#35", 10, 211, 128, 8, kLabel | kRight},
     {kIdUptime, K::kEdit, "", 148, 209, 52, 12, kReadOnly | kCentre},
+    {kIdStatsPlot, K::kPicture, "", 10, 226, 244, 66, 0, "Statistics over this run"},
     {kIdRefresh, K::kPushButton, "Refresh#30", 260, 277, 50, 14},
 };
 

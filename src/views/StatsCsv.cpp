@@ -1,0 +1,51 @@
+#include "views/StatsCsv.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <optional>
+
+namespace tolvar {
+namespace {
+
+std::string UtcText(std::int64_t time) {
+    const auto seconds = static_cast<std::time_t>(time);
+    std::tm parts{};
+    if (gmtime_r(&seconds, &parts) == nullptr) {
+        return std::to_string(time);
+    }
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+std::string Field(const std::optional<std::int64_t>& count) {
+    return count ? std::to_string(*count) : std::string();
+}
+
+}  // namespace
+
+std::string StatsCsvHeader() {
+    return "time,connected clients,servers,files shared\n";
+}
+
+std::string StatsCsvLine(const StatsSample& sample) {
+    return UtcText(sample.time) + "," + Field(sample.clients) + "," + Field(sample.servers) + "," +
+           Field(sample.files) + "\n";
+}
+
+bool AppendStatsCsv(const std::string& path, const StatsSample& sample) {
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (!file) {
+        return false;
+    }
+    file.seekp(0, std::ios::end);
+    if (file.tellp() == std::streampos(0)) {
+        file << StatsCsvHeader();
+    }
+    file << StatsCsvLine(sample);
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+}  // namespace tolvar

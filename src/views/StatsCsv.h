@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "views/StatsSample.h"
+
+namespace tolvar {
+
+// The statistics as comma-separated lines for a spreadsheet: a heading line, then one line per
+// sample with the time in UTC (ISO 8601) and the three counts; a count without a value is an
+// empty field.
+std::string StatsCsvHeader();
+std::string StatsCsvLine(const StatsSample& sample);
+
+// Appends the sample's line to the file at `path`, with the heading first when the file is new
+// or empty, so that the lines of several runs gather in one file. False when it cannot be
+// written.
+bool AppendStatsCsv(const std::string& path, const StatsSample& sample);
+
+}  // namespace tolvar
