@@ -59,11 +59,6 @@ const char* TrueFalse(bool on) {
     return on ? "true" : "false";
 }
 
-std::string FileNameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string MinEVersionText(int version) {
@@ -152,34 +147,8 @@ void WriteAdvancedSettings(IniFile& ini, const AdvancedSettings& settings) {
 AdvancedSettingsSaveResult SaveAdvancedSettings(const std::string& path,
                                                 const AdvancedSettings& settings,
                                                 AdvancedSettingsSaveState& state) {
-    AdvancedSettingsSaveResult result;
-    IniFile ini(path);
-    // A fresh store has no error yet, so one after a failed load means the file is there but
-    // could not be read; a missing file leaves it empty and is written anew.
-    if (!ini.Load() && !ini.LastError().empty()) {
-        result.fileUnreadable = true;
-        state.writeFailureReported = 0;
-        if (!state.unreadableReported) {
-            state.unreadableReported = true;
-            result.pageMessage = kUnreadableIniMessage;
-        }
-        return result;
-    }
-    state.unreadableReported = false;
-    WriteAdvancedSettings(ini, settings);
-    result.saved = ini.Save(&result.writeError);
-    if (result.saved) {
-        state.writeFailureReported = 0;
-        return result;
-    }
-    if (result.writeError == 0) {
-        result.writeError = EIO;  // a failure must never pass for "nothing told yet"
-    }
-    if (result.writeError != state.writeFailureReported) {
-        state.writeFailureReported = result.writeError;
-        result.pageMessage = SaveFailureMessage(FileNameOf(path), result.writeError);
-    }
-    return result;
+    return SaveSettingsFile(path, state,
+                            [&](IniFile& ini) { WriteAdvancedSettings(ini, settings); });
 }
 
 }  // namespace tolvar

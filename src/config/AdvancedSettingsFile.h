@@ -5,6 +5,7 @@
 
 #include "config/AdvancedSettings.h"
 #include "config/IniFile.h"
+#include "config/SettingsFileSave.h"
 
 namespace tolvar {
 
@@ -34,17 +35,8 @@ void WriteAdvancedSettings(IniFile& ini, const AdvancedSettings& settings);
 
 // Kept by the page across saves, so each message comes once while its cause lasts instead of on
 // every page switch, and again when the cause returns after a save without it.
-struct AdvancedSettingsSaveState {
-    bool unreadableReported = false;
-    int writeFailureReported = 0;  // errno value of the failure told last
-};
-
-struct AdvancedSettingsSaveResult {
-    bool saved = false;           // the file now holds the settings
-    bool fileUnreadable = false;  // the file exists but could not be read; it was not touched
-    int writeError = 0;           // why the write failed (an errno value); 0 when it did not
-    std::string pageMessage;      // to show as a page message; empty when there is nothing to say
-};
+using AdvancedSettingsSaveState = SettingsSaveTold;
+using AdvancedSettingsSaveResult = SettingsSaveOutcome;
 
 // Loads the file at `path`, writes the settings into it and saves it. A missing file is written
 // anew; an existing one that cannot be read is left untouched, since a file of our keys alone

@@ -64,11 +64,6 @@ std::string RefusedValuesMessage(const std::string& fileName,
            ": " + listed + ".";
 }
 
-std::string FileNameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string WelcomeKey(int n) {
     return "welcome[" + std::to_string(n) + "]";
 }
@@ -188,33 +183,14 @@ BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerS
                                           const std::string& serverExe,
                                           BasicSettingsSaveState& state) {
     BasicSettingsSaveResult result;
-    IniFile ini(path);
-    // A fresh store has no error yet, so one after a failed load means the file is there but
-    // could not be read; a missing file leaves it empty and is written anew.
-    if (!ini.Load() && !ini.LastError().empty()) {
-        result.fileUnreadable = true;
-        state.writeFailureReported = 0;
-        if (!state.unreadableReported) {
-            state.unreadableReported = true;
-            result.pageMessage = kUnreadableIniMessage;
-        }
-        return result;
-    }
-    state.unreadableReported = false;
-    result.refusedKeys = WriteBasicSettings(ini, settings, serverExe);
+    static_cast<SettingsSaveOutcome&>(result) = SaveSettingsFile(path, state, [&](IniFile& ini) {
+        result.refusedKeys = WriteBasicSettings(ini, settings, serverExe);
+    });
     result.refusedFields = RefusedFields(result.refusedKeys);
-    result.saved = ini.Save(&result.writeError);
+    // A failed or skipped write has said what matters more; nothing was saved to be refused.
     if (!result.saved) {
-        if (result.writeError == 0) {
-            result.writeError = EIO;  // a failure must never pass for "nothing told yet"
-        }
-        if (result.writeError != state.writeFailureReported) {
-            state.writeFailureReported = result.writeError;
-            result.pageMessage = SaveFailureMessage(FileNameOf(path), result.writeError);
-        }
         return result;
     }
-    state.writeFailureReported = 0;
     if (result.refusedFields != state.refusedFieldsReported) {
         state.refusedFieldsReported = result.refusedFields;
         if (!result.refusedFields.empty()) {

@@ -5,6 +5,7 @@
 
 #include "config/IniFile.h"
 #include "config/ServerSettings.h"
+#include "config/SettingsFileSave.h"
 
 namespace tolvar {
 
@@ -29,17 +30,11 @@ std::vector<std::string> WriteBasicSettings(IniFile& ini, const ServerSettings& 
 // Kept by the page across saves, so each message comes once while its cause lasts instead of on
 // every page switch (the hidden page saves at each of them), and again when the cause returns
 // after a save without it.
-struct BasicSettingsSaveState {
-    bool unreadableReported = false;
-    int writeFailureReported = 0;                    // errno value of the failure told last
+struct BasicSettingsSaveState : SettingsSaveTold {
     std::vector<std::string> refusedFieldsReported;  // the fields told last
 };
 
-struct BasicSettingsSaveResult {
-    bool saved = false;           // the file now holds the settings
-    bool fileUnreadable = false;  // the file exists but could not be read; it was not touched
-    int writeError = 0;           // why the write failed (an errno value); 0 when it did not
-    std::string pageMessage;      // to show as a page message; empty when there is nothing to say
+struct BasicSettingsSaveResult : SettingsSaveOutcome {
     std::vector<std::string> refusedKeys;
     // The captions of the page's fields behind `refusedKeys`, top to bottom, each once.
     std::vector<std::string> refusedFields;
