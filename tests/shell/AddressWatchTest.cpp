@@ -14,6 +14,7 @@
 
 #include "FakeDialTools.h"
 #include "HttpSimChild.h"
+#include "QuietPages.h"
 #include "ShellFixture.h"
 #include "config/IniFile.h"
 #include "fixtures/Files.h"
@@ -28,23 +29,12 @@
 namespace tolvar {
 namespace {
 
+using test::IniValue;
+
 using namespace server_page;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// The other five pages, doing nothing.
-class QuietPage : public PageBase {
-  public:
-    QuietPage(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
-        : PageBase(dialog, context, parent) {}
-    void OnPageShown() override {}
-    void OnPageHidden() override {}
-};
-
-const DialogTemplate& PageTemplate(int index) {
-    return MainDialog::PageTemplate(index);
-}
 
 // A machine without a route to the detection host.
 class NoRoute : public DetectionBackEnds {
@@ -53,11 +43,6 @@ class NoRoute : public DetectionBackEnds {
     bool ReadInterfaces(std::vector<InterfaceEntry>&) override { return false; }
     void AskPage(const std::string&, PageDone) override { ADD_FAILURE() << "page asked"; }
 };
-
-std::string IniValue(const std::string& section, const std::string& key) {
-    IniFile ini("tolvar.ini");
-    return ini.Load() ? ini.GetString(section, key, "<missing>") : "<no file>";
-}
 
 class AddressWatchTest : public ::testing::Test {
   protected:
@@ -73,10 +58,10 @@ class AddressWatchTest : public ::testing::Test {
     MainDialog& Window() {
         if (!window_) {
             window_ = std::make_unique<MainDialog>(
-                serverExe_, [](int index, const PageContext& context, QWidget* parent) {
-                    return index == 0 ? static_cast<PageBase*>(new ServerPage(context, parent))
-                                      : new QuietPage(PageTemplate(index), context, parent);
-                });
+                serverExe_,
+                test::WithQuietPages(0, [](const PageContext& context, QWidget* parent) {
+                    return new ServerPage(context, parent);
+                }));
             window_->Create();
             EXPECT_TRUE(test::ShowActive(*window_));
         }

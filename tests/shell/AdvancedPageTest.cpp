@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AdvancedPageFixture.h"
+#include "QuietPages.h"
 #include "ShellFixture.h"
 #include "config/BasicSettings.h"
 #include "config/IniFile.h"
@@ -32,32 +33,13 @@
 namespace tolvar {
 namespace {
 
+using test::IniValue;
+
 using namespace advanced_page;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// The other five pages, on their own templates, doing nothing: these tests are about page 1.
-class QuietPage : public PageBase {
-  public:
-    QuietPage(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
-        : PageBase(dialog, context, parent) {}
-    void OnPageShown() override {}
-    void OnPageHidden() override {}
-};
-
-const DialogTemplate& OtherTemplate(int index) {
-    return MainDialog::PageTemplate(index);
-}
-
-std::string IniValue(const std::string& section, const std::string& key) {
-    IniFile ini("tolvar.ini");
-    if (!ini.Load()) {
-        return "<no file>";
-    }
-    return ini.GetString(section, key, "<missing>");
-}
 
 class AdvancedPageTest : public ::testing::Test {
   protected:
@@ -70,11 +52,10 @@ class AdvancedPageTest : public ::testing::Test {
     MainDialog& Window(const std::string& processor = "Some Processor") {
         if (!window_) {
             window_ = std::make_unique<MainDialog>(
-                serverExe_, [processor](int index, const PageContext& context, QWidget* parent) {
-                    return index == 1 ? static_cast<PageBase*>(new AdvancedPage(
-                                            context, test::ProcessorNamed(processor), parent))
-                                      : new QuietPage(OtherTemplate(index), context, parent);
-                });
+                serverExe_,
+                test::WithQuietPages(1, [processor](const PageContext& context, QWidget* parent) {
+                    return new AdvancedPage(context, test::ProcessorNamed(processor), parent);
+                }));
             window_->Create();
             EXPECT_TRUE(test::ShowActive(*window_));
             window_->ShowPage(1);

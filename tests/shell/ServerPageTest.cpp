@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuietPages.h"
 #include "ShellFixture.h"
 #include "config/IniFile.h"
 #include "fixtures/Files.h"
@@ -36,6 +37,8 @@
 
 namespace tolvar {
 namespace {
+
+using test::IniValue;
 
 using namespace server_page;
 using ::testing::ElementsAre;
@@ -114,27 +117,6 @@ TEST(LogClearingTest, OnlyTheExactTextTrueClearsTheLog) {
 
 // --- The page --------------------------------------------------------------------------------
 
-// The other five pages, on their own templates, doing nothing: these tests are about page 0.
-class QuietPage : public PageBase {
-  public:
-    QuietPage(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
-        : PageBase(dialog, context, parent) {}
-    void OnPageShown() override {}
-    void OnPageHidden() override {}
-};
-
-const DialogTemplate& OtherTemplate(int index) {
-    return MainDialog::PageTemplate(index);
-}
-
-std::string IniValue(const std::string& section, const std::string& key) {
-    IniFile ini("tolvar.ini");
-    if (!ini.Load()) {
-        return "<no file>";
-    }
-    return ini.GetString(section, key, "<missing>");
-}
-
 class ServerPageTest : public ::testing::Test {
   protected:
     ServerPageTest() {
@@ -145,10 +127,10 @@ class ServerPageTest : public ::testing::Test {
     MainDialog& Window() {
         if (!window_) {
             window_ = std::make_unique<MainDialog>(
-                serverExe_, [](int index, const PageContext& context, QWidget* parent) {
-                    return index == 0 ? static_cast<PageBase*>(new ServerPage(context, parent))
-                                      : new QuietPage(OtherTemplate(index), context, parent);
-                });
+                serverExe_,
+                test::WithQuietPages(0, [](const PageContext& context, QWidget* parent) {
+                    return new ServerPage(context, parent);
+                }));
             window_->Create();
             EXPECT_TRUE(test::ShowActive(*window_));
         }

@@ -135,9 +135,13 @@ int main(int argc, char** argv) {
             window.Bar()->SetHighlightedItem(page);
             if (page >= 2 && page <= 4) {
                 // Every monitoring page has its Refresh button under the same id; the answer
-                // comes after the channel's first wait of half a second.
-                ClickItem(*window.Page(page), tolvar::clients_page::kIdRefresh);
-                QTest::qWait(1500);
+                // comes after the channel's first wait of half a second. The statistics page
+                // asks a few times, so its plot has a course to show.
+                const int refreshes = page == 4 ? 4 : 1;
+                for (int i = 0; i < refreshes; ++i) {
+                    ClickItem(*window.Page(page), tolvar::clients_page::kIdRefresh);
+                    QTest::qWait(1500);
+                }
             }
             const QString name = QString::fromUtf8(kPageFiles[page]);
             ok = Save(window, output + QStringLiteral("/page-%1.png").arg(name)) && ok;
