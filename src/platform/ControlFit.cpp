@@ -1,6 +1,11 @@
 #include "platform/ControlFit.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -51,6 +56,10 @@ Span Vertical(const QRect& rect) {
     return Span{rect.y(), rect.y() + rect.height()};
 }
 
+int Overlap(const Span& a, const Span& b) {
+    return std::min(a.end, b.end) - std::max(a.begin, b.begin);
+}
+
 Anchor AnchorOf(const QWidget* control) {
     const auto* label = qobject_cast<const QLabel*>(control);
     if (label == nullptr) {
@@ -61,6 +70,22 @@ Anchor AnchorOf(const QWidget* control) {
         return Anchor::kCentre;
     }
     return (horizontal & Qt::AlignRight) ? Anchor::kEnd : Anchor::kStart;
+}
+
+// One-line input controls: the fields a label or a button on their row lines up with.
+bool IsOneLineField(const QWidget* control) {
+    return qobject_cast<const QLineEdit*>(control) != nullptr ||
+           qobject_cast<const QComboBox*>(control) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(control) != nullptr;
+}
+
+bool IsEdit(const QWidget* control) {
+    return qobject_cast<const QLineEdit*>(control) != nullptr;
+}
+
+bool IsPushButton(const QWidget* control) {
+    return qobject_cast<const QPushButton*>(control) != nullptr ||
+           qobject_cast<const QToolButton*>(control) != nullptr;
 }
 
 bool Nested(const Placed& a, const Placed& b) {
@@ -92,6 +117,9 @@ class WindowFit {
     void Run() {
         for (Placed& item : items_) {
             TrimHeight(item);
+        }
+        for (Placed& item : items_) {
+            LineUpWithField(item);
         }
         for (Placed& item : items_) {
             MoveCheckClear(item);
@@ -155,6 +183,52 @@ class WindowFit {
         if (height < item.place.height()) {
             item.rect.setTop(item.place.top() + (item.place.height() - height) / 2);
             item.rect.setHeight(height);
+        }
+    }
+
+    // The nearest control on the item's row, to either side, that `accepts` takes.
+    template <typename Accepts>
+    const Placed* RowNeighbour(const Placed& item, Accepts accepts) const {
+        const Placed* nearest = nullptr;
+        int nearestGap = INT_MAX;
+        for (const Placed& other : items_) {
+            if (&other == &item || Nested(other, item) || !accepts(other.widget) ||
+                Overlap(Vertical(other.place), Vertical(item.place)) <= 0) {
+                continue;
+            }
+            const int gap = std::max(other.place.left() - (item.place.x() + item.place.width()),
+                                     item.place.left() - (other.place.x() + other.place.width()));
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearest = &other;
+            }
+        }
+        return nearest;
+    }
+
+    // Templates put a label's line near the top of its field's height and a button a little
+    // taller than the edit it acts on; drawn in the desktop's font both look off their row. A
+    // one-line label beside a field is centred on the field's height, and a button beside an
+    // edit takes the edit's height and line.
+    void LineUpWithField(Placed& item) const {
+        if (const auto* label = qobject_cast<const QLabel*>(item.widget)) {
+            if (!HoldsOneLine(label, item.place.height())) {
+                return;
+            }
+            if (const Placed* field = RowNeighbour(item, IsOneLineField)) {
+                item.rect.moveTop(field->rect.top() +
+                                  (field->rect.height() - item.rect.height()) / 2);
+            }
+            return;
+        }
+        if (!IsPushButton(item.widget)) {
+            return;
+        }
+        const Placed* edit = RowNeighbour(item, IsEdit);
+        // A button much taller than the edit is a control of its own, not the edit's.
+        if (edit != nullptr && item.place.height() <= 2 * edit->rect.height()) {
+            item.rect.setTop(edit->rect.top());
+            item.rect.setHeight(edit->rect.height());
         }
     }
 

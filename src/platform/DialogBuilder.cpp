@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 
 #include "platform/CaptionText.h"
 #include "platform/ComboAccessible.h"
@@ -18,6 +17,7 @@
 #include "platform/ControlText.h"
 #include "platform/DialogMetrics.h"
 #include "platform/GroupFrame.h"
+#include "platform/HoverButton.h"
 #include "platform/ListControls.h"
 #include "platform/OneLineValidator.h"
 #include "platform/QtText.h"
@@ -89,11 +89,7 @@ QWidget* MakeStandard(const ControlTemplate& control, QWidget* parent) {
             return new GroupFrame(parent);
         case ControlKind::kPushButton: {
             if (Has(control, style::kHover)) {
-                auto* button = new QToolButton(parent);
-                button->setAutoRaise(true);
-                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                button->setFocusPolicy(Qt::StrongFocus);
-                return button;
+                return new HoverButton(parent);
             }
             auto* button = new QPushButton(parent);
             // Enter is the dialog's business: it presses the focused or the default button.

@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStylePainter>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +33,31 @@ std::string Unescaped(QString text) {
     return ToStdString(text.replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
+// The lines a caption takes in `width` pixels: wrapped at word boundaries, at most `maxLines`
+// of them, a line that still does not fit (a long word, or the rest of the text on the last
+// line) elided. A caption never runs past its room into the next item.
+QStringList CaptionLines(const QString& text, const QFont& font, int width, int maxLines) {
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (static_cast<int>(lines.size()) == maxLines - 1) {
+            lines.push_back(
+                metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            break;
+        }
+        const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
+        lines.push_back(metrics.elidedText(shown, Qt::ElideRight, width));
+    }
+    layout.endLayout();
+    return lines;
+}
+
 // One item: a flat tool button with the large icon centred above its text. The button gives
 // keyboard use and the accessible name and state; only its look is ours, so that the clicked
 // item stands out in every style and the text may wrap under the icon.
@@ -52,14 +79,38 @@ class NavigationItem : public QToolButton {
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    QStringList ShownLines() const {
+        return CaptionLines(ToQString(Unescaped(text())), font(), TextRect().width(), kTextLines);
+    }
+    int TextWidth() const { return TextRect().width(); }
+
+    // A caption shown cut short has its whole text as tooltip.
+    void UpdateToolTip() {
+        const QString whole = ToQString(Unescaped(text()));
+        const bool cut = ShownLines().join(QLatin1Char(' ')) != whole.simplified();
+        setToolTip(cut ? whole : QString());
+    }
+
   protected:
     // A click leaves the checked state alone: it shows the bar's highlight, which the bar sets.
     void nextCheckState() override {}
 
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        UpdateToolTip();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            UpdateToolTip();
+        }
+    }
+
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRect area = rect().adjusted(2, 1, -2, -1);
+        const QRect area = Area();
         QColor fill;
         QPalette::ColorRole textRole = QPalette::Text;
         if (isChecked() || isDown()) {
@@ -78,18 +129,18 @@ class NavigationItem : public QToolButton {
             painter.drawRoundedRect(area, 3, 3);
         }
 
-        const QRect iconRect(area.center().x() - kIconSize / 2 + 1, area.top() + kPadding,
-                             kIconSize, kIconSize);
+        const QRect iconRect = IconRect();
         icon().paint(&painter, iconRect, Qt::AlignCenter,
                      isEnabled() ? QIcon::Normal : QIcon::Disabled);
 
-        const QRect textRect(area.left() + 2, iconRect.bottom() + 1 + kTextGap, area.width() - 4,
-                             area.bottom() - iconRect.bottom() - kTextGap);
         painter.setPen(
             palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, textRole));
-        painter.drawText(textRect,
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                         text());
+        QRect line = TextRect();
+        line.setHeight(fontMetrics().lineSpacing());
+        for (const QString& text : ShownLines()) {
+            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+            line.translate(0, fontMetrics().lineSpacing());
+        }
 
         if (hasFocus()) {
             QStyleOptionFocusRect focus;
@@ -97,6 +148,76 @@ class NavigationItem : public QToolButton {
             focus.rect = area.adjusted(1, 1, -1, -1);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
+    }
+
+  private:
+    QRect Area() const { return rect().adjusted(2, 1, -2, -1); }
+    QRect IconRect() const {
+        const QRect area = Area();
+        return {area.center().x() - kIconSize / 2 + 1, area.top() + kPadding, kIconSize, kIconSize};
+    }
+    QRect TextRect() const {
+        const QRect area = Area();
+        const QRect iconRect = IconRect();
+        return {area.left() + 2, iconRect.bottom() + 1 + kTextGap, area.width() - 4,
+                area.bottom() - iconRect.bottom() - kTextGap};
+    }
+};
+
+// A folder's header button: its text elided where the bar is too narrow for it, in any style,
+// with the whole text as tooltip.
+class FolderHeader : public QToolButton {
+  public:
+    explicit FolderHeader(QWidget* parent) : QToolButton(parent) {}
+
+    // The bar may be narrower than the text: the text is elided then.
+    QSize minimumSizeHint() const override { return {kIconSize, sizeHint().height()}; }
+
+    QString ShownText() const {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        return ShownText(option);
+    }
+
+    void UpdateToolTip() {
+        const QString whole = ToQString(Unescaped(text()));
+        setToolTip(ShownText() != text() ? whole : QString());
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        UpdateToolTip();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            UpdateToolTip();
+        }
+    }
+
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text = ShownText(option);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+  private:
+    // The room for the text is what the style's size for the whole text leaves around it.
+    QString ShownText(const QStyleOptionToolButton& option) const {
+        const QFontMetrics metrics = fontMetrics();
+        const QString shown = ToQString(Unescaped(text()));
+        const int textWidth = metrics.horizontalAdvance(shown);
+        const QSize whole = style()->sizeFromContents(QStyle::CT_ToolButton, &option,
+                                                      QSize(textWidth, metrics.height()), this);
+        const int room = width() - (whole.width() - textWidth);
+        if (textWidth <= room) {
+            return text();
+        }
+        return Escaped(ToStdString(metrics.elidedText(shown, Qt::ElideRight, std::max(room, 0))));
     }
 };
 
@@ -117,8 +238,10 @@ NavigationBar::~NavigationBar() = default;
 int NavigationBar::AddFolder(const std::string& name) {
     Folder folder;
     const int index = FolderCount();
-    folder.header = new QToolButton(this);
-    folder.header->setText(Escaped(name));
+    auto* header = new FolderHeader(this);
+    folder.header = header;
+    header->setText(Escaped(name));
+    header->UpdateToolTip();
     folder.header->setToolButtonStyle(Qt::ToolButtonTextOnly);
     folder.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     folder.header->setFocusPolicy(Qt::TabFocus);
@@ -158,6 +281,7 @@ void NavigationBar::InsertItem(int folder, int position, const std::string& text
     position = std::clamp(position, 0, static_cast<int>(target.items.size()));
     auto* item = new NavigationItem(target.page->widget());
     item->setText(Escaped(text));
+    item->UpdateToolTip();
     item->setIcon(icon);
     item->installEventFilter(this);
     connect(item, &QToolButton::clicked, this, [this, item] { OnItemClicked(item); });
@@ -181,6 +305,7 @@ void NavigationBar::InsertItem(int folder, int position, const std::string& text
 void NavigationBar::SetItemText(int folder, int position, const std::string& text) {
     if (QToolButton* item = ItemButton(folder, position)) {
         item->setText(Escaped(text));
+        static_cast<NavigationItem*>(item)->UpdateToolTip();
     }
 }
 
@@ -223,6 +348,21 @@ QToolButton* NavigationBar::ItemButton(int folder, int position) const {
         return nullptr;
     }
     return folders_[static_cast<std::size_t>(folder)].items[static_cast<std::size_t>(position)];
+}
+
+QStringList NavigationBar::ShownCaption(int folder, int position) const {
+    const QToolButton* item = ItemButton(folder, position);
+    return item != nullptr ? static_cast<const NavigationItem*>(item)->ShownLines() : QStringList();
+}
+
+int NavigationBar::CaptionWidth(int folder, int position) const {
+    const QToolButton* item = ItemButton(folder, position);
+    return item != nullptr ? static_cast<const NavigationItem*>(item)->TextWidth() : 0;
+}
+
+QString NavigationBar::ShownFolderCaption(int folder) const {
+    const QToolButton* header = FolderButton(folder);
+    return header != nullptr ? static_cast<const FolderHeader*>(header)->ShownText() : QString();
 }
 
 QToolButton* NavigationBar::FolderButton(int folder) const {

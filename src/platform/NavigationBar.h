@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -39,6 +40,12 @@ class NavigationBar : public QWidget {
     // The buttons, for the window's tests and for assistive technology; null when out of range.
     QToolButton* ItemButton(int folder, int position) const;
     QToolButton* FolderButton(int folder) const;
+    // What an item's caption shows: its lines, each at most CaptionWidth pixels wide, as many
+    // as the item holds; a caption cut short has its whole text as tooltip. The same for a
+    // folder's header, with "&&" for a "&" as in its button text.
+    QStringList ShownCaption(int folder, int position) const;
+    int CaptionWidth(int folder, int position) const;
+    QString ShownFolderCaption(int folder) const;
 
   Q_SIGNALS:
     void ItemClicked(int index);  // pressed and released on the same item; it stays highlighted

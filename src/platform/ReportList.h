@@ -2,6 +2,7 @@
 
 #include <QTreeView>
 #include <string>
+#include <vector>
 
 #include "platform/ReportListModel.h"
 
@@ -11,6 +12,9 @@ namespace tolvar {
 // list. It paints the rows of its own model and creates nothing per row, so it fills
 // thousands of rows at once. A click on a heading reports the column and sorts nothing: the
 // window decides what a click means.
+//
+// After a fill, a column whose cells or heading need more than its template width widens to
+// show them whole, unless the operator has resized it in this run: their width then stands.
 class ReportList : public QTreeView {
     Q_OBJECT
 
@@ -43,6 +47,13 @@ class ReportList : public QTreeView {
     void SortRows(const ReportListModel::RowComparison& compare);
     bool ReorderRows(const std::vector<std::size_t>& order);
 
+    // Widens the columns for the rows now in the list; a fill asks for it by itself once the
+    // window is back in its event loop, so a fill of thousands of rows measures them once.
+    void FitColumnsToContents();
+    // The width a column was inserted with, or 0.
+    int TemplateWidth(int column) const;
+    bool ResizedByOperator(int column) const;
+
     ReportListModel& Model() { return model_; }
     const ReportListModel& Model() const { return model_; }
 
@@ -50,8 +61,21 @@ class ReportList : public QTreeView {
     void ColumnClicked(int column);
 
   private:
+    struct ColumnWidth {
+        int templateWidth = 0;
+        bool byOperator = false;
+    };
+
+    void ScheduleFit();
+    void OnSectionResized(int column);
+    int WidthNeeded(int column) const;
+    void ResizeColumn(int column, int width);
+
     ReportListModel model_;
+    std::vector<ColumnWidth> widths_;
     bool fullRowSelect_ = false;
+    bool fitPending_ = false;
+    bool resizingOwnColumn_ = false;
 };
 
 }  // namespace tolvar

@@ -3,11 +3,17 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
@@ -22,11 +28,13 @@
 #include "shell/ServerPage.h"
 #include "shell/StatsPage.h"
 #include "shell/TextLocalizer.h"
+#include "shell/WindowPlacement.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/KnownServersPageIds.h"
 #include "shell/resources/MainDialogIds.h"
+#include "shell/resources/ServerPageIds.h"
 #include "shell/resources/StatsPageIds.h"
 
 namespace tolvar {
@@ -61,6 +69,20 @@ constexpr std::array<PageEntry, MainDialog::kPageCount> kPages = {{
     {main_dialog::kStringStats, kImageStatistics, &StatsPageTemplate, &Make<StatsPage>},
     {main_dialog::kStringAbout, kImageAbout, &AboutPageTemplate, &Make<AboutPage>},
     {console_page::kStringConsole, kImageConsole, &ConsolePageTemplate, &Make<ConsolePage>},
+}};
+
+// The pages that use more room: one control grows with the window, the controls below it (and
+// the strips laid over its bottom) keep their distance to the bottom edge.
+struct PageGrowth {
+    int page;
+    int grower;
+    int overlays[2];
+};
+constexpr std::array<PageGrowth, 4> kGrowth = {{
+    {0, server_page::kIdWelcome, {server_page::kIdEndedBar, server_page::kIdShowConsole}},
+    {kClientsPage, clients_page::kIdList, {clients_page::kIdAnswerCut, 0}},
+    {kKnownServersPage, known_servers_page::kIdList, {known_servers_page::kIdAnswerCut, 0}},
+    {MainDialog::kConsolePage, console_page::kIdOutput, {0, 0}},
 }};
 
 }  // namespace
@@ -112,6 +134,7 @@ void MainDialog::OnInitDialog() {
     CreateNavigationBar();
     CreatePages();
     CreateShortcuts();
+    RestorePlacement();
     ShowPage(0);
 }
 
@@ -212,8 +235,8 @@ void MainDialog::CreatePages() {
 void MainDialog::FitPages(const QRect& pageArea) {
     // Each page keeps its own size at the corner of the page area. The area was sized for the
     // metrics of another font, and the page templates overhang it even there (320 x 298 against
-    // 310 x 292 dialog units), so the window grows until every page fits, with the margins the
-    // template leaves around the area.
+    // 310 x 292 dialog units), so the least window is the one where every page fits, with the
+    // margins the template leaves around the area.
     const int rightMargin = std::max(0, width() - pageArea.x() - pageArea.width());
     const int bottomMargin = std::max(0, height() - pageArea.y() - pageArea.height());
     QSize client = size();
@@ -221,12 +244,94 @@ void MainDialog::FitPages(const QRect& pageArea) {
         client = client.expandedTo(QSize(pageArea.x() + page->width() + rightMargin,
                                          pageArea.y() + page->height() + bottomMargin));
     }
-    if (client != size()) {
-        setFixedSize(client);
+    minimum_ = client;
+    setMinimumSize(client);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    for (int i = 0; i < kPageCount; ++i) {
+        pageSizes_[static_cast<std::size_t>(i)] = Page(i)->size();
+        AnchorPage(i);
     }
+    resize(client);
+    FollowSize();
+}
+
+void MainDialog::AnchorPage(int index) {
+    PageBase* page = Page(index);
+    AnchorSet& anchors = pageAnchors_[static_cast<std::size_t>(index)];
+    anchors.Follow(page->size());
+    for (const PageGrowth& growth : kGrowth) {
+        QWidget* grower = page->Item(growth.grower);
+        if (growth.page != index || grower == nullptr) {
+            continue;
+        }
+        anchors.Add(grower, anchor::kStretchHorizontally | anchor::kStretchVertically);
+        // Labels have no id of their own, so the controls below are found by their place.
+        const int bottom = grower->geometry().bottom();
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool overlay = control == page->Item(growth.overlays[0]) ||
+                                 control == page->Item(growth.overlays[1]);
+            if (control != grower && (overlay || control->geometry().top() > bottom)) {
+                anchors.Add(control, anchor::kMoveVertically);
+            }
+        }
+    }
+}
+
+void MainDialog::resizeEvent(QResizeEvent* event) {
+    DialogBase::resizeEvent(event);
+    FollowSize();
+}
+
+void MainDialog::showEvent(QShowEvent* event) {
+    DialogBase::showEvent(event);
+    everShown_ = true;
+}
+
+void MainDialog::FollowSize() {
     if (bar_ != nullptr) {
         bar_->setGeometry(0, 0, kNavigationWidth, height());
     }
+    // A minimized window keeps its layout for the restore.
+    if (minimum_.isEmpty() || isMinimized()) {
+        return;
+    }
+    const QSize extra = (size() - minimum_).expandedTo(QSize(0, 0));
+    for (int i = 0; i < kPageCount; ++i) {
+        PageBase* page = Page(i);
+        const std::size_t slot = static_cast<std::size_t>(i);
+        page->resize(pageSizes_[slot] + extra);
+        pageAnchors_[slot].Follow(page->size());
+    }
+}
+
+void MainDialog::RestorePlacement() {
+    const std::optional<WindowPlacement> placement = WindowPlacement::Load();
+    if (!placement) {
+        return;
+    }
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back(screen->availableGeometry());
+    }
+    // A screen that has gone since leaves the window where the window system puts it.
+    if (!placement->ShowsOn(screens)) {
+        return;
+    }
+    setGeometry(QRect(placement->normal.topLeft(), placement->normal.size().expandedTo(minimum_)));
+    if (placement->maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void MainDialog::SavePlacement() const {
+    if (!everShown_) {
+        return;
+    }
+    WindowPlacement placement;
+    placement.maximized = isMaximized();
+    placement.normal = placement.maximized ? normalGeometry() : geometry();
+    placement.Save();
 }
 
 void MainDialog::ShowPage(int index) {
@@ -280,6 +385,7 @@ void MainDialog::OnCancel() {
     if (session_.IsRunning()) {
         session_.QuitServer();
     }
+    SavePlacement();
     EndDialog(kIdCancel);
     closing_ = false;
 }

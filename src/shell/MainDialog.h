@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/ServerSession.h"
+#include "platform/AnchorSet.h"
 #include "platform/DialogBase.h"
 #include "shell/PageContext.h"
 #include "shell/QtSessionUi.h"
@@ -77,6 +78,8 @@ class MainDialog : public DialogBase {
     void OnCancel() override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -86,6 +89,10 @@ class MainDialog : public DialogBase {
     void ShowNeighbourPage(int step);
     void RefreshCurrentPage();
     void FitPages(const QRect& pageArea);
+    void AnchorPage(int index);
+    void FollowSize();
+    void RestorePlacement();
+    void SavePlacement() const;
     void UpdateTrayIcon();
     // The title and the tray tip say whether eserver runs, since when, or how it ended.
     void ShowServerState();
@@ -111,6 +118,13 @@ class MainDialog : public DialogBase {
     // Clients in the latest "vc" answer; -1 before the first.
     int latestClients_ = -1;
     std::unique_ptr<SystemTray> tray_;
+    // The least window size, the one every page fits at their own sizes; empty until the pages
+    // exist. Each page grows by what the window has beyond it.
+    QSize minimum_;
+    std::array<QSize, kPageCount> pageSizes_{};
+    std::array<AnchorSet, kPageCount> pageAnchors_{};
+    // Only a window that was on the screen has a place the operator chose.
+    bool everShown_ = false;
 };
 
 }  // namespace tolvar

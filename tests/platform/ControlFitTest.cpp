@@ -143,18 +143,24 @@ TEST(ControlFit, ACaptionGrowsAwayFromItsAlignmentUpToTheNextControl) {
     QWidget* right = window->Item(40);
     EXPECT_EQ(right->geometry().right(), PlaceOf(*window, 40).right());
     EXPECT_EQ(right->width(), CaptionWidthNeeded(right));
-    EXPECT_EQ(right->y(), PlaceOf(*window, 40).y());
+    // Centred on its field's height.
+    const QRect field = window->Item(41)->geometry();
+    EXPECT_EQ(right->y(), field.top() + (field.height() - right->height()) / 2);
 }
 
 TEST(ControlFit, ACaptionThatBecomesShorterGivesItsRoomBack) {
     const auto window = Built(kRowDialog);
     QWidget* label = window->Item(10);
     SetControlText(label, "Short");
-    EXPECT_EQ(label->geometry(), PlaceOf(*window, 10));
+    const QRect shortRect = label->geometry();
+    EXPECT_EQ(shortRect.left(), PlaceOf(*window, 10).left());
+    EXPECT_EQ(shortRect.width(), PlaceOf(*window, 10).width());
     SetControlText(label, "A caption that is longer again");
     EXPECT_EQ(label->width(), CaptionWidthNeeded(label));
+    EXPECT_EQ(label->y(), shortRect.y());
     window->SetItemText(20, "ok");
-    EXPECT_EQ(window->Item(20)->geometry(), PlaceOf(*window, 20));
+    EXPECT_EQ(window->Item(20)->x(), PlaceOf(*window, 20).x());
+    EXPECT_EQ(window->Item(20)->width(), PlaceOf(*window, 20).width());
 }
 
 constexpr ControlTemplate kWrapControls[] = {
@@ -200,6 +206,48 @@ TEST(ControlFit, ACaptionStoppedOnlyByTheWindowMarginWidensTheWindowAndNarrowsIt
 
     SetControlText(label, "Done");
     EXPECT_EQ(window->size(), own);
+}
+
+constexpr ControlTemplate kLineControls[] = {
+    {10, K::kText, "Name", 7, 9, 30, 8},
+    {11, K::kEdit, "", 40, 7, 50, 12},
+    {12, K::kPushButton, "Update", 110, 6, 40, 14},
+    {13, K::kText, "%", 92, 9, 10, 8},
+    {20, K::kText, "Alone", 7, 30, 30, 8},
+    {21, K::kPushButton, "Tall", 110, 26, 40, 30},
+    {22, K::kEdit, "", 40, 28, 50, 12},
+    {30, K::kText, "Choice", 7, 62, 30, 8},
+    {31, K::kComboBox, "", 40, 60, 50, 60},
+    {40, K::kText, "Unpaired", 7, 90, 30, 8},
+};
+constexpr DialogTemplate kLineDialog = {904, "Lines", 160, 110, kWindow, kLineControls};
+
+TEST(ControlFit, LabelsAreCentredOnTheirFieldsAndButtonsTakeTheirEditsLine) {
+    const auto window = Built(kLineDialog);
+    const auto middle = [&](int id) {
+        const QRect rect = window->Item(id)->geometry();
+        return rect.top() + rect.height() / 2.0;
+    };
+    // A label on either side of a field, an edit or a combo box, sits on its middle.
+    for (int label : {10, 13, 20, 30}) {
+        SCOPED_TRACE(label);
+        const int field = label == 13 ? 11 : label == 30 ? 31 : label + 1 + (label == 20);
+        EXPECT_NEAR(middle(label), middle(field), 1.0);
+        EXPECT_EQ(window->Item(label)->height(), LabelLineHeight(window->ItemAs<QLabel>(label)));
+    }
+    // A label with no field on its row keeps the top of its place.
+    EXPECT_EQ(window->Item(40)->geometry().topLeft(), PlaceOf(*window, 40).topLeft());
+
+    // The button beside the edit is on the edit's line, as high as the edit.
+    QWidget* edit = window->Item(11);
+    QWidget* button = window->Item(12);
+    ASSERT_NE(PlaceOf(*window, 12).height(), edit->height());
+    EXPECT_EQ(button->y(), edit->y());
+    EXPECT_EQ(button->height(), edit->height());
+    // One much taller than its neighbour is no part of the edit's row.
+    QWidget* tall = window->Item(21);
+    EXPECT_EQ(tall->y(), PlaceOf(*window, 21).y());
+    EXPECT_EQ(tall->height(), PlaceOf(*window, 21).height());
 }
 
 constexpr ControlTemplate kCheckControls[] = {

@@ -299,5 +299,61 @@ TEST_F(NavigationBarTest, FoldersAreSelectedByCallOrHeader) {
     EXPECT_TRUE(Item(0)->isVisible());
 }
 
+// Captions that do not fit a narrow bar are cut short, never drawn into the next item, and
+// tell their whole text as tooltip; ones that fit have none.
+TEST(NavigationBarCaptions, ACaptionTooLongForTheBarIsElidedWithItsTextAsTooltip) {
+    NavigationBar bar;
+    bar.resize(70, 600);
+    const int folder = bar.AddFolder("A folder heading far too long");
+    bar.InsertItem(folder, 0, "Advanced Server Configuration Extraordinary", QIcon());
+    bar.InsertItem(folder, 1, "Stats", QIcon());
+    bar.SelectFolder(folder);
+    ASSERT_TRUE(test::ShowActive(bar));
+
+    const QFontMetrics metrics = bar.ItemButton(folder, 0)->fontMetrics();
+    const QStringList cut = bar.ShownCaption(folder, 0);
+    EXPECT_LE(cut.size(), 2);
+    for (const QString& line : cut) {
+        EXPECT_LE(metrics.horizontalAdvance(line), bar.CaptionWidth(folder, 0))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(cut.back().endsWith(QChar(0x2026))) << cut.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bar.ItemButton(folder, 0)->toolTip(),
+              QStringLiteral("Advanced Server Configuration Extraordinary"));
+    EXPECT_EQ(bar.ShownCaption(folder, 1), QStringList{QStringLiteral("Stats")});
+    EXPECT_TRUE(bar.ItemButton(folder, 1)->toolTip().isEmpty());
+
+    QToolButton* header = bar.FolderButton(folder);
+    EXPECT_NE(bar.ShownFolderCaption(folder), header->text());
+    EXPECT_EQ(header->toolTip(), QStringLiteral("A folder heading far too long"));
+    // Room enough again: the whole texts and no tooltips.
+    bar.resize(400, 600);
+    EXPECT_EQ(bar.ShownFolderCaption(folder), header->text());
+    EXPECT_TRUE(header->toolTip().isEmpty());
+    EXPECT_EQ(bar.ShownCaption(folder, 0).join(QLatin1Char(' ')),
+              QStringLiteral("Advanced Server Configuration Extraordinary"));
+    EXPECT_TRUE(bar.ItemButton(folder, 0)->toolTip().isEmpty());
+}
+
+// The selected item is filled with the highlight of the palette in use.
+TEST(NavigationBarCaptions, TheSelectionFollowsThePalettesHighlight) {
+    NavigationBar bar;
+    QPalette palette = bar.palette();
+    const QColor highlight(200, 30, 120);
+    palette.setColor(QPalette::Highlight, highlight);
+    bar.setPalette(palette);
+    bar.resize(120, 400);
+    const int folder = bar.AddFolder("Folder");
+    bar.InsertItem(folder, 0, "Server", QIcon());
+    bar.SelectFolder(folder);
+    bar.SetHighlightedItem(0);
+    ASSERT_TRUE(test::ShowActive(bar));
+    QToolButton* item = bar.ItemButton(folder, 0);
+    QImage image(item->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    item->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(QColor(image.pixel(6, item->height() / 2)), highlight);
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -2,6 +2,7 @@
 // the in-place reorder.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -76,6 +77,40 @@ TEST_F(ReportListRows, RowsGoWhereTheyAreInsertedAndCellsOutsideAreRefused) {
     EXPECT_EQ(list_.header()->sectionSize(1), 140);  // the columns stay as they were
     list_.DeleteAllRows();
     EXPECT_EQ(list_.RowCount(), 0);
+}
+
+TEST_F(ReportListRows, AFillWidensColumnsForTheirTextsUnlessTheOperatorResizedThem) {
+    const QFontMetrics metrics = list_.fontMetrics();
+    const auto fits = [&](int column, const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text)) <
+               list_.header()->sectionSize(column);
+    };
+    const std::string address = "198.51.100.254:4661 (a long address)";
+    AddRow(address, "short", "1");
+    ASSERT_FALSE(fits(0, address));
+    QCoreApplication::processEvents();
+    // The first column shows the whole address, the others keep their template widths.
+    EXPECT_TRUE(fits(0, address));
+    EXPECT_EQ(list_.header()->sectionSize(1), 140);
+    EXPECT_EQ(list_.header()->sectionSize(2), 90);
+
+    // A heading wider than its column widens it too, even with no rows.
+    list_.DeleteAllRows();
+    const std::string heading = "A heading far wider than ninety pixels";
+    list_.InsertColumn(3, heading, ColumnAlign::kLeft, 30);
+    QCoreApplication::processEvents();
+    EXPECT_GE(list_.header()->sectionSize(3), list_.header()->sectionSizeHint(3));
+    EXPECT_GT(list_.header()->sectionSize(3), 30);
+
+    // Once the operator has set a column's width, later fills leave it alone.
+    list_.header()->resizeSection(1, 50);
+    EXPECT_TRUE(list_.ResizedByOperator(1));
+    EXPECT_FALSE(list_.ResizedByOperator(2));
+    const std::string name = "a name far too long for fifty pixels";
+    AddRow("1", name, "a users count far too long for ninety pixels");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list_.header()->sectionSize(1), 50);
+    EXPECT_TRUE(fits(2, list_.Cell(0, 2)));
 }
 
 TEST_F(ReportListRows, SelectionIsOfWholeRows) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QToolButton>
 #include <array>
@@ -23,6 +25,7 @@
 #include "platform/DialogBase.h"
 #include "platform/DialogMetrics.h"
 #include "platform/GroupFrame.h"
+#include "platform/NavigationBar.h"
 #include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/TemplateControls.h"
@@ -205,6 +208,51 @@ TEST_P(CaptionFitTest, EveryOtherDialogShowsItsCaptionsWhole) {
         ExpectNoOverlaps(&dialog);
         ExpectControlsInside(&dialog);
     }
+}
+
+// Under every style at hand (GTK only where its plugin is installed), no navigation caption
+// runs into the next item: it shows in the item's lines, or cut short with its text as tooltip.
+TEST_P(CaptionFitTest, NavigationCaptionsStayInTheirItemsUnderEveryStyle) {
+    const QString original = QApplication::style()->name();
+    for (const char* name : {"Fusion", "Windows", "gtk3"}) {
+        const QString styleName = QString::fromLatin1(name);
+        if (!QStyleFactory::keys().contains(styleName, Qt::CaseInsensitive)) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        QApplication::setStyle(styleName);
+        {
+            ServerExePath serverExe{test::SimDir::SimPath()};
+            MainDialog window(serverExe);
+            window.Create();
+            const NavigationBar& bar = *window.Bar();
+            for (int item = 0; item < bar.ItemCount(0); ++item) {
+                const QToolButton* button = bar.ItemButton(0, item);
+                const QString whole = ToQString(bar.ItemText(0, item));
+                const QStringList lines = bar.ShownCaption(0, item);
+                EXPECT_LE(lines.size(), 2) << whole.toStdString();
+                for (const QString& line : lines) {
+                    EXPECT_LE(button->fontMetrics().horizontalAdvance(line),
+                              bar.CaptionWidth(0, item))
+                        << line.toStdString();
+                }
+                if (lines.join(QLatin1Char(' ')) != whole.simplified()) {
+                    EXPECT_EQ(button->toolTip(), whole);
+                }
+            }
+            const QToolButton* header = bar.FolderButton(0);
+            if (bar.ShownFolderCaption(0) != header->text()) {
+                EXPECT_FALSE(header->toolTip().isEmpty());
+            }
+            for (int i = 0; i < MainDialog::kPageCount; ++i) {
+                SCOPED_TRACE("page " + std::to_string(i));
+                ExpectEveryCaptionShown(window.Page(i));
+                ExpectNoOverlaps(window.Page(i));
+            }
+            window.RequestClose();
+        }
+    }
+    QApplication::setStyle(original);
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguageLibrary, CaptionFitTest,

@@ -115,6 +115,22 @@ TEST(PageBaseTest, TitlePaintsTealTextOverACyanCopyOnePixelLowerCentred) {
     EXPECT_LT(teal.top, title.height() / 2);
 }
 
+TEST(PageBaseTest, OnADarkPaletteTheTitleIsDrawnInColoursThatRead) {
+    TitleLabel title;
+    title.setFont(TitleFont());
+    title.setText(QStringLiteral("HIH"));
+    title.resize(200, 40);
+    QPalette dark = title.palette();
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    title.setPalette(dark);
+    ASSERT_NE(title.TextColour(), TitleLabel::kTextColour);
+    QImage image(title.size(), QImage::Format_RGB32);
+    image.fill(QColor(53, 53, 53));
+    title.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_GT(SpanOf(image, title.TextColour()).count, 0);
+    EXPECT_EQ(SpanOf(image, TitleLabel::kTextColour).count, 0);
+}
+
 TEST(PageBaseTest, ShowAndHideTellThePageFirst) {
     QWidget host;
     host.resize(700, 700);

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -97,6 +98,12 @@ bool Save(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window remembers its place in the user's settings; pictures are taken at the size the
+    // program opens with, and leave the user's settings alone.
+    QTemporaryDir configHome;
+    if (configHome.isValid()) {
+        qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(tolvar::kApplicationTitle));
     if (argc != 2) {

@@ -1,0 +1,211 @@
+// The main window grows beyond its least size: the lists, the welcome box and the console output
+// use the room, the controls below them keep to the bottom edge, and the window comes back where
+// it closed.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "fixtures/TempDir.h"
+#include "fixtures/WidgetTestSupport.h"
+#include "platform/ControlFit.h"
+#include "platform/NavigationBar.h"
+#include "platform/RecordingPresenter.h"
+#include "platform/TemplateControls.h"
+#include "shell/MainDialog.h"
+#include "shell/PageBase.h"
+#include "shell/WindowPlacement.h"
+#include "shell/resources/ClientsPageIds.h"
+#include "shell/resources/ConsolePageIds.h"
+#include "shell/resources/KnownServersPageIds.h"
+#include "shell/resources/ServerPageIds.h"
+
+namespace tolvar {
+namespace {
+
+struct Growing {
+    int page;
+    int grower;
+    std::vector<int> bottomRow;  // controls that keep their distance to the bottom edge
+};
+
+const std::vector<Growing>& GrowingPages() {
+    static const std::vector<Growing> kPages = {
+        {0,
+         server_page::kIdWelcome,
+         {server_page::kIdExit, server_page::kIdStop, server_page::kIdStart,
+          server_page::kIdEndedBar, server_page::kIdShowConsole}},
+        {2,
+         clients_page::kIdList,
+         {clients_page::kIdMessage, clients_page::kIdLimit, clients_page::kIdCount,
+          clients_page::kIdRange, clients_page::kIdRangeText, clients_page::kIdRefresh}},
+        {3,
+         known_servers_page::kIdList,
+         {known_servers_page::kIdRefresh, known_servers_page::kIdWorkingOnly,
+          known_servers_page::kIdTotalUsers, known_servers_page::kIdFiles}},
+        {MainDialog::kConsolePage,
+         console_page::kIdOutput,
+         {console_page::kIdAutoRestart, console_page::kIdCommand, console_page::kIdSend,
+          console_page::kIdFind, console_page::kIdSaveAs}},
+    };
+    return kPages;
+}
+
+bool Nested(const QWidget* a, const QWidget* b) {
+    const QRect placeA = TemplatePlace(a).value_or(QRect());
+    const QRect placeB = TemplatePlace(b).value_or(QRect());
+    return placeA.contains(placeB) || placeB.contains(placeA);
+}
+
+void ExpectLaidOut(const QWidget* page) {
+    std::vector<QWidget*> visible;
+    for (QWidget* control : TemplateControls(page)) {
+        if (!control->isHidden()) {
+            visible.push_back(control);
+            EXPECT_TRUE(page->rect().contains(control->geometry()))
+                << "control " << ControlId(control).value_or(0) << " outside";
+        }
+    }
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        for (std::size_t j = i + 1; j < visible.size(); ++j) {
+            EXPECT_FALSE(visible[i]->geometry().intersects(visible[j]->geometry()) &&
+                         !Nested(visible[i], visible[j]))
+                << "controls " << ControlId(visible[i]).value_or(0) << " and "
+                << ControlId(visible[j]).value_or(0) << " overlap";
+        }
+    }
+}
+
+class WindowResizeTest : public ::testing::Test {
+  protected:
+    test::TempDir dir_;
+    test::CurrentDir inDir_{dir_.Path()};
+    test::ScopedLocalizer localizer_{false};
+    ServerExePath serverExe_{test::SimDir::SimPath()};
+    // The Server page finds no eserver in the empty folder and says so.
+    RecordingPresenter boxes_;
+};
+
+TEST_F(WindowResizeTest, AtOneAndAHalfTimesTheLeastSizeThePagesUseTheRoom) {
+    MainDialog window(serverExe_);
+    window.Create();
+    const QSize least = window.minimumSize();
+    EXPECT_EQ(window.size(), least);
+    EXPECT_GT(window.maximumSize().width(), least.width());
+    struct Before {
+        QRect grower;
+        std::vector<int> bottomGaps;
+    };
+    std::vector<Before> before;
+    for (const Growing& entry : GrowingPages()) {
+        const PageBase* page = window.Page(entry.page);
+        Before place{page->Item(entry.grower)->geometry(), {}};
+        for (const int id : entry.bottomRow) {
+            place.bottomGaps.push_back(page->height() - page->Item(id)->geometry().bottom());
+        }
+        before.push_back(place);
+    }
+
+    // A hidden window learns of its size when it is shown.
+    ASSERT_TRUE(test::ShowActive(window));
+    window.resize(least * 3 / 2);
+    test::RunQueuedEvents();
+    ASSERT_EQ(window.size(), least * 3 / 2);
+    EXPECT_EQ(window.Bar()->height(), window.height());
+    for (int i = 0; i < MainDialog::kPageCount; ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        const PageBase* page = window.Page(i);
+        EXPECT_TRUE(window.rect().contains(page->geometry()));
+        EXPECT_GT(page->width(), least.width() / 2);
+        ExpectLaidOut(page);
+    }
+    for (std::size_t k = 0; k < GrowingPages().size(); ++k) {
+        const Growing& entry = GrowingPages()[k];
+        SCOPED_TRACE("growing page " + std::to_string(entry.page));
+        const PageBase* page = window.Page(entry.page);
+        const QRect grower = page->Item(entry.grower)->geometry();
+        EXPECT_EQ(grower.topLeft(), before[k].grower.topLeft());
+        EXPECT_EQ(grower.size() - before[k].grower.size(), least * 3 / 2 - least);
+        for (std::size_t b = 0; b < entry.bottomRow.size(); ++b) {
+            EXPECT_EQ(page->height() - page->Item(entry.bottomRow[b])->geometry().bottom(),
+                      before[k].bottomGaps[b])
+                << "control " << entry.bottomRow[b];
+        }
+    }
+
+    // Back to the least size: the first layout again.
+    window.resize(least);
+    test::RunQueuedEvents();
+    for (std::size_t k = 0; k < GrowingPages().size(); ++k) {
+        const Growing& entry = GrowingPages()[k];
+        EXPECT_EQ(window.Page(entry.page)->Item(entry.grower)->geometry(), before[k].grower);
+    }
+    window.RequestClose();
+}
+
+TEST_F(WindowResizeTest, TheWindowComesBackWhereItClosed) {
+    const QRect place(40, 30, 0, 0);
+    QSize size;
+    {
+        MainDialog window(serverExe_);
+        window.Create();
+        ASSERT_TRUE(test::ShowActive(window));
+        size = window.minimumSize() + QSize(60, 40);
+        window.setGeometry(QRect(place.topLeft(), size));
+        test::RunQueuedEvents();
+        window.RequestClose();
+    }
+    const std::optional<WindowPlacement> saved = WindowPlacement::Load();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(saved->maximized);
+    {
+        MainDialog window(serverExe_);
+        window.Create();
+        EXPECT_EQ(window.geometry(), QRect(place.topLeft(), size));
+        EXPECT_FALSE(window.windowState().testFlag(Qt::WindowMaximized));
+        window.RequestClose();
+    }
+
+    // Maximized is restored; a place no screen shows any more is not, and neither is a size
+    // below the least one.
+    WindowPlacement maximized{QRect(place.topLeft(), QSize(100, 80)), true};
+    ASSERT_TRUE(maximized.Save());
+    {
+        MainDialog window(serverExe_);
+        window.Create();
+        EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_EQ(window.size(), window.minimumSize());
+        window.setWindowState(Qt::WindowNoState);
+        window.RequestClose();
+    }
+    ASSERT_TRUE((WindowPlacement{QRect(20000, 20000, 800, 600), false}.Save()));
+    MainDialog window(serverExe_);
+    window.Create();
+    EXPECT_NE(window.pos(), QPoint(20000, 20000));
+    window.RequestClose();
+}
+
+TEST(WindowPlacementTest, ATitleStripOnAScreenCountsAsShown) {
+    const std::vector<QRect> screens = {QRect(0, 0, 1000, 800), QRect(1000, 0, 1000, 800)};
+    struct Case {
+        QRect normal;
+        bool shows;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 500, 400), true},
+        {QRect(1800, 700, 500, 400), true},   // partly on the second screen
+        {QRect(1980, 100, 500, 400), false},  // only a sliver of the title is on a screen
+        {QRect(100, -30, 500, 400), false},   // the title strip above every screen
+        {QRect(100, 900, 500, 400), false},
+    };
+    for (const Case& entry : cases) {
+        EXPECT_EQ((WindowPlacement{entry.normal, false}.ShowsOn(screens)), entry.shows)
+            << entry.normal.x() << "," << entry.normal.y();
+    }
+}
+
+}  // namespace
+}  // namespace tolvar
