@@ -8,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/OpenErrorText.h"
 #include "platform/QtText.h"
+#include "views/TitleColours.h"
 
 namespace tolvar {
 namespace {
@@ -74,9 +75,17 @@ QColor LinkLabel::TextColour() const {
 void LinkLabel::TakeColours() {
     // The hover colour is the desktop's highlight, read as the label is made, like the others.
     const QPalette colours = parentWidget() != nullptr ? parentWidget()->palette() : palette();
-    const bool dark = IsDark(colours.color(QPalette::Window));
-    linkColour_ = dark ? kDarkLinkColour : kLinkColour;
-    visitedColour_ = dark ? kDarkVisitedColour : kVisitedColour;
+    const QColor window = colours.color(QPalette::Window);
+    const bool dark = IsDark(window);
+    // The web's colours, or their lighter kin on a dark window, each made to keep the contrast
+    // that ordinary text needs with the window of the palette in use.
+    const auto readable = [&window](const QColor& colour) {
+        const Rgb shown = ReadableOn(Rgb{colour.red(), colour.green(), colour.blue()},
+                                     Rgb{window.red(), window.green(), window.blue()});
+        return QColor(shown.red, shown.green, shown.blue);
+    };
+    linkColour_ = readable(dark ? kDarkLinkColour : kLinkColour);
+    visitedColour_ = readable(dark ? kDarkVisitedColour : kVisitedColour);
     hoverColour_ = colours.color(QPalette::Highlight);
     Recolour();
 }

@@ -51,6 +51,15 @@ double ContrastRatio(const Rgb& first, const Rgb& second) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+Rgb ReadableOn(const Rgb& colour, const Rgb& window) {
+    if (ContrastRatio(colour, window) >= kTitleMinimumContrast) {
+        return colour;
+    }
+    const Rgb target =
+        ContrastRatio(kWhite, window) >= ContrastRatio(kBlack, window) ? kWhite : kBlack;
+    return Readable(colour, window, target);
+}
+
 TitleColours TitleColoursFor(const Rgb& window) {
     if (ContrastRatio(kTemplateText, window) >= kTitleMinimumContrast) {
         return TitleColours{kTemplateText, kTemplateEdge};

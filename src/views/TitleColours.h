@@ -31,4 +31,8 @@ double ContrastRatio(const Rgb& first, const Rgb& second);
 // the window contrasts more with, just far enough to reach the minimum contrast.
 TitleColours TitleColoursFor(const Rgb& window);
 
+// `colour` where it reaches the minimum contrast with `window`, else moved toward white or
+// black, whichever the window contrasts more with, just far enough: for link texts.
+Rgb ReadableOn(const Rgb& colour, const Rgb& window);
+
 }  // namespace tolvar

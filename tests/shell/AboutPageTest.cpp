@@ -25,6 +25,7 @@
 #include "shell/AboutPage.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
+#include "views/TitleColours.h"
 
 namespace tolvar {
 namespace {
@@ -221,6 +222,25 @@ TEST_F(LinkLabelTest, HoverLightsInTheHighlightAndLeavingGivesTheStateColourBack
     EXPECT_EQ(Shown(), link_->HoverColour());
     Leave();
     EXPECT_EQ(Shown(), QColor(85, 26, 139));
+}
+
+TEST_F(LinkLabelTest, TheLinkColoursReadOnEveryWindow) {
+    for (const QColor& background :
+         {QColor(255, 255, 255), QColor(239, 239, 239), QColor(128, 128, 128), QColor(96, 96, 120),
+          QColor(30, 30, 30), QColor(0, 0, 0)}) {
+        SCOPED_TRACE(ToStdString(background.name()));
+        QWidget window;
+        QPalette colours = window.palette();
+        colours.setColor(QPalette::Window, background);
+        window.setPalette(colours);
+        LinkLabel link(&window);
+        const Rgb behind{background.red(), background.green(), background.blue()};
+        for (const QColor& text : {link.LinkColour(), link.VisitedColour()}) {
+            EXPECT_GE(ContrastRatio(Rgb{text.red(), text.green(), text.blue()}, behind),
+                      kTitleMinimumContrast)
+                << ToStdString(text.name());
+        }
+    }
 }
 
 TEST_F(LinkLabelTest, OnADarkWindowTheColoursAreLighter) {
