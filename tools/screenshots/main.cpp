@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +84,27 @@ bool FetchServerList() {
     }
     reply->deleteLater();
     return ok;
+}
+
+// A dark palette of the kind dark desktop themes use.
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(55, 55, 60));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(60, 120, 200));
+    dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
+    }
+    return dark;
 }
 
 bool Save(QWidget& window, const QString& path) {
@@ -192,6 +215,32 @@ int main(int argc, char** argv) {
             }
             dialog.hide();
         }
+
+        // The clients page with the room of a maximized window. Without a window manager
+        // (the virtual display) nobody maximizes, so the window takes the screen's room itself.
+        const QSize normal = window.size();
+        window.showMaximized();
+        QTest::qWait(300);
+        if (window.screen() != nullptr && window.size() == normal) {
+            window.showNormal();
+            window.resize(window.screen()->availableGeometry().size() * 3 / 4);
+            QTest::qWait(300);
+        }
+        window.ShowPage(2);
+        window.Bar()->SetHighlightedItem(2);
+        ok = Save(window, output + QStringLiteral("/page-3-clients-maximized.png")) && ok;
+        window.showNormal();
+        window.resize(normal);
+        QTest::qWait(300);
+
+        // The Server page under a dark palette, as a dark desktop theme gives it.
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(DarkPalette());
+        window.ShowPage(0);
+        window.Bar()->SetHighlightedItem(0);
+        ok = Save(window, output + QStringLiteral("/page-1-server-dark.png")) && ok;
+        QApplication::setPalette(light);
+
         window.ShowPage(0);
         window.RequestClose();
     }
