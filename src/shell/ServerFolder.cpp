@@ -22,7 +22,7 @@ std::string ConfigDirectory(const std::string& configDirectory) {
         return configDirectory;
     }
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative path.
+    // Only an absolute XDG_CONFIG_HOME names the folder; a relative one counts as unset.
     if (xdg != nullptr && xdg[0] == '/') {
         return xdg;
     }

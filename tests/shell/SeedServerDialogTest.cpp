@@ -42,9 +42,9 @@ using ::testing::IsEmpty;
 constexpr char kListText[] =
     "<script>\r\n"
     "add('192.0.2.10','4661','alpha','Fast line','1')\r\n"
-    "add('10.0.0.2','10000','Charlie','slow','2')\r\n"
+    "add('198.51.100.2','10000','Charlie','slow','2')\r\n"
     "add('192.0.2.9',' 4661','bravo','Medium','3')\r\n"
-    "add('9.1.1.1','port','delta','ALPHA desc','4')\r\n";
+    "add('192.0.2.1','port','delta','ALPHA desc','4')\r\n";
 
 constexpr char kEmptyMessage[] =
     "There couldn't be found any servers.\nDownload a new list or go to site.test to get a new "
@@ -118,7 +118,8 @@ TEST_F(SeedServerDialogTest, FillsFromTheListInFileOrderAfterTheLibrarysBox) {
                   headings[column]);
         EXPECT_EQ(list->header()->sectionSize(column), widths[column]);
     }
-    EXPECT_THAT(Column(dialog, 0), ElementsAre("192.0.2.10", "10.0.0.2", "192.0.2.9", "9.1.1.1"));
+    EXPECT_THAT(Column(dialog, 0),
+                ElementsAre("192.0.2.10", "198.51.100.2", "192.0.2.9", "192.0.2.1"));
     EXPECT_THAT(Column(dialog, 1), ElementsAre("4661", "10000", " 4661", "port"));
     EXPECT_THAT(Column(dialog, 3), ElementsAre("Fast line", "slow", "Medium", "ALPHA desc"));
     EXPECT_TRUE(list->FullRowSelect());
@@ -136,15 +137,15 @@ TEST_F(SeedServerDialogTest, EveryHeadingSortsAscendingByItsRule) {
     };
     const Case cases[] = {
         // By the four octets, the first most significant.
-        {0, {"9.1.1.1", "10.0.0.2", "192.0.2.9", "192.0.2.10"}},
+        {0, {"192.0.2.1", "192.0.2.9", "192.0.2.10", "198.51.100.2"}},
         // As text: " 4661" first (the blank), "10000" before "4661".
-        {1, {"192.0.2.9", "10.0.0.2", "192.0.2.10", "9.1.1.1"}},
+        {1, {"192.0.2.9", "198.51.100.2", "192.0.2.10", "192.0.2.1"}},
         // Without regard to case.
-        {2, {"192.0.2.10", "192.0.2.9", "10.0.0.2", "9.1.1.1"}},
-        {3, {"9.1.1.1", "192.0.2.10", "192.0.2.9", "10.0.0.2"}},
+        {2, {"192.0.2.10", "192.0.2.9", "198.51.100.2", "192.0.2.1"}},
+        {3, {"192.0.2.1", "192.0.2.10", "192.0.2.9", "198.51.100.2"}},
         // A second click sorts ascending again.
-        {3, {"9.1.1.1", "192.0.2.10", "192.0.2.9", "10.0.0.2"}},
-        {0, {"9.1.1.1", "10.0.0.2", "192.0.2.9", "192.0.2.10"}},
+        {3, {"192.0.2.1", "192.0.2.10", "192.0.2.9", "198.51.100.2"}},
+        {0, {"192.0.2.1", "192.0.2.9", "192.0.2.10", "198.51.100.2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -159,7 +160,7 @@ TEST_F(SeedServerDialogTest, SelectNeedsARowAndReturnsItsAddressAndAtoiPort) {
         const char* address;
         int port;
     };
-    const Case cases[] = {{"192.0.2.9", 4661}, {"9.1.1.1", 0}, {"10.0.0.2", 10000}};
+    const Case cases[] = {{"192.0.2.9", 4661}, {"192.0.2.1", 0}, {"198.51.100.2", 10000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         boxes_.Clear();
