@@ -58,12 +58,34 @@ QStringList CaptionLines(const QString& text, const QFont& font, int width, int 
     return lines;
 }
 
+// A button whose caption may be shown cut short: its tooltip follows every change of size, font
+// or style, which may cut the caption or give it room.
+class CutCaptionButton : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+    // The whole caption as tooltip while it is shown cut short; none otherwise.
+    virtual void UpdateToolTip() {}
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        UpdateToolTip();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            UpdateToolTip();
+        }
+    }
+};
+
 // One item: a flat tool button with the large icon centred above its text. The button gives
 // keyboard use and the accessible name and state; only its look is ours, so that the clicked
 // item stands out in every style and the text may wrap under the icon.
-class NavigationItem : public QToolButton {
+class NavigationItem : public CutCaptionButton {
   public:
-    explicit NavigationItem(QWidget* parent) : QToolButton(parent) {
+    explicit NavigationItem(QWidget* parent) : CutCaptionButton(parent) {
         setCheckable(true);
         setAutoRaise(true);
         setAttribute(Qt::WA_Hover);
@@ -84,8 +106,7 @@ class NavigationItem : public QToolButton {
     }
     int TextWidth() const { return TextRect().width(); }
 
-    // A caption shown cut short has its whole text as tooltip.
-    void UpdateToolTip() {
+    void UpdateToolTip() override {
         const QString whole = ToQString(Unescaped(text()));
         const bool cut = ShownLines().join(QLatin1Char(' ')) != whole.simplified();
         setToolTip(cut ? whole : QString());
@@ -94,18 +115,6 @@ class NavigationItem : public QToolButton {
   protected:
     // A click leaves the checked state alone: it shows the bar's highlight, which the bar sets.
     void nextCheckState() override {}
-
-    void resizeEvent(QResizeEvent* event) override {
-        QToolButton::resizeEvent(event);
-        UpdateToolTip();
-    }
-
-    void changeEvent(QEvent* event) override {
-        QToolButton::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-            UpdateToolTip();
-        }
-    }
 
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
@@ -166,9 +175,9 @@ class NavigationItem : public QToolButton {
 
 // A folder's header button: its text elided where the bar is too narrow for it, in any style,
 // with the whole text as tooltip.
-class FolderHeader : public QToolButton {
+class FolderHeader : public CutCaptionButton {
   public:
-    explicit FolderHeader(QWidget* parent) : QToolButton(parent) {}
+    explicit FolderHeader(QWidget* parent) : CutCaptionButton(parent) {}
 
     // The bar may be narrower than the text: the text is elided then.
     QSize minimumSizeHint() const override { return {kIconSize, sizeHint().height()}; }
@@ -179,24 +188,12 @@ class FolderHeader : public QToolButton {
         return ShownText(option);
     }
 
-    void UpdateToolTip() {
+    void UpdateToolTip() override {
         const QString whole = ToQString(Unescaped(text()));
         setToolTip(ShownText() != text() ? whole : QString());
     }
 
   protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QToolButton::resizeEvent(event);
-        UpdateToolTip();
-    }
-
-    void changeEvent(QEvent* event) override {
-        QToolButton::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-            UpdateToolTip();
-        }
-    }
-
     void paintEvent(QPaintEvent* /*event*/) override {
         QStylePainter painter(this);
         QStyleOptionToolButton option;
