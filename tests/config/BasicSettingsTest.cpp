@@ -1,10 +1,8 @@
 #include "config/BasicSettings.h"
 
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "FileSizeLimit.h"
 #include "fixtures/Files.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/TempDir.h"
 
 namespace tolvar {
@@ -19,6 +18,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::Crlf;
+using test::InChildProcessWithoutPrivileges;
+using test::kNobody;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -400,30 +401,6 @@ TEST_F(BasicSettingsTest, AFileWithoutReadPermissionKeepsItsBytes) {
     EXPECT_EQ(result.pageMessage, kUnreadableIniMessage);
     ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
     EXPECT_EQ(ReadFile(path_), content);
-}
-
-// Root may write any file, so a read-only file proves something only to another user: as root,
-// the child takes the unprivileged user's ids before it runs `work`. The child's exit status is
-// what `work` returned, or 100 and up when the child could not be set up.
-constexpr uid_t kNobody = 65534;
-
-int InChildProcessWithoutPrivileges(const std::string& folder, const std::function<int()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(100);
-        }
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-            ::_exit(101);
-        }
-        ::_exit(work());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 TEST_F(BasicSettingsTest, AReadOnlyFileKeepsItsBytesAndTheSaveSaysWhy) {
