@@ -176,25 +176,31 @@ TEST_F(BasicSettingsTest, UnknownKeysAndSectionsStayInTheirPlaces) {
                                     "\n"));
 }
 
-TEST_F(BasicSettingsTest, AFileWithOnlyTheExecutableGivesEveryDefault) {
-    ServerSettings loaded = Example();  // every member differs from its default
-    WriteFile(path_, Crlf("[Control]\nserverExe=eserver-test.exe\n"));
-    ASSERT_TRUE(LoadBasicSettings(path_, loaded));
-    EXPECT_EQ(loaded.name, "Your server");
-    EXPECT_EQ(loaded.description, "a server");
-    EXPECT_TRUE(loaded.publicServer);
-    EXPECT_EQ(loaded.port, 4661);
-    EXPECT_EQ(loaded.seedAddress, "");
-    EXPECT_EQ(loaded.seedPort, 4661);
-    EXPECT_EQ(loaded.maxClients, 200);
-    EXPECT_EQ(loaded.welcomeMessage, "");
-    EXPECT_FALSE(loaded.stayConnected);
-    EXPECT_EQ(loaded.announcedAddress, "");
+// A first run has no file at all: the same defaults.
+TEST_F(BasicSettingsTest, AFileWithOnlyTheExecutableOrNoFileGivesEveryDefault) {
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "only the executable" : "no file");
+        std::filesystem::remove(path_);
+        if (file) {
+            WriteFile(path_, Crlf("[Control]\nserverExe=eserver-test.exe\n"));
+        }
+        ServerSettings loaded = Example();  // every member differs from its default
+        ASSERT_TRUE(LoadBasicSettings(path_, loaded));
+        EXPECT_EQ(loaded.name, "Your server");
+        EXPECT_EQ(loaded.description, "a server");
+        EXPECT_TRUE(loaded.publicServer);
+        EXPECT_EQ(loaded.port, 4661);
+        EXPECT_EQ(loaded.seedAddress, "");
+        EXPECT_EQ(loaded.seedPort, 4661);
+        EXPECT_EQ(loaded.maxClients, 200);
+        EXPECT_EQ(loaded.welcomeMessage, "");
+        EXPECT_FALSE(loaded.stayConnected);
+        EXPECT_EQ(loaded.announcedAddress, "");
+    }
 }
 
-TEST_F(BasicSettingsTest, AFailedLoadLeavesTheSettingsAsTheyWere) {
+TEST_F(BasicSettingsTest, AnUnreadableFileLeavesTheSettingsAsTheyWere) {
     ServerSettings settings = Example();
-    EXPECT_FALSE(LoadBasicSettings(path_, settings));
     std::filesystem::create_directory(path_);
     EXPECT_FALSE(LoadBasicSettings(path_, settings));
     EXPECT_EQ(settings, Example());
