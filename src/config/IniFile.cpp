@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "config/AtomicFileWrite.h"
+#include "config/OwnFile.h"
 #include "views/ReadNumber.h"
 
 namespace tolvar {
@@ -135,6 +136,10 @@ std::string IniFile::Serialize() const {
 
 bool IniFile::Save(int* error) const {
     return !RefusedAsUnreadable(error) && WriteFileAtomically(path_, Serialize(), error);
+}
+
+bool IniFile::SaveAsOwnFile(int* error) const {
+    return !RefusedAsUnreadable(error) && WriteOwnFile(path_, Serialize(), error);
 }
 
 bool IniFile::RefusedAsUnreadable(int* error) const {

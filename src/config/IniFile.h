@@ -33,6 +33,9 @@ class IniFile {
     // 0 after success; the read's error when the store is unreadable). A link at the path is
     // followed: where "tolvar.ini" lives is the operator's choice.
     bool Save(int* error = nullptr) const;
+    // The same for a file of the program's own (see OwnFile.h): a link at the path is replaced,
+    // not followed, and the file is the user's alone.
+    bool SaveAsOwnFile(int* error = nullptr) const;
 
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue);

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "config/IniFile.h"
+#include "config/OwnFile.h"
 #include "shell/ServerFolder.h"
 
 namespace tolvar {
@@ -60,14 +61,14 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::string& configDi
 bool WindowPlacement::Save(const std::string& configDirectory) const {
     const std::string file = File(configDirectory);
     const std::string folder = FolderOf(file);
-    if (file.empty() || !MakeDirectory(FolderOf(folder)) || !MakeDirectory(folder)) {
+    if (file.empty() || !MakeDirectory(FolderOf(folder)) || !MakeOwnFolder(folder)) {
         return false;
     }
     IniFile ini(file);
     return ini.SetInt(kSection, kX, normal.x()) && ini.SetInt(kSection, kY, normal.y()) &&
            ini.SetInt(kSection, kWidth, normal.width()) &&
            ini.SetInt(kSection, kHeight, normal.height()) &&
-           ini.SetInt(kSection, kMaximized, maximized ? 1 : 0) && ini.Save();
+           ini.SetInt(kSection, kMaximized, maximized ? 1 : 0) && ini.SaveAsOwnFile();
 }
 
 bool WindowPlacement::ShowsOn(const std::vector<QRect>& screens) const {
