@@ -118,7 +118,8 @@ AdvancedSettingsLoadResult LoadAdvancedSettings(const std::string& path,
                                                 AdvancedSettings& settings) {
     AdvancedSettingsLoadResult result;
     IniFile ini(path);
-    if (!ini.Load()) {
+    // A first run has no file yet: the keys' defaults, as for the basic settings.
+    if (!ini.Load() && ini.Unreadable()) {
         return result;
     }
     result.loaded = true;

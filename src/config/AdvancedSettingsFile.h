@@ -22,7 +22,9 @@ int ReadMinEVersion(const std::string& text);
 std::vector<std::string> ReadAdvancedSettings(IniFile& ini, AdvancedSettings& settings);
 
 struct AdvancedSettingsLoadResult {
-    bool loaded = false;  // false: the file is missing or unreadable, `settings` is unchanged
+    // false: the file is there but cannot be read, `settings` is unchanged; a missing file
+    // gives every key's default.
+    bool loaded = false;
     std::vector<std::string> messages;
 };
 

@@ -76,15 +76,19 @@ int FinalTarget(const std::string& path, std::string& target) {
     return ELOOP;
 }
 
-// Opens a new temporary beside the target. open() with O_EXCL and mode 0666 lets the umask
+// How the file at the path is treated: the operator's settings file, whose links lead to where
+// the operator keeps it, or one of the program's own files, which are the user's alone.
+enum class Kind { kSettings, kOwn };
+
+// Opens a new temporary beside the target. open() with O_EXCL and `mode` 0666 lets the umask
 // decide the bits of a brand-new file, as for any file the user's programs create.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
+int CreateTemporary(const std::string& target, mode_t mode, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = DirectoryOf(target) + "/" +
                    TemporaryName(NameOf(target), ::getpid(), counter.fetch_add(1), seed() % 100000);
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -100,24 +104,31 @@ void SyncDirectory(const std::string& directory) {
     }
 }
 
-int Replace(const std::string& path, const std::string& bytes) {
-    std::string target;
-    if (int error = FinalTarget(path, target); error != 0) {
-        return error;
+int Replace(const std::string& path, const std::string& bytes, Kind kind) {
+    std::string target = path;
+    if (kind == Kind::kSettings) {
+        if (int error = FinalTarget(path, target); error != 0) {
+            return error;
+        }
     }
     const std::string directory = DirectoryOf(target);
     // First, so that the room they took is free again before this save needs its own.
     RemoveStaleTemporaries(directory, NameOf(target));
 
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A link in the place of an own file is no file of the user's: it is replaced, whatever its
+    // target allows.
+    const bool exists = kind == Kind::kSettings
+                            ? ::stat(target.c_str(), &old) == 0
+                            : ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // The rename needs only the directory's write permission, so it would replace a file the
     // user has made read-only; the check is the one an open for writing would make.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         return errno;
     }
+    const mode_t ownMode = S_IRUSR | S_IWUSR;
     std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
+    const int fd = CreateTemporary(target, kind == Kind::kOwn ? ownMode : 0666, tempPath);
     if (fd < 0) {
         return errno;
     }
@@ -126,7 +137,10 @@ int Replace(const std::string& path, const std::string& bytes) {
     // file system the process number alone decides.
     ::flock(fd, LOCK_EX | LOCK_NB);
     int error = 0;
-    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    // An own file gets its bits whatever the umask and the old file's bits were.
+    if (kind == Kind::kOwn && ::fchmod(fd, ownMode) != 0) {
+        error = errno;
+    } else if (kind == Kind::kSettings && exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
         error = errno;
     }
     if (error == 0) {
@@ -152,7 +166,15 @@ int Replace(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, int* error) {
-    int failure = Replace(path, bytes);
+    int failure = Replace(path, bytes, Kind::kSettings);
+    if (error != nullptr) {
+        *error = failure;
+    }
+    return failure == 0;
+}
+
+bool WriteOwnFileAtomically(const std::string& path, const std::string& bytes, int* error) {
+    int failure = Replace(path, bytes, Kind::kOwn);
     if (error != nullptr) {
         *error = failure;
     }

@@ -14,4 +14,10 @@ namespace tolvar {
 // result is false and `error`, when given, holds the errno value of the cause; 0 after success.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, int* error = nullptr);
 
+// The same for a file of the program's own: a symbolic link at `path` is not followed but
+// replaced by the new file, so whatever it leads to stays as it is (or stays missing), and the
+// new file is readable and writable by the user alone (mode 0600), whatever the old one's bits.
+bool WriteOwnFileAtomically(const std::string& path, const std::string& bytes,
+                            int* error = nullptr);
+
 }  // namespace tolvar

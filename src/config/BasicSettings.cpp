@@ -123,7 +123,9 @@ void ReadBasicSettings(IniFile& ini, ServerSettings& settings) {
 
 bool LoadBasicSettings(const std::string& path, ServerSettings& settings) {
     IniFile ini(path);
-    if (!ini.Load()) {
+    // A first run has no file yet: the settings are the keys' defaults, which eserver would use
+    // as well, and the first save writes them.
+    if (!ini.Load() && ini.Unreadable()) {
         return false;
     }
     ReadBasicSettings(ini, settings);

@@ -17,8 +17,8 @@ inline constexpr char kUnreadableIniMessage[] =
 // Reads the basic settings from a store the caller has loaded. Missing keys take their defaults.
 void ReadBasicSettings(IniFile& ini, ServerSettings& settings);
 
-// Loads the file at `path` and reads the settings from it. False when the file is missing or
-// unreadable; `settings` then keeps what it holds.
+// Loads the file at `path` and reads the settings from it; a missing file gives every key's
+// default. False when the file is there but cannot be read; `settings` then keeps what it holds.
 bool LoadBasicSettings(const std::string& path, ServerSettings& settings);
 
 // Puts the basic settings and the server executable's name into the store, in the order the

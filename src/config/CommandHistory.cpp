@@ -1,15 +1,14 @@
 #include "config/CommandHistory.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <sstream>
 
-#include "config/AtomicFileWrite.h"
+#include "config/OwnFile.h"
 
 namespace tolvar {
 namespace {
+
+// Far more than the newest commands take; a larger file is not one this program wrote.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 bool IsOneLine(const std::string& text) {
     return text.find_first_of("\r\n") == std::string::npos;
@@ -20,7 +19,9 @@ bool IsOneLine(const std::string& text) {
 void CommandHistory::Load(const std::string& path) {
     entries_.clear();
     browsing_ = false;
-    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    ReadOwnFile(path, kMaxFileBytes, text);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && IsOneLine(line)) {
@@ -34,18 +35,12 @@ void CommandHistory::Load(const std::string& path) {
 }
 
 bool CommandHistory::Save(const std::string& path) const {
-    // The atomic write keeps the bits of an existing file, so a file made first with 0600 keeps
-    // them; one that exists already keeps whatever its owner gave it.
-    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (created >= 0) {
-        ::close(created);
-    }
     std::string text;
     for (const std::string& entry : entries_) {
         text += entry;
         text += '\n';
     }
-    return WriteFileAtomically(path, text);
+    return WriteOwnFile(path, text);
 }
 
 void CommandHistory::Add(const std::string& command) {

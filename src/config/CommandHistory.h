@@ -17,10 +17,11 @@ class CommandHistory {
     explicit CommandHistory(std::size_t max = kDefaultMax) : max_(max) {}
 
     // Reads the file: one command a line; empty lines and lines with a CR are skipped, only the
-    // newest `max` stay. A missing or unreadable file gives an empty history.
+    // newest `max` stay. A missing or unreadable file, and a link in its place, give an empty
+    // history; only its first MiB is read.
     void Load(const std::string& path);
-    // Writes the file atomically. A new file is readable by the user alone (mode 0600): the
-    // commands may hold messages to the clients.
+    // Writes the file atomically as one of the program's own files (OwnFile.h), readable by the
+    // user alone: the commands may hold messages to the clients.
     bool Save(const std::string& path) const;
 
     // A command that was sent. Empty texts, texts with a line break and a repeat of the newest

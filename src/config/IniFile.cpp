@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "config/AtomicFileWrite.h"
+#include "config/OwnFile.h"
 #include "views/ReadNumber.h"
 
 namespace tolvar {
@@ -30,10 +31,16 @@ bool HoldsLineBreakOrNul(const std::string& text) {
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& content) {
+// `error` gets the errno value of a failure to read a file that is there.
+ReadResult ReadWholeFile(const std::string& path, std::string& content, int& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+        // A plain file where a folder of the path should be: no file there either.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadResult::kMissing;
+        }
+        error = errno;
+        return ReadResult::kFailed;
     }
     char buffer[65536];
     for (;;) {
@@ -42,6 +49,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content) {
             continue;
         }
         if (got < 0) {
+            error = errno;
             ::close(fd);
             return ReadResult::kFailed;
         }
@@ -58,7 +66,10 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content) {
 
 bool IniFile::Load() {
     std::string content;
-    switch (ReadWholeFile(path_, content)) {
+    int error = 0;
+    const ReadResult result = ReadWholeFile(path_, content, error);
+    loadError_ = result == ReadResult::kFailed ? (error != 0 ? error : EIO) : 0;
+    switch (result) {
         case ReadResult::kMissing:
             return false;
         case ReadResult::kFailed:
@@ -124,7 +135,18 @@ std::string IniFile::Serialize() const {
 }
 
 bool IniFile::Save(int* error) const {
-    return WriteFileAtomically(path_, Serialize(), error);
+    return !RefusedAsUnreadable(error) && WriteFileAtomically(path_, Serialize(), error);
+}
+
+bool IniFile::SaveAsOwnFile(int* error) const {
+    return !RefusedAsUnreadable(error) && WriteOwnFile(path_, Serialize(), error);
+}
+
+bool IniFile::RefusedAsUnreadable(int* error) const {
+    if (Unreadable() && error != nullptr) {
+        *error = loadError_;
+    }
+    return Unreadable();
 }
 
 std::string IniFile::GetString(const std::string& section, const std::string& key,

@@ -20,13 +20,22 @@ class IniFile {
     void SetPath(std::string path) { path_ = std::move(path); }
     const std::string& Path() const { return path_; }
 
-    // Merges the file into the store. False when the file is missing (LastError untouched) or
-    // cannot be read ("Unable to open ini file."); the store is then unchanged.
+    // Merges the file into the store. False when the file is missing, also when a folder on its
+    // path is a plain file (LastError untouched), or cannot be read ("Unable to open ini
+    // file."); the store is then unchanged.
     bool Load();
+    // True when the latest Load found the file but could not read it. Such a store lacks the
+    // file's keys, which a save would lose, so saving refuses until a later Load reads the file
+    // or finds it gone.
+    bool Unreadable() const { return loadError_ != 0; }
     // Writes the whole store; returns whether the file now holds it. The old file stays byte for
     // byte when anything fails on the way, and `error`, when given, tells why (an errno value;
-    // 0 after success).
+    // 0 after success; the read's error when the store is unreadable). A link at the path is
+    // followed: where "tolvar.ini" lives is the operator's choice.
     bool Save(int* error = nullptr) const;
+    // The same for a file of the program's own (see OwnFile.h): a link at the path is replaced,
+    // not followed, and the file is the user's alone.
+    bool SaveAsOwnFile(int* error = nullptr) const;
 
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue);
@@ -59,11 +68,14 @@ class IniFile {
     int AddSection(const std::string& name);
     int AddKey(int section, const std::string& key);
     std::string Serialize() const;
+    // True, with the read's error in `error`, when the store must not be saved.
+    bool RefusedAsUnreadable(int* error) const;
 
     std::string path_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, int> sectionIndex_;
     std::string lastError_;
+    int loadError_ = 0;  // errno value of the latest Load that found the file but failed to read it
 };
 
 }  // namespace tolvar

@@ -5,7 +5,8 @@
 namespace tolvar {
 
 // The Server page's settings. The values here are the ones the page shows before "tolvar.ini"
-// was ever read; they remain only while the file cannot be loaded.
+// was ever read; they remain only while the file is there but cannot be read (a missing file
+// gives each key's default).
 struct ServerSettings {
     std::string name;
     std::string description;

@@ -16,9 +16,9 @@ SettingsSaveOutcome SaveSettingsFile(const std::string& path, SettingsSaveTold& 
                                      const std::function<void(IniFile&)>& write) {
     SettingsSaveOutcome outcome;
     IniFile ini(path);
-    // A fresh store has no error yet, so one after a failed load means the file is there but
-    // could not be read; a missing file leaves it empty and is written anew.
-    if (!ini.Load() && !ini.LastError().empty()) {
+    // A missing file leaves the store empty and is written anew.
+    ini.Load();
+    if (ini.Unreadable()) {
         outcome.fileUnreadable = true;
         told.writeFailure = 0;
         if (!told.unreadable) {

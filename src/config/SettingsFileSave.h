@@ -24,7 +24,8 @@ struct SettingsSaveOutcome {
 // Loads the file at `path`, lets `write` put the settings into it and saves it. A missing file is
 // written anew; an existing one that cannot be read is left untouched, since a file of our keys
 // alone would lose eserver's other settings. Either problem, and a failed write, gives a page
-// message the first time it comes.
+// message the first time it comes. Every change of "tolvar.ini" goes this way, so that each
+// problem is told alike.
 SettingsSaveOutcome SaveSettingsFile(const std::string& path, SettingsSaveTold& told,
                                      const std::function<void(IniFile&)>& write);
 

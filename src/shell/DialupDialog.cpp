@@ -1,7 +1,7 @@
 #include "shell/DialupDialog.h"
 
 #include "config/IniFile.h"
-#include "config/SaveFailureMessage.h"
+#include "config/SettingsFileSave.h"
 #include "netenv/DialPlan.h"
 #include "platform/MessageBoxes.h"
 #include "shell/TextLocalizer.h"
@@ -54,13 +54,13 @@ void DialupDialog::OnOk() {
     if (reading_) {
         return;
     }
-    IniFile ini(iniPath_);
-    ini.Load();
     const int selected = ComboSelection(kIdEntries);
-    ini.SetString(kControl, kEntryKey, selected >= 0 ? ComboItem(kIdEntries, selected) : "");
-    int error = 0;
-    if (!ini.Save(&error)) {
-        ApplicationBox(SaveFailureMessage(iniPath_, error));
+    const std::string entry = selected >= 0 ? ComboItem(kIdEntries, selected) : "";
+    SettingsSaveTold told;
+    const SettingsSaveOutcome outcome = SaveSettingsFile(
+        iniPath_, told, [&](IniFile& ini) { ini.SetString(kControl, kEntryKey, entry); });
+    if (!outcome.pageMessage.empty()) {
+        ApplicationBox(outcome.pageMessage);
     }
     EndDialog(kIdOk);
 }

@@ -315,10 +315,11 @@ void MainDialog::RestorePlacement() {
         screens.push_back(screen->availableGeometry());
     }
     // A screen that has gone since leaves the window where the window system puts it.
-    if (!placement->ShowsOn(screens)) {
+    const std::optional<QRect> place = placement->OnScreens(screens);
+    if (!place) {
         return;
     }
-    setGeometry(QRect(placement->normal.topLeft(), placement->normal.size().expandedTo(minimum_)));
+    setGeometry(QRect(place->topLeft(), place->size().expandedTo(minimum_)));
     if (placement->maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

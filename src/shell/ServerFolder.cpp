@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/IniFile.h"
+#include "config/OwnFile.h"
 #include "platform/FileSearch.h"
 #include "shell/ExecutableChoice.h"
 
@@ -62,12 +63,12 @@ std::string RememberedFolder(const std::string& configDirectory) {
 bool RememberFolder(const std::string& configDirectory, const std::string& folder) {
     const std::string base = ConfigDirectory(configDirectory);
     if (base.empty() || folder.empty() || !MakeDirectory(base) ||
-        !MakeDirectory(base + "/tolvar-control")) {
+        !MakeOwnFolder(base + "/tolvar-control")) {
         return false;
     }
     IniFile ini(LastRunFile(configDirectory));
     ini.Load();
-    return ini.SetString(kFolderSection, kFolderKey, folder) && ini.Save();
+    return ini.SetString(kFolderSection, kFolderKey, folder) && ini.SaveAsOwnFile();
 }
 
 std::string CurrentFolder() {

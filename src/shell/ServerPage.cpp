@@ -2,7 +2,7 @@
 
 #include "Velidex/Velidex.h"
 #include "config/IniFile.h"
-#include "config/SaveFailureMessage.h"
+#include "config/SettingsFileSave.h"
 #include "console/ServerSession.h"
 #include "netenv/AddressCheckInterval.h"
 #include "netenv/AddressDetection.h"
@@ -393,12 +393,11 @@ void ServerPage::StopAddressWatch() {
 
 void ServerPage::TakeAddress(const std::string& address) {
     SetItemText(kIdLocalIp, address);
-    IniFile ini(kIniPath);
-    ini.Load();
-    ini.SetString("server", "thisIP", address);
-    int error = 0;
-    if (!ini.Save(&error)) {
-        PageBox(this, SaveFailureMessage(kIniPath, error));
+    // Told like the page's own saves, and only once with them while the cause lasts.
+    const SettingsSaveOutcome outcome = SaveSettingsFile(
+        kIniPath, saveState_, [&](IniFile& ini) { ini.SetString("server", "thisIP", address); });
+    if (!outcome.pageMessage.empty()) {
+        PageBox(this, outcome.pageMessage);
     }
 }
 

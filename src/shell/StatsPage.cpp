@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/IniFile.h"
+#include "config/StatsCsvFile.h"
 #include "console/ServerSession.h"
 #include "platform/DataExchange.h"
 #include "platform/QtText.h"
@@ -13,7 +14,6 @@
 #include "shell/resources/StatsPageIds.h"
 #include "views/FormatUptime.h"
 #include "views/ParseGAnswer.h"
-#include "views/StatsCsv.h"
 #include "views/StatsTimerTick.h"
 
 namespace tolvar {

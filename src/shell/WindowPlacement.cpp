@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "config/IniFile.h"
+#include "config/OwnFile.h"
 #include "shell/ServerFolder.h"
 
 namespace tolvar {
@@ -20,6 +22,42 @@ constexpr char kMaximized[] = "maximized";
 // A title strip this tall and this much of its width must be on a screen to grab it.
 constexpr int kTitleStrip = 24;
 constexpr int kGrabWidth = 64;
+// Beyond any screen there is, and small enough that a place plus a size cannot overflow: the
+// largest widget Qt makes.
+constexpr int kLargest = 16777215;
+
+// A whole number as the file holds it, an optional minus and decimal digits and nothing else;
+// none for anything else, such as "10px", or for a number beyond `limit` either way.
+std::optional<int> WholeNumber(const std::string& text, int limit) {
+    std::size_t at = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (at == text.size() || text.size() - at > 10) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[at] - '0');
+    }
+    if (text[0] == '-') {
+        value = -value;
+    }
+    if (value < -static_cast<long long>(limit) || value > limit) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+// How much of the title strip a screen shows, as the mouse would find it; 0 when too little.
+long long TitleShown(const QRect& normal, const QRect& screen) {
+    const QRect title(normal.x(), normal.y(), normal.width(), kTitleStrip);
+    const QRect visible = screen.intersected(title);
+    if (visible.width() < std::min(kGrabWidth, normal.width()) || visible.height() <= 0) {
+        return 0;
+    }
+    return static_cast<long long>(visible.width()) * visible.height();
+}
 
 std::string FolderOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
@@ -47,38 +85,63 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::string& configDi
     if (!ini.Load()) {
         return std::nullopt;
     }
-    WindowPlacement placement;
-    placement.normal = QRect(ini.GetInt(kSection, kX, "0"), ini.GetInt(kSection, kY, "0"),
-                             ini.GetInt(kSection, kWidth, "0"), ini.GetInt(kSection, kHeight, "0"));
-    placement.maximized = ini.GetInt(kSection, kMaximized, "0") != 0;
-    if (placement.normal.width() <= 0 || placement.normal.height() <= 0) {
+    const auto read = [&ini](const char* key, int limit) {
+        return WholeNumber(ini.GetString(kSection, key, "0"), limit);
+    };
+    const std::optional<int> x = read(kX, kLargest);
+    const std::optional<int> y = read(kY, kLargest);
+    const std::optional<int> width = read(kWidth, INT_MAX);
+    const std::optional<int> height = read(kHeight, INT_MAX);
+    const std::optional<int> maximized = read(kMaximized, 1);
+    if (!x || !y || !width || !height || !maximized || *width <= 0 || *height <= 0 ||
+        *maximized < 0) {
         return std::nullopt;
     }
+    WindowPlacement placement;
+    placement.normal = QRect(*x, *y, std::min(*width, kLargest), std::min(*height, kLargest));
+    placement.maximized = *maximized != 0;
     return placement;
 }
 
 bool WindowPlacement::Save(const std::string& configDirectory) const {
     const std::string file = File(configDirectory);
     const std::string folder = FolderOf(file);
-    if (file.empty() || !MakeDirectory(FolderOf(folder)) || !MakeDirectory(folder)) {
+    if (file.empty() || !MakeDirectory(FolderOf(folder)) || !MakeOwnFolder(folder)) {
         return false;
     }
     IniFile ini(file);
     return ini.SetInt(kSection, kX, normal.x()) && ini.SetInt(kSection, kY, normal.y()) &&
            ini.SetInt(kSection, kWidth, normal.width()) &&
            ini.SetInt(kSection, kHeight, normal.height()) &&
-           ini.SetInt(kSection, kMaximized, maximized ? 1 : 0) && ini.Save();
+           ini.SetInt(kSection, kMaximized, maximized ? 1 : 0) && ini.SaveAsOwnFile();
 }
 
 bool WindowPlacement::ShowsOn(const std::vector<QRect>& screens) const {
-    const QRect title(normal.x(), normal.y(), normal.width(), kTitleStrip);
+    return OnScreens(screens).has_value();
+}
+
+std::optional<QRect> WindowPlacement::OnScreens(const std::vector<QRect>& screens) const {
+    const QRect* best = nullptr;
+    long long shown = 0;
     for (const QRect& screen : screens) {
-        const QRect visible = screen.intersected(title);
-        if (visible.width() >= std::min(kGrabWidth, normal.width()) && visible.height() > 0) {
-            return true;
+        if (const long long area = TitleShown(normal, screen); area > shown) {
+            shown = area;
+            best = &screen;
         }
     }
-    return false;
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    QRect place = normal;
+    if (place.width() > best->width()) {
+        place.setLeft(best->left());
+        place.setWidth(best->width());
+    }
+    if (place.height() > best->height()) {
+        place.setTop(best->top());
+        place.setHeight(best->height());
+    }
+    return place;
 }
 
 }  // namespace tolvar

@@ -16,12 +16,18 @@ struct WindowPlacement {
 
     // The file; `configDirectory`, when not empty, stands for $XDG_CONFIG_HOME.
     static std::string File(const std::string& configDirectory = {});
-    // The remembered placement; none when the file is missing or holds no usable size.
+    // The remembered placement; none when the file is missing or damaged: a value that is no
+    // whole number, a size of 0 or less, a place farther out than any screen reaches. A size
+    // larger than any screen is kept (at most the largest widget), for OnScreens to cut.
     static std::optional<WindowPlacement> Load(const std::string& configDirectory = {});
     bool Save(const std::string& configDirectory = {}) const;
     // Whether the title strip of the normal geometry shows on one of these screen areas, so the
     // operator can still reach the window with the mouse.
     bool ShowsOn(const std::vector<QRect>& screens) const;
+    // The normal geometry for these screen areas: on the screen that shows most of its title
+    // strip, cut to that screen where it is wider or taller (and then at its edge); none when no
+    // screen shows the title strip.
+    std::optional<QRect> OnScreens(const std::vector<QRect>& screens) const;
 };
 
 }  // namespace tolvar

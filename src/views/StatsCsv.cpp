@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <optional>
 
 namespace tolvar {
@@ -32,20 +31,6 @@ std::string StatsCsvHeader() {
 std::string StatsCsvLine(const StatsSample& sample) {
     return UtcText(sample.time) + "," + Field(sample.clients) + "," + Field(sample.servers) + "," +
            Field(sample.files) + "\n";
-}
-
-bool AppendStatsCsv(const std::string& path, const StatsSample& sample) {
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file) {
-        return false;
-    }
-    file.seekp(0, std::ios::end);
-    if (file.tellp() == std::streampos(0)) {
-        file << StatsCsvHeader();
-    }
-    file << StatsCsvLine(sample);
-    file.flush();
-    return static_cast<bool>(file);
 }
 
 }  // namespace tolvar

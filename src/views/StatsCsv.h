@@ -12,9 +12,4 @@ namespace tolvar {
 std::string StatsCsvHeader();
 std::string StatsCsvLine(const StatsSample& sample);
 
-// Appends the sample's line to the file at `path`, with the heading first when the file is new
-// or empty, so that the lines of several runs gather in one file. False when it cannot be
-// written.
-bool AppendStatsCsv(const std::string& path, const StatsSample& sample);
-
 }  // namespace tolvar

@@ -190,11 +190,24 @@ TEST_F(AdvancedSettingsTest, AFileWithoutTheKeysGivesTheDefaultsAndKeepsTheCache
     EXPECT_EQ(settings, expected);
 }
 
-TEST_F(AdvancedSettingsTest, AMissingOrUnreadableFileChangesNothing) {
+// A first run has no file: the keys' defaults, the processor's proposal kept.
+TEST_F(AdvancedSettingsTest, AMissingFileGivesTheDefaultsAndAnUnreadableOneChangesNothing) {
     AdvancedSettings settings;
     settings.minVersion = 77;
+    settings.cacheLine = 64;
+    settings.l1CacheSize = 128;
     const AdvancedSettings before = settings;
-    EXPECT_FALSE(LoadAdvancedSettings(path_, settings).loaded);
+    const AdvancedSettingsLoadResult missing = LoadAdvancedSettings(path_, settings);
+    EXPECT_TRUE(missing.loaded);
+    EXPECT_THAT(missing.messages, IsEmpty());
+    AdvancedSettings defaults;
+    defaults.cacheLine = 64;
+    defaults.l1CacheSize = 128;
+    defaults.l1Choice = 3;
+    defaults.keywordSearch = true;  // the file's default differs from the fresh page's
+    EXPECT_EQ(settings, defaults);
+
+    settings = before;
     std::filesystem::create_directory(path_);
     const AdvancedSettingsLoadResult result = LoadAdvancedSettings(path_, settings);
     EXPECT_FALSE(result.loaded);

@@ -1,10 +1,8 @@
 #include "config/BasicSettings.h"
 
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "FileSizeLimit.h"
 #include "fixtures/Files.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/TempDir.h"
 
 namespace tolvar {
@@ -19,6 +18,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::Crlf;
+using test::InChildProcessWithoutPrivileges;
+using test::kNobody;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -175,25 +176,31 @@ TEST_F(BasicSettingsTest, UnknownKeysAndSectionsStayInTheirPlaces) {
                                     "\n"));
 }
 
-TEST_F(BasicSettingsTest, AFileWithOnlyTheExecutableGivesEveryDefault) {
-    ServerSettings loaded = Example();  // every member differs from its default
-    WriteFile(path_, Crlf("[Control]\nserverExe=eserver-test.exe\n"));
-    ASSERT_TRUE(LoadBasicSettings(path_, loaded));
-    EXPECT_EQ(loaded.name, "Your server");
-    EXPECT_EQ(loaded.description, "a server");
-    EXPECT_TRUE(loaded.publicServer);
-    EXPECT_EQ(loaded.port, 4661);
-    EXPECT_EQ(loaded.seedAddress, "");
-    EXPECT_EQ(loaded.seedPort, 4661);
-    EXPECT_EQ(loaded.maxClients, 200);
-    EXPECT_EQ(loaded.welcomeMessage, "");
-    EXPECT_FALSE(loaded.stayConnected);
-    EXPECT_EQ(loaded.announcedAddress, "");
+// A first run has no file at all: the same defaults.
+TEST_F(BasicSettingsTest, AFileWithOnlyTheExecutableOrNoFileGivesEveryDefault) {
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "only the executable" : "no file");
+        std::filesystem::remove(path_);
+        if (file) {
+            WriteFile(path_, Crlf("[Control]\nserverExe=eserver-test.exe\n"));
+        }
+        ServerSettings loaded = Example();  // every member differs from its default
+        ASSERT_TRUE(LoadBasicSettings(path_, loaded));
+        EXPECT_EQ(loaded.name, "Your server");
+        EXPECT_EQ(loaded.description, "a server");
+        EXPECT_TRUE(loaded.publicServer);
+        EXPECT_EQ(loaded.port, 4661);
+        EXPECT_EQ(loaded.seedAddress, "");
+        EXPECT_EQ(loaded.seedPort, 4661);
+        EXPECT_EQ(loaded.maxClients, 200);
+        EXPECT_EQ(loaded.welcomeMessage, "");
+        EXPECT_FALSE(loaded.stayConnected);
+        EXPECT_EQ(loaded.announcedAddress, "");
+    }
 }
 
-TEST_F(BasicSettingsTest, AFailedLoadLeavesTheSettingsAsTheyWere) {
+TEST_F(BasicSettingsTest, AnUnreadableFileLeavesTheSettingsAsTheyWere) {
     ServerSettings settings = Example();
-    EXPECT_FALSE(LoadBasicSettings(path_, settings));
     std::filesystem::create_directory(path_);
     EXPECT_FALSE(LoadBasicSettings(path_, settings));
     EXPECT_EQ(settings, Example());
@@ -400,30 +407,6 @@ TEST_F(BasicSettingsTest, AFileWithoutReadPermissionKeepsItsBytes) {
     EXPECT_EQ(result.pageMessage, kUnreadableIniMessage);
     ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
     EXPECT_EQ(ReadFile(path_), content);
-}
-
-// Root may write any file, so a read-only file proves something only to another user: as root,
-// the child takes the unprivileged user's ids before it runs `work`. The child's exit status is
-// what `work` returned, or 100 and up when the child could not be set up.
-constexpr uid_t kNobody = 65534;
-
-int InChildProcessWithoutPrivileges(const std::string& folder, const std::function<int()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(100);
-        }
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-            ::_exit(101);
-        }
-        ::_exit(work());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 TEST_F(BasicSettingsTest, AReadOnlyFileKeepsItsBytesAndTheSaveSaysWhy) {

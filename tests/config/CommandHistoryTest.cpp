@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
@@ -47,6 +48,12 @@ TEST(CommandHistoryTest, TheFileKeepsTheNewestCommandsAndIsTheUsersAlone) {
     loaded.Load(path);
     EXPECT_THAT(loaded.Entries(), ElementsAre("three", "four", "five"));
     loaded.Load(dir.File("missing"));
+    EXPECT_TRUE(loaded.Entries().empty());
+
+    // A link planted in its place shows nothing of the file it leads to.
+    const std::string link = dir.File("link");
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    loaded.Load(link);
     EXPECT_TRUE(loaded.Entries().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "config/AtomicFileWrite.h"
 #include "config/IniFile.h"
 #include "fixtures/Files.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/TempDir.h"
 
 namespace tolvar {
@@ -104,6 +105,41 @@ TEST(IniFileSave, MissingDirectoryWritesNothing) {
     ini.SetString("s", "k", "1");
     EXPECT_FALSE(ini.Save());
     EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
+}
+
+// A store that could not read its file holds none of the file's keys, so saving it would lose
+// them: it refuses, whoever the caller, and a load that reads the file lifts the refusal.
+TEST(IniFileSave, AStoreWhoseFileCouldNotBeReadRefusesToSave) {
+    TempDir dir;
+    const std::string path = dir.File("tolvar.ini");
+    const std::string content = Crlf("[server]\nname=Operator's\n[Control]\nEntry=Home\n");
+    WriteFile(path, content);
+    ASSERT_TRUE(test::GiveToOrdinaryUser(dir.Path()));
+    ASSERT_TRUE(test::GiveToOrdinaryUser(path));
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+
+    const int outcome = test::InChildProcessWithoutPrivileges(dir.Path(), [&] {
+        IniFile ini(path);
+        if (ini.Load() || ini.LastError() != "Unable to open ini file.") {
+            return 1;
+        }
+        ini.SetString("server", "thisIP", "198.51.100.9");
+        int error = 0;
+        if (ini.Save(&error) || error != EACCES) {
+            return 2;
+        }
+        if (::chmod(path.c_str(), 0600) != 0 || !ini.Load()) {
+            return 3;
+        }
+        return ini.Save() ? 0 : 4;
+    });
+    if (outcome == 101) {
+        GTEST_SKIP() << dir.Path() << " is out of the unprivileged user's reach";
+    }
+    EXPECT_EQ(outcome, 0);
+    // The load merged the file behind the key set before it.
+    EXPECT_EQ(ReadFile(path),
+              Crlf("[server]\nthisIP=198.51.100.9\nname=Operator's\n\n[Control]\nEntry=Home\n\n"));
 }
 
 // Links made in a temporary directory: each pair is a link's name and what it points to, where a

@@ -151,6 +151,19 @@ TEST_F(IniFileTest, MissingFileLeavesLastErrorEmptyUntilALookupFails) {
     EXPECT_EQ(ini_.LastError(), "Unable to locate specified key.");
 }
 
+// A path that runs through a plain file names no file either: nothing there to keep.
+TEST_F(IniFileTest, APathBelowAPlainFileIsNoFile) {
+    WriteFile(path_, "[s]\nk=1\n");
+    for (const std::string& missing : {dir_.File("absent.ini"), path_ + "/tolvar.ini"}) {
+        SCOPED_TRACE(missing);
+        IniFile ini(missing);
+        ini.SetString("kept", "k", "v");
+        EXPECT_FALSE(ini.Load());
+        EXPECT_EQ(ini.LastError(), "");
+        EXPECT_EQ(ini.GetString("kept", "k", ""), "v");
+    }
+}
+
 TEST_F(IniFileTest, UnreadableFileIsReportedAndLoadsNothing) {
     // A directory where the file should be cannot be read as one, also for root.
     ini_.SetPath(dir_.Path());

@@ -1,6 +1,7 @@
 // Detect, Stay connected and the address watch on the Server page in the main window, against
 // the stand-in server, the HTTP stand-in as the detection page, recorded routes where the
 // machine's own cannot be bent, and fake dial tools on PATH.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -16,8 +17,10 @@
 #include "HttpSimChild.h"
 #include "QuietPages.h"
 #include "ShellFixture.h"
+#include "config/BasicSettings.h"
 #include "config/IniFile.h"
 #include "fixtures/Files.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "netenv/AddressCheckInterval.h"
 #include "platform/RecordingPresenter.h"
@@ -42,6 +45,21 @@ class NoRoute : public DetectionBackEnds {
     bool LookUpRoute(const Ipv4Bytes&, RouteReply&) override { return false; }
     bool ReadInterfaces(std::vector<InterfaceEntry>&) override { return false; }
     void AskPage(const std::string&, PageDone) override { ADD_FAILURE() << "page asked"; }
+};
+
+// A detection page that answers `address`, reached through a gateway.
+class PageSays : public DetectionBackEnds {
+  public:
+    explicit PageSays(std::string address) : address_(std::move(address)) {}
+    bool LookUpRoute(const Ipv4Bytes&, RouteReply& reply) override {
+        reply.gateway = Ipv4Bytes{192, 0, 2, 1};
+        return true;
+    }
+    bool ReadInterfaces(std::vector<InterfaceEntry>&) override { return false; }
+    void AskPage(const std::string&, PageDone done) override { done({true, 200, address_}); }
+
+  private:
+    std::string address_;
 };
 
 class AddressWatchTest : public ::testing::Test {
@@ -182,6 +200,37 @@ TEST_F(AddressWatchTest, ANewAddressIsWrittenAndTheServerRestartedWithIt) {
     EXPECT_TRUE(Window().Session().IsRunning());
     EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+// The operator's file, which this user may write but not read: neither the start nor the new
+// address replaces it with a file of the page's keys alone, and the reason is told once.
+TEST_F(AddressWatchTest, ANewAddressLeavesAFileThisUserCannotReadAsItIs) {
+    Settings("[server]\nthisIP=192.0.2.44\nname=Operator's\n[Control]\nstay=0\n",
+             "http://127.0.0.1:1/detectip.php");
+    Page().UseDetectionBackEnds(std::make_unique<PageSays>("198.51.100.9"));
+    Click(kIdStayConnected);
+    ASSERT_TRUE(WaitIdle());
+    Page().SetItemText(kIdLocalIp, "192.0.2.44");
+    const std::string content = test::ReadFile("tolvar.ini");
+    ASSERT_TRUE(test::GiveToOrdinaryUser(sim_.Dir().Path()));
+    ASSERT_TRUE(test::GiveToOrdinaryUser("tolvar.ini"));
+    ASSERT_EQ(::chmod("tolvar.ini", 0200), 0);
+    {
+        test::AsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        AddressCheckInterval() = 50;
+        Click(kIdStart);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return Page().ItemText(kIdLocalIp) == "198.51.100.9" && !Page().NetworkBusy();
+            },
+            15000));
+        Window().ShowPage(1);  // the page's save on the switch, told already
+        Page().StopServer();
+    }
+    ASSERT_EQ(::chmod("tolvar.ini", 0600), 0);
+    EXPECT_EQ(test::ReadFile("tolvar.ini"), content);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(kUnreadableIniMessage));
 }
 
 TEST_F(AddressWatchTest, ALostRouteRedialsTellsTheFailureStopsTheServerAndWatchesOn) {

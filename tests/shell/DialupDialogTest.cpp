@@ -2,6 +2,8 @@
 // preselection of the stored entry, and what OK and Cancel leave in "tolvar.ini".
 #include "shell/DialupDialog.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +15,10 @@
 
 #include "FakeDialTools.h"
 #include "ModalScript.h"
+#include "config/BasicSettings.h"
 #include "config/IniFile.h"
 #include "fixtures/Files.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/TempDir.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/resources/DialupDialogIds.h"
@@ -35,8 +39,8 @@ struct Shown {
 class DialupDialogTest : public ::testing::Test {
   protected:
     // Runs the dialog until its phonebook is in, notes what it shows, then ends it with
-    // `button`; returns what was shown.
-    Shown Run(int button) {
+    // `button`, clicked as the unprivileged user when `asOrdinaryUser`; returns what was shown.
+    Shown Run(int button, bool asOrdinaryUser = false) {
         DialupDialog dialog(nullptr, ini_);
         Shown shown;
         test::ModalScript script;
@@ -48,6 +52,11 @@ class DialupDialogTest : public ::testing::Test {
                 }
                 shown.selected = dialog.ComboSelection(kIdEntries);
                 shown.enabled = dialog.IsItemEnabled(kIdEntries);
+                std::optional<test::AsOrdinaryUser> user;
+                if (asOrdinaryUser) {
+                    user.emplace();
+                    ASSERT_TRUE(user->Ok());
+                }
                 QTest::mouseClick(dialog.ItemAs<QAbstractButton>(button), Qt::LeftButton);
             });
         script.Start(15000, [&dialog] { dialog.EndDialog(kIdCancel); });
@@ -98,6 +107,21 @@ TEST_F(DialupDialogTest, OkStoresTheSelectedEntry) {
     IniFile ini(ini_);
     ASSERT_TRUE(ini.Load());
     EXPECT_EQ(ini.GetString("server", "name", ""), "kept");
+}
+
+// The operator's file, which this user may write but not read: OK does not replace it with a
+// file of the one key, and says why.
+TEST_F(DialupDialogTest, OkLeavesAFileThisUserCannotReadAsItIs) {
+    tools_.Nmcli("Mobile Net:gsm\n");
+    const std::string content = "[server]\nname=kept\n[Control]\nEntry=Mob\n";
+    test::WriteFile(ini_, content);
+    ASSERT_TRUE(test::GiveToOrdinaryUser(dir_.Path()));
+    ASSERT_TRUE(test::GiveToOrdinaryUser(ini_));
+    ASSERT_EQ(::chmod(ini_.c_str(), 0200), 0);
+    Run(kIdOk, true);
+    ASSERT_EQ(::chmod(ini_.c_str(), 0600), 0);
+    EXPECT_EQ(test::ReadFile(ini_), content);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(kUnreadableIniMessage));
 }
 
 TEST_F(DialupDialogTest, WithoutAPhonebookTheListIsDisabledAndOkStoresNoEntry) {

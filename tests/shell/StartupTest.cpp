@@ -12,16 +12,25 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <array>
 #include <filesystem>
 
+#include "ShellFixture.h"
+#include "config/AdvancedCacheChoice.h"
+#include "config/IniFile.h"
+#include "config/ServerSettings.h"
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "install/RunProgram.h"
 #include "platform/FolderQuestion.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingPresenter.h"
+#include "shell/AdvancedPage.h"
 #include "shell/CommandLine.h"
+#include "shell/MainDialog.h"
 #include "shell/ServerFolder.h"
+#include "shell/resources/AdvancedPageIds.h"
+#include "shell/resources/ServerPageIds.h"
 
 extern char** environ;
 
@@ -218,6 +227,82 @@ TEST_F(StartupTest, CancellingTheFolderQuestionEndsTheProgramQuietly) {
     EXPECT_THAT(questions_, ElementsAre(kFolderQuestion));
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
     EXPECT_THAT(calls_, IsEmpty());
+}
+
+// A first run: the folder holds an eserver program and no "tolvar.ini". The pages show each
+// key's default, and the first page switch writes them.
+TEST_F(StartupTest, AFirstRunWithoutTolvarIniShowsAndWritesEachKeysDefault) {
+    MakeExecutable("eserver-16.41");
+    test::ScopedLocalizer localizer(false);
+    struct Shown {
+        std::string name, description, port, seedPort, maxClients;
+        bool keywordSearch = false;
+    } shown;
+    AdvancedSettings proposal;
+    StartupSteps steps;
+    steps.lockDirectory = lockDir_.Path();
+    steps.configDirectory = configDir_.Path();
+    steps.runMainWindow = [&](ServerExePath& serverExe) {
+        MainDialog window(serverExe);
+        window.Create();
+        const PageBase& server = *window.Page(0);
+        shown = {server.ItemText(server_page::kIdName),
+                 server.ItemText(server_page::kIdDescription),
+                 server.ItemText(server_page::kIdPort),
+                 server.ItemText(server_page::kIdSeedPort),
+                 server.ItemText(server_page::kIdMaxClients),
+                 window.Page(1)->IsChecked(advanced_page::kIdKeywordSearch)};
+        ProposeCacheFromProcessor(static_cast<AdvancedPage*>(window.Page(1))->ProcessorName(),
+                                  proposal);
+        window.ShowPage(1);
+        window.RequestClose();
+    };
+    ASSERT_EQ(RunStartup(steps), 0);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    EXPECT_EQ(shown.name, "Your server");
+    EXPECT_EQ(shown.description, "a server");
+    EXPECT_EQ(shown.port, "4661");
+    EXPECT_EQ(shown.seedPort, "4661");
+    EXPECT_EQ(shown.maxClients, "200");
+    EXPECT_TRUE(shown.keywordSearch);
+
+    const std::string l1 = std::to_string(proposal.l1CacheSize);
+    const std::string line = std::to_string(proposal.cacheLine);
+    const std::vector<std::array<const char*, 3>> defaults = {
+        {"server", "verbose", "false"},
+        {"server", "name", "Your server"},
+        {"server", "desc", "a server"},
+        {"server", "public", "true"},
+        {"server", "thisIP", ""},
+        {"server", "port", "4661"},
+        {"server", "seedIP", "<missing>"},
+        {"server", "seedPort", "<missing>"},
+        {"server", "maxClients", "200"},
+        {"server", "welcome[0]", kWelcomeSignature},
+        {"server", "welcome[1]", "<missing>"},
+        {"server", "minVersion", "60"},
+        {"server", "maxVersion", "9999"},
+        {"server", "minEVersion", "0x24"},
+        {"server", "hardLimit", "1001"},
+        {"server", "softLimit", "1000"},
+        {"server", "type", "key"},
+        {"server", "logFile", "false"},
+        {"server", "zlib_enable", "true"},
+        {"server", "zlib_complevel", "9"},
+        {"server", "only_zlib_clients", "false"},
+        {"server", "dcache_line", line.c_str()},
+        {"server", "L1_cache_size", l1.c_str()},
+        {"server", "LOWIDenable", "0"},
+        {"server", "LOWIDpercent", "30"},
+        {"Control", "stay", "0"},
+        {"Control", "serverExe", "eserver-16.41"},
+        {"Control", "clear", "false"},
+    };
+    IniFile ini("tolvar.ini");
+    ASSERT_TRUE(ini.Load());
+    for (const auto& [section, key, value] : defaults) {
+        EXPECT_EQ(ini.GetString(section, key, "<missing>"), value) << section << " " << key;
+    }
 }
 
 TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {

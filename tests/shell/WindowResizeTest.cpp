@@ -3,12 +3,16 @@
 // it closed.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/ControlFit.h"
@@ -77,6 +81,11 @@ void ExpectLaidOut(const QWidget* page) {
                 << ControlId(visible[j]).value_or(0) << " overlap";
         }
     }
+}
+
+std::string Place(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
 }
 
 class WindowResizeTest : public ::testing::Test {
@@ -186,6 +195,61 @@ TEST_F(WindowResizeTest, TheWindowComesBackWhereItClosed) {
     window.Create();
     EXPECT_NE(window.pos(), QPoint(20000, 20000));
     window.RequestClose();
+}
+
+// A damaged "window.ini": values no screen of today can show, or no numbers at all, give the
+// place a window gets without the file; a size beyond the screen is cut to the screen.
+TEST_F(WindowResizeTest, ADamagedPlacementFileGivesAWindowTheScreenHolds) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect fresh;
+    QSize least;
+    {
+        MainDialog window(serverExe_);
+        window.Create();
+        fresh = window.geometry();
+        least = window.minimumSize();
+        window.RequestClose();
+    }
+    struct Case {
+        const char* label;
+        const char* values;  // x, y, width, height, maximized
+        bool cut;            // false: the fresh window's place
+    };
+    const Case cases[] = {
+        {"giant", "-2147483648,-2147483648,2147483647,2147483647,0", false},
+        {"giant at a place on the screen", "10,20,2147483647,2147483647,0", true},
+        {"beyond the screen", "0,0,100000,100000,0", true},
+        {"negative size", "10,20,-800,-600,0", false},
+        {"title above the screen", "10,-2147483648,800,600,0", false},
+        {"off every screen", "30000,30000,800,600,0", false},
+        {"not numbers", "ten,20,800,600,0", false},
+        {"numbers with more", "10px,20,800,600,0", false},
+        {"maximized not a number", "10,20,800,600,yes", false},
+    };
+    const std::string file = WindowPlacement::File();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> values;
+        for (std::size_t at = 0, comma = 0; comma != std::string::npos; at = comma + 1) {
+            comma = std::string(c.values).find(',', at);
+            values.push_back(std::string(c.values).substr(at, comma - at));
+        }
+        ASSERT_TRUE(std::filesystem::create_directories(file.substr(0, file.rfind('/'))) ||
+                    std::filesystem::is_directory(file.substr(0, file.rfind('/'))));
+        test::WriteFile(file, "[Window]\nx=" + values[0] + "\ny=" + values[1] +
+                                  "\nwidth=" + values[2] + "\nheight=" + values[3] +
+                                  "\nmaximized=" + values[4] + "\n");
+        MainDialog window(serverExe_);
+        window.Create();
+        if (c.cut) {
+            EXPECT_EQ(Place(window.geometry()),
+                      Place(QRect(screen.topLeft(), screen.size().expandedTo(least))));
+        } else {
+            EXPECT_EQ(Place(window.geometry()), Place(fresh));
+        }
+        EXPECT_FALSE(window.windowState().testFlag(Qt::WindowMaximized));
+        window.RequestClose();
+    }
 }
 
 TEST(WindowPlacementTest, ATitleStripOnAScreenCountsAsShown) {

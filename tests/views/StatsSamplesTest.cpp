@@ -1,4 +1,4 @@
-// The samples of a run and their lines in the statistics file.
+// The samples of a run and their lines for the statistics file.
 #include "views/StatsSamples.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/Files.h"
-#include "fixtures/TempDir.h"
 #include "views/StatsCsv.h"
 
 namespace tolvar {
@@ -69,22 +67,6 @@ TEST(StatsCsv, ALineHoldsTheUtcTimeAndTheCountsWithGapsEmpty) {
     EXPECT_EQ(StatsCsvLine({0, 25, 12, 7959}), "1970-01-01T00:00:00Z,25,12,7959\n");
     EXPECT_EQ(StatsCsvLine({1798097552, std::nullopt, 0, std::nullopt}),
               "2026-12-24T07:32:32Z,,0,\n");
-}
-
-TEST(StatsCsv, AppendingWritesTheHeadingOnlyIntoANewOrEmptyFile) {
-    test::TempDir dir;
-    const std::string path = dir.File("stats.csv");
-    ASSERT_TRUE(AppendStatsCsv(path, {60, 1, 2, 3}));
-    ASSERT_TRUE(AppendStatsCsv(path, {120, 4, 5, 6}));
-    EXPECT_EQ(test::ReadFile(path),
-              StatsCsvHeader() + "1970-01-01T00:01:00Z,1,2,3\n" + "1970-01-01T00:02:00Z,4,5,6\n");
-
-    const std::string empty = dir.File("empty.csv");
-    test::WriteFile(empty, "");
-    ASSERT_TRUE(AppendStatsCsv(empty, {60, 1, 2, 3}));
-    EXPECT_EQ(test::ReadFile(empty), StatsCsvHeader() + "1970-01-01T00:01:00Z,1,2,3\n");
-
-    EXPECT_FALSE(AppendStatsCsv(dir.File("no/such/folder.csv"), {60, 1, 2, 3}));
 }
 
 }  // namespace
