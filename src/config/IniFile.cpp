@@ -31,9 +31,11 @@ bool HoldsLineBreakOrNul(const std::string& text) {
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-// `error` gets the errno value of a failure to read a file that is there.
+// `error` gets the errno value of a failure to read a file that is there. Only a regular file
+// of at most kMaxFileBytes is read: a pipe or a device planted under the name would otherwise
+// hold up the window or fill the memory, and no settings file comes near that size.
 ReadResult ReadWholeFile(const std::string& path, std::string& content, int& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // A plain file where a folder of the path should be: no file there either.
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -42,6 +44,22 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content, int& err
         error = errno;
         return ReadResult::kFailed;
     }
+    const auto fail = [&](int cause) {
+        error = cause;
+        ::close(fd);
+        return ReadResult::kFailed;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return fail(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    }
+    if (status.st_size > static_cast<off_t>(IniFile::kMaxFileBytes)) {
+        return fail(EFBIG);
+    }
+    content.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -49,12 +67,15 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content, int& err
             continue;
         }
         if (got < 0) {
-            error = errno;
-            ::close(fd);
-            return ReadResult::kFailed;
+            return fail(errno);
         }
         if (got == 0) {
             break;
+        }
+        // The file may grow while it is read.
+        if (content.size() + static_cast<std::size_t>(got) > IniFile::kMaxFileBytes) {
+            content.clear();
+            return fail(EFBIG);
         }
         content.append(buffer, static_cast<std::size_t>(got));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,10 @@ namespace tolvar {
 // changes, and saves, so keys this program does not know survive in their places.
 class IniFile {
   public:
+    // A larger file, or anything but a regular file, is not read: Load fails as for an
+    // unreadable file, so a save cannot replace it either.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
     IniFile() = default;
     explicit IniFile(std::string path) : path_(std::move(path)) {}
     virtual ~IniFile() = default;

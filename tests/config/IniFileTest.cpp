@@ -3,7 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <functional>
 
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
@@ -172,6 +178,56 @@ TEST_F(IniFileTest, UnreadableFileIsReportedAndLoadsNothing) {
     EXPECT_EQ(ini_.LastError(), "Unable to open ini file.");
     EXPECT_EQ(ini_.GetString("kept", "k", ""), "v");
 }
+
+// What may stand under the settings file's name but must not be read as one: each is refused
+// at once, as unreadable, so neither the window nor the memory is held up and no save replaces
+// it. Loaded in a child with an alarm, as a load that hangs is the fault to show.
+struct PlantedFile {
+    const char* name;
+    std::function<void(const std::string& path)> plant;
+};
+
+void PrintTo(const PlantedFile& planted, std::ostream* out) {
+    *out << planted.name;
+}
+
+class PlantedFileTable : public ::testing::TestWithParam<PlantedFile> {};
+
+TEST_P(PlantedFileTable, IsRefusedAtOnceAsUnreadable) {
+    TempDir dir;
+    const std::string path = dir.File("tolvar.ini");
+    GetParam().plant(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        IniFile ini(path);
+        const bool loaded = ini.Load();
+        int error = 0;
+        const bool saved = ini.Save(&error);
+        ::_exit(!loaded && ini.Unreadable() && !saved && error != 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the load hung (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the file was loaded or replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IniFileTest, PlantedFileTable,
+    ::testing::Values(
+        PlantedFile{"LargerThanTheBound",
+                    [](const std::string& path) {
+                        // Sparse: it takes no room on the disk.
+                        WriteFile(path, "[s]\nk=1\n");
+                        ASSERT_EQ(::truncate(path.c_str(), IniFile::kMaxFileBytes + 1), 0);
+                    }},
+        PlantedFile{"NamedPipe",
+                    [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        PlantedFile{
+            "LinkToAnEndlessDevice",
+            [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, LoadMergesIntoWhatTheStoreHolds) {
     ini_.SetString("s", "mine", "1");
