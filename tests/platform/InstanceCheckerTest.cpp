@@ -261,12 +261,30 @@ TEST(InstanceChecker, NoUsableLockFileAllowsTheStart) {
     EXPECT_FALSE(linked.PreviousInstanceRunning());
 }
 
-TEST(InstanceChecker, RuntimeDirectoryIsTheSessionsOrAPrivateOneOfOurOwn) {
+// The session's runtime folder is taken only as the XDG rules make it: a directory of the user's
+// own that nobody else may enter. Anything else, above all a folder every user can write to,
+// gives way to the private folder of our own.
+TEST(InstanceChecker, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersOwnAndPrivate) {
     test::TempDir dir;
     const std::string own = dir.File("tolvar-" + std::to_string(getuid()));
-    test::WriteFile(dir.File("plain-file"), "");
     const std::string session = dir.File("session");
     ASSERT_EQ(mkdir(session.c_str(), 0700), 0);
+    test::WriteFile(dir.File("plain-file"), "");
+    const auto makeDirectory = [&](const char* name, mode_t mode) {
+        const std::string path = dir.File(name);
+        EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    const std::string shared = makeDirectory("shared", 01777);
+    const std::string groupReadable = makeDirectory("group", 0750);
+    const std::string othersOwn = makeDirectory("others", 0700);
+    // Only root can give a folder to another user (65534 is "nobody").
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        EXPECT_EQ(chown(othersOwn.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::create_symlink(session, dir.File("link"));
 
     EXPECT_EQ(InstanceChecker::RuntimeDirectory(session.c_str(), dir.Path()), session);
     EXPECT_FALSE(test::FileExists(own)) << "no fallback made while the session's is there";
@@ -274,18 +292,64 @@ TEST(InstanceChecker, RuntimeDirectoryIsTheSessionsOrAPrivateOneOfOurOwn) {
     struct Case {
         const char* what;
         std::string xdg;  // "-": unset
+        bool needsRoot = false;
     };
-    for (const Case& c :
-         {Case{"unset", "-"}, Case{"empty", ""}, Case{"not a directory", dir.File("plain-file")},
-          Case{"missing", dir.File("gone")}}) {
+    const Case cases[] = {
+        {"unset", "-"},
+        {"empty", ""},
+        {"not a directory", dir.File("plain-file")},
+        {"missing", dir.File("gone")},
+        {"open to every user (mode 1777)", shared},
+        {"readable by the group (mode 0750)", groupReadable},
+        {"owned by another user", othersOwn, true},
+        {"a link to a private directory", dir.File("link")},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && !asRoot) {
+            continue;
+        }
         const char* xdg = c.xdg == "-" ? nullptr : c.xdg.c_str();
         EXPECT_EQ(InstanceChecker::RuntimeDirectory(xdg, dir.Path()), own);
         struct stat info {};
         ASSERT_EQ(lstat(own.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_mode & 07777, 0700u);
+        EXPECT_EQ(info.st_uid, getuid());
     }
+}
+
+// Another user plants a link where our lock would go, and one for the socket beside it, in a
+// runtime folder shared by all: the program takes its lock all the same, in its own folder, a
+// second start is refused, and nothing is written through the links.
+TEST(InstanceChecker, LinksPlantedInASharedRuntimeFolderNeitherStopTheLockNorAreFollowed) {
+    test::TempDir dir;
+    const std::string shared = dir.File("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string target = dir.File("target");
+    test::WriteFile(target, "keep");
+    const std::string plantedLock = shared + "/CInstanceChecker_MMF_" + kApp;
+    std::filesystem::create_symlink(target, plantedLock);
+    std::filesystem::create_symlink(target, plantedLock + ".raise");
+    if (geteuid() == 0) {
+        EXPECT_EQ(lchown(plantedLock.c_str(), 65534, 65534), 0);
+    }
+
+    const std::string folder = InstanceChecker::RuntimeDirectory(shared.c_str(), dir.Path());
+    InstanceChecker first(kApp, folder);
+    EXPECT_FALSE(first.PreviousInstanceRunning());
+    EXPECT_EQ(first.LockPath(),
+              dir.File("tolvar-" + std::to_string(getuid())) + "/CInstanceChecker_MMF_" + kApp);
+    InstanceRaiser raiser;
+    EXPECT_TRUE(raiser.Listen(first.SocketPath()));
+
+    InstanceChecker second(kApp, InstanceChecker::RuntimeDirectory(shared.c_str(), dir.Path()));
+    EXPECT_TRUE(second.PreviousInstanceRunning()) << "the first start holds a lock";
+    EXPECT_EQ(test::ReadFile(target), "keep");
+    struct stat info {};
+    ASSERT_EQ(lstat(plantedLock.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST(InstanceChecker, AFallbackDirectoryThatIsNotPrivateIsNotUsed) {
@@ -308,9 +372,20 @@ TEST(InstanceChecker, AFallbackDirectoryThatIsNotPrivateIsNotUsed) {
              mkdir(d.File("elsewhere").c_str(), 0700);
              std::filesystem::create_symlink(d.File("elsewhere"), path);
          }},
+        // Only root can make it here (65534 is "nobody"); for others the case is left out.
+        {"another user's",
+         [](const std::string& path, const test::TempDir&) {
+             mkdir(path.c_str(), 0700);
+             if (chown(path.c_str(), 65534, 65534) != 0) {
+                 std::filesystem::remove_all(path);
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's" && geteuid() != 0) {
+            continue;
+        }
         std::filesystem::remove_all(own);
         c.make(own, dir);
         EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.Path()), "");
