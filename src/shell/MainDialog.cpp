@@ -371,6 +371,18 @@ void MainDialog::BringToFront() {
     activateWindow();
 }
 
+void MainDialog::StartServer() {
+    // The button itself, so that the start is the operator's own: the page's values are saved
+    // first, and a server already running is left alone (the button is disabled then).
+    PageBase* serverPage = Page(0);
+    auto* start = serverPage != nullptr
+                      ? qobject_cast<QAbstractButton*>(serverPage->Item(server_page::kIdStart))
+                      : nullptr;
+    if (start != nullptr && start->isEnabled()) {
+        start->click();
+    }
+}
+
 void MainDialog::OnOk() {}
 
 void MainDialog::OnCancel() {

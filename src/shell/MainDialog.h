@@ -58,6 +58,8 @@ class MainDialog : public DialogBase {
     // Shows the window, out of the tray or the task bar, and raises and activates it: a second
     // start of the program asks for this.
     void BringToFront();
+    // Starts eserver as the Server page's Start button does, when that button can be pressed.
+    void StartServer();
     // The keys of the window, as the navigation bar's tooltip lists them.
     static const char* KeyHelp();
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
@@ -141,7 +142,7 @@ int RunStartup(const StartupSteps& steps) {
     return 0;
 }
 
-StartupSteps ProgramStartupSteps() {
+StartupSteps ProgramStartupSteps(bool startServer) {
     StartupSteps steps;
     steps.loadLanguage = [] {
         Localizer().LoadLanguageLibrary();
@@ -149,9 +150,13 @@ StartupSteps ProgramStartupSteps() {
     };
     // The window a later start raises, while it runs.
     auto running = std::make_shared<MainDialog*>(nullptr);
-    steps.runMainWindow = [running](ServerExePath& serverExe) {
+    steps.runMainWindow = [running, startServer](ServerExePath& serverExe) {
         MainDialog dialog(serverExe);
         *running = &dialog;
+        if (startServer) {
+            // Queued, so it runs once the window's own run has begun.
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.StartServer(); });
+        }
         dialog.DoModal();
         *running = nullptr;
     };

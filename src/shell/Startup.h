@@ -53,7 +53,8 @@ struct StartupSteps {
 // code.
 int RunStartup(const StartupSteps& steps);
 
-// The steps of the real program: Vocabin beside the executable, the MainDialog.
-StartupSteps ProgramStartupSteps();
+// The steps of the real program: Vocabin beside the executable, the MainDialog; with
+// `startServer` the window starts eserver once it runs, as its Start button does.
+StartupSteps ProgramStartupSteps(bool startServer = false);
 
 }  // namespace tolvar

@@ -227,6 +227,7 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         bool version;
         std::string folder;
         bool refused;
+        bool start = false;
     };
     const std::vector<Case> cases = {
         {{}, false, false, "", false},
@@ -237,6 +238,8 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         {{"--", "-odd name"}, false, false, "-odd name", false},
         {{"--bogus"}, false, false, "", true},
         {{"one", "two"}, false, false, "one", true},
+        {{"--start", "/srv/eserver"}, false, false, "/srv/eserver", false, true},
+        {{"--", "--start"}, false, false, "--start", false, false},
     };
     for (const Case& entry : cases) {
         const CommandLine line = ParseCommandLine(entry.arguments);
@@ -245,6 +248,7 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         EXPECT_EQ(line.version, entry.version) << name;
         EXPECT_EQ(line.folder, entry.folder) << name;
         EXPECT_EQ(!line.error.empty(), entry.refused) << name;
+        EXPECT_EQ(line.startServer, entry.start) << name;
     }
     EXPECT_TRUE(AsksForTextOnly({"/srv", "--version"}));
     EXPECT_FALSE(AsksForTextOnly({"--", "--help"}));
