@@ -98,9 +98,11 @@ std::string ReadServerExe(const std::string& iniPath) {
 int RunStartup(const StartupSteps& steps) {
     InstanceChecker instance(kApplicationTitle, steps.lockDirectory);
     if (instance.PreviousInstanceRunning()) {
-        // The first window comes up before our box, so the box is not hidden behind it.
-        InstanceRaiser::AskToRaise(instance.SocketPath());
-        ApplicationBox(kAlreadyRunningMessage);
+        // A first instance that brought its window forward has answered this start; only when
+        // it could not be reached (or did not answer) is the operator told.
+        if (!InstanceRaiser::AskToRaise(instance.SocketPath())) {
+            ApplicationBox(kAlreadyRunningMessage);
+        }
         return 0;
     }
     // Listening is no condition of the start: without it a second start is refused all the same,

@@ -210,9 +210,10 @@ TEST(InstanceChecker, TheHolderHearsASecondProcessAndIgnoresOtherTalk) {
     ASSERT_TRUE(raiser.Listen(checker.SocketPath()));
     QSignalSpy raises(&raiser, &InstanceRaiser::RaiseRequested);
 
+    // The second start waits for our answer, which comes from our own event loop.
     HolderProcess second(dir.Path(), kApp);
-    EXPECT_EQ(second.Answer(), "refused");
     EXPECT_TRUE(QTest::qWaitFor([&] { return raises.count() == 1; }, 10000));
+    EXPECT_EQ(second.Answer(), "refused");
 
     // A peer that sends something else raises nothing.
     QLocalSocket stranger;
@@ -223,6 +224,21 @@ TEST(InstanceChecker, TheHolderHearsASecondProcessAndIgnoresOtherTalk) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 10000))
         << "the holder hangs up after one line";
+    EXPECT_EQ(raises.count(), 1);
+
+    // Peers that say nothing, or only part of a line, keep their place for a short while only.
+    for (const char* said : {"", "rai"}) {
+        SCOPED_TRACE(*said == '\0' ? "silent" : "half a request");
+        QLocalSocket peer;
+        peer.connectToServer(QString::fromStdString(checker.SocketPath()));
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        if (*said != '\0') {
+            peer.write(said);
+            ASSERT_TRUE(peer.waitForBytesWritten(5000));
+        }
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 10000));
+    }
     EXPECT_EQ(raises.count(), 1);
 }
 
