@@ -16,6 +16,7 @@
 #include "platform/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
+#include "platform/TerminationSignals.h"
 #include "shell/ExecutableChoice.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
@@ -153,7 +154,12 @@ StartupSteps ProgramStartupSteps(bool startServer) {
     // The window a later start raises, while it runs.
     auto running = std::make_shared<MainDialog*>(nullptr);
     steps.runMainWindow = [running, startServer](ServerExePath& serverExe) {
+        // Made before the window and so gone after it: a signal while the window's end stops
+        // eserver changes nothing, instead of ending the program halfway through.
+        TerminationSignals terminations;
         MainDialog dialog(serverExe);
+        QObject::connect(&terminations, &TerminationSignals::Received, &dialog,
+                         &MainDialog::CloseOnSignal);
         *running = &dialog;
         if (startServer) {
             // Queued, so it runs once the window's own run has begun.
