@@ -16,9 +16,12 @@ namespace {
 constexpr const char* kLockPrefix = "CInstanceChecker_MMF_";
 constexpr const char* kSocketSuffix = ".raise";
 
-bool IsDirectory(const char* path) {
+// A directory (not a link to one) of this user that nobody else may enter or write to: only
+// then can no other user plant a lock or a link in it, or take ours away.
+bool IsPrivateDirectory(const char* path) {
     struct stat info {};
-    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+    return lstat(path, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 07777) == 0700;
 }
 
 }  // namespace
@@ -29,11 +32,12 @@ std::string InstanceChecker::RuntimeDirectory() {
 
 std::string InstanceChecker::RuntimeDirectory(const char* xdgRuntimeDir,
                                               const std::string& fallbackParent) {
-    if (xdgRuntimeDir != nullptr && *xdgRuntimeDir != '\0' && IsDirectory(xdgRuntimeDir)) {
+    // A desktop session sets its runtime directory up as the user's own with mode 0700; one
+    // shared with others (a /tmp-like folder, mode 1777) would let them plant our lock.
+    if (xdgRuntimeDir != nullptr && *xdgRuntimeDir != '\0' && IsPrivateDirectory(xdgRuntimeDir)) {
         return xdgRuntimeDir;
     }
-    const uid_t uid = getuid();
-    std::string directory = fallbackParent + "/tolvar-" + std::to_string(uid);
+    std::string directory = fallbackParent + "/tolvar-" + std::to_string(getuid());
     if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
         return {};
     }
@@ -41,9 +45,7 @@ std::string InstanceChecker::RuntimeDirectory(const char* xdgRuntimeDir,
     // first, or put a link there. Using such a directory would let that user hold our lock and
     // keep us from ever starting, or point our lock file somewhere we never meant to write. We
     // take no lock there at all: a second instance slipping through is the smaller harm.
-    struct stat info {};
-    if (lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
-        (info.st_mode & 07777) != 0700) {
+    if (!IsPrivateDirectory(directory.c_str())) {
         return {};
     }
     return directory;
@@ -78,6 +80,12 @@ bool InstanceChecker::PreviousInstanceRunning() {
     const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return false;  // the file cannot be opened: nothing tells of another instance
+    }
+    // Only a plain file of our own is a lock of ours; anything else was put there by someone.
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+        close(fd);
+        return false;
     }
     int result = 0;
     do {

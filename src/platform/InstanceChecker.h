@@ -20,8 +20,9 @@ class InstanceChecker {
     // beside the lock file, in the same private directory; empty with LockPath.
     std::string SocketPath() const;
 
-    // The user's runtime directory: $XDG_RUNTIME_DIR when it names a directory, else
-    // /tmp/tolvar-<uid>, made 0700 if missing; empty when no safe directory is at hand.
+    // The user's runtime directory: $XDG_RUNTIME_DIR when it names a directory of the user's
+    // own with mode 0700 (not a link), else /tmp/tolvar-<uid>, made 0700 if missing and used
+    // only when it is such a directory too; empty when no safe directory is at hand.
     static std::string RuntimeDirectory();
     // The same choice with its inputs named: the value of XDG_RUNTIME_DIR (null: unset) and the
     // directory in which the private fallback directory "tolvar-<uid>" is made.

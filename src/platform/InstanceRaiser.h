@@ -1,21 +1,36 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
+class QTimer;
 
 namespace tolvar {
 
 // The way from a second start to the first instance's window: the instance that holds the
 // single-instance lock listens on a local socket beside the lock file, and a refused start asks it
-// through that socket to bring its window to the front. The lock alone decides who runs; the
-// socket only carries the request.
+// through that socket to bring its window to the front; the first answers once it has. The lock
+// alone decides who runs; the socket only carries the request.
+//
+// Whatever connects, the listener holds only a few connections, each for a short time, so no
+// local program can use up the descriptors the window and eserver's start need.
 class InstanceRaiser : public QObject {
     Q_OBJECT
 
   public:
     static constexpr char kRequest[] = "raise\n";
+    static constexpr char kAnswer[] = "raised\n";
+    // Connections held at a time; more wait in the system's queue of the socket, where they cost
+    // this process nothing, until one of these is done. A second start sends its request as
+    // soon as it is connected, so even a burst of starts is served at once.
+    static constexpr int kMostConnections = 8;
+    // A connection that has not brought its whole request by then is dropped. A second start
+    // writes its line right after connecting, and usually before it is accepted at all; half a
+    // second is ample even on a busy machine, and is all a silent peer can hold a place for.
+    static constexpr int kServeLimitMs = 500;
 
     explicit InstanceRaiser(QObject* parent = nullptr);
     ~InstanceRaiser() override;  // stops listening and removes the socket
@@ -27,17 +42,34 @@ class InstanceRaiser : public QObject {
     bool Listen(const std::string& socketPath);
     bool Listening() const;
 
-    // The second start's request; true when it reached a listening first instance. Waits at most
-    // `timeoutMs` for each step, so a start never hangs on a first instance that does not answer.
-    static bool AskToRaise(const std::string& socketPath, int timeoutMs = 1000);
+    // The second start's request; true when a listening first instance answered that it has
+    // brought its window forward. Gives up after `timeoutMs` in all, so a start never hangs on a
+    // first instance that does not answer.
+    static bool AskToRaise(const std::string& socketPath, int timeoutMs = 3000);
 
   Q_SIGNALS:
     void RaiseRequested();
 
   private:
-    void OnNewConnection();
+    struct Connection {
+        std::uint64_t id;
+        int fd;
+        QSocketNotifier* notifier;  // goes with deleteLater, as it may be in its own signal
+        std::string received;
+    };
 
-    QLocalServer* server_ = nullptr;
+    void AcceptPending();
+    void Read(std::uint64_t id);
+    void Drop(std::uint64_t id);
+    Connection* Find(std::uint64_t id);
+    void ResumeAccepting();
+
+    int listenFd_ = -1;
+    std::string path_;
+    QSocketNotifier* listenNotifier_ = nullptr;
+    QTimer* retry_ = nullptr;  // after the system refused to accept, for want of descriptors
+    std::vector<Connection> connections_;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace tolvar

@@ -12,6 +12,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.help = true;
         } else if (options && argument == "--version") {
             line.version = true;
+        } else if (options && argument == "--start") {
+            line.startServer = true;
         } else if (options && argument.size() > 1 && argument.front() == '-') {
             line.error = "unknown option '" + argument + "'";
         } else if (line.folder.empty() && !argument.empty()) {
@@ -45,6 +47,7 @@ std::string UsageText(const std::string& programName) {
            "\"tolvar.ini\" or an eserver program, else the folder of the last run, else the\n"
            "program asks for the folder.\n"
            "\n"
+           "      --start    start eserver as soon as the window is up, as Start does\n"
            "  -h, --help     print this help and exit\n"
            "      --version  print the version and exit\n"
            "\n"

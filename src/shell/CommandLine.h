@@ -9,12 +9,14 @@ namespace tolvar {
 struct CommandLine {
     bool help = false;
     bool version = false;
-    std::string folder;  // the server's folder to change into; empty: none named
-    std::string error;   // why the command line was refused; empty when it was not
+    bool startServer = false;  // start eserver as soon as the window is up
+    std::string folder;        // the server's folder to change into; empty: none named
+    std::string error;         // why the command line was refused; empty when it was not
 };
 
-// Reads the arguments after the program's name: "--help" (or "-h"), "--version", and at most
-// one folder. "--" ends the options, so a folder whose name starts with "-" can be named.
+// Reads the arguments after the program's name: "--help" (or "-h"), "--version", "--start",
+// and at most one folder. "--" ends the options, so a folder whose name starts with "-" can be
+// named.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // True when the arguments ask for the help or the version, which are printed without a window

@@ -1,6 +1,7 @@
 #include "shell/MainDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include "shell/PageBase.h"
 #include "shell/ServerPage.h"
 #include "shell/StatsPage.h"
+#include "shell/StoppingDialog.h"
 #include "shell/TextLocalizer.h"
 #include "shell/WindowPlacement.h"
 #include "shell/resources/ClientsPageIds.h"
@@ -39,6 +41,9 @@
 
 namespace tolvar {
 namespace {
+
+// How often the close that a signal asked for looks at what still stands in its way.
+constexpr int kSignalTickMs = 50;
 
 // The monitoring pages' navigation indexes.
 constexpr int kClientsPage = 2;
@@ -372,6 +377,61 @@ void MainDialog::BringToFront() {
     activateWindow();
 }
 
+void MainDialog::StartServer() {
+    // The button itself, so that the start is the operator's own: the page's values are saved
+    // first, and a server already running is left alone (the button is disabled then).
+    PageBase* serverPage = Page(0);
+    auto* start = serverPage != nullptr
+                      ? qobject_cast<QAbstractButton*>(serverPage->Item(server_page::kIdStart))
+                      : nullptr;
+    if (start != nullptr && start->isEnabled()) {
+        start->click();
+    }
+}
+
+void MainDialog::CloseOnSignal() {
+    if (signalled_) {
+        return;
+    }
+    signalled_ = true;
+    sinceSignal_.start();
+    connect(&signalTicker_, &QTimer::timeout, this, &MainDialog::ContinueSignalClose);
+    signalTicker_.start(kSignalTickMs);
+    ContinueSignalClose();
+}
+
+void MainDialog::ContinueSignalClose() {
+    if (closed_) {
+        signalTicker_.stop();
+        return;
+    }
+    // eserver is stopping, for this close, an earlier one or the Stop button: it gets its time.
+    const StoppingDialog* stopping = ui_.Dialog();
+    if (stopping != nullptr && stopping->isVisible()) {
+        if (sinceSignal_.elapsed() >= kSignalStopLimitMs) {
+            ui_.CloseStoppingDialog();
+        }
+        return;
+    }
+    // A box or dialog over the window is answered first, and the close waits until its run
+    // has ended, so that nothing after the box goes on once the window has closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != this) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        return;
+    }
+    if (!closing_ && !signalCloseQueued_) {
+        signalCloseQueued_ = true;
+        // Queued, so it runs outside the ticker's own handler: the ticker must go on in the
+        // stopping dialog's loop, which Qt would not do inside its handler.
+        QMetaObject::invokeMethod(this, &MainDialog::OnCancel, Qt::QueuedConnection);
+    }
+}
+
 void MainDialog::OnOk() {}
 
 void MainDialog::OnCancel() {
@@ -388,6 +448,7 @@ void MainDialog::OnCancel() {
     }
     SavePlacement();
     EndDialog(kIdCancel);
+    closed_ = true;
     closing_ = false;
 }
 

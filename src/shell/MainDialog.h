@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,6 +32,10 @@ class MainDialog : public DialogBase {
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
     static constexpr char kTitle[] = "Tolvar-Control";
+    // How long the close that a terminating signal asks for waits for eserver to end after
+    // "quit": nobody is there to press Escape in the stopping dialog, and a logout waits only
+    // so long before it kills what is left. Then the window closes, which ends eserver.
+    static constexpr int kSignalStopLimitMs = 10000;
 
     // Makes the page with that navigation index as a child of `parent`; never null.
     using PageFactory =
@@ -58,6 +64,12 @@ class MainDialog : public DialogBase {
     // Shows the window, out of the tray or the task bar, and raises and activates it: a second
     // start of the program asks for this.
     void BringToFront();
+    // Starts eserver as the Server page's Start button does, when that button can be pressed.
+    void StartServer();
+    // A terminating signal (a logout, a kill): the closing sequence as the close box runs it,
+    // once any box or dialog over the window has been answered as Escape answers it; eserver's
+    // end is waited for kSignalStopLimitMs at most. Later signals change nothing.
+    void CloseOnSignal();
     // The keys of the window, as the navigation bar's tooltip lists them.
     static const char* KeyHelp();
 
@@ -100,6 +112,7 @@ class MainDialog : public DialogBase {
     std::string StateLine() const;
     std::string TrayTip() const;
     void Restore();
+    void ContinueSignalClose();
 
     ServerExePath& serverExe_;
     // Declared before the session, which calls it until its own destruction has ended.
@@ -112,6 +125,13 @@ class MainDialog : public DialogBase {
     std::array<PageBase*, kPageCount> pages_{};
     PageBase* current_ = nullptr;
     bool closing_ = false;
+    bool closed_ = false;  // the closing sequence has ended the run
+    // The close a signal asked for: its clock, and a look every few milliseconds at what still
+    // stands in its way, also while the stopping dialog runs.
+    bool signalled_ = false;
+    bool signalCloseQueued_ = false;
+    QElapsedTimer sinceSignal_;
+    QTimer signalTicker_;
     bool minimized_ = false;
     // The last run whose own end was told, so it is told once.
     unsigned toldEndOf_ = 0;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
+#include "platform/TerminationSignals.h"
 #include "shell/ExecutableChoice.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
@@ -97,9 +99,11 @@ std::string ReadServerExe(const std::string& iniPath) {
 int RunStartup(const StartupSteps& steps) {
     InstanceChecker instance(kApplicationTitle, steps.lockDirectory);
     if (instance.PreviousInstanceRunning()) {
-        // The first window comes up before our box, so the box is not hidden behind it.
-        InstanceRaiser::AskToRaise(instance.SocketPath());
-        ApplicationBox(kAlreadyRunningMessage);
+        // A first instance that brought its window forward has answered this start; only when
+        // it could not be reached (or did not answer) is the operator told.
+        if (!InstanceRaiser::AskToRaise(instance.SocketPath())) {
+            ApplicationBox(kAlreadyRunningMessage);
+        }
         return 0;
     }
     // Listening is no condition of the start: without it a second start is refused all the same,
@@ -141,7 +145,7 @@ int RunStartup(const StartupSteps& steps) {
     return 0;
 }
 
-StartupSteps ProgramStartupSteps() {
+StartupSteps ProgramStartupSteps(bool startServer) {
     StartupSteps steps;
     steps.loadLanguage = [] {
         Localizer().LoadLanguageLibrary();
@@ -149,9 +153,18 @@ StartupSteps ProgramStartupSteps() {
     };
     // The window a later start raises, while it runs.
     auto running = std::make_shared<MainDialog*>(nullptr);
-    steps.runMainWindow = [running](ServerExePath& serverExe) {
+    steps.runMainWindow = [running, startServer](ServerExePath& serverExe) {
+        // Made before the window and so gone after it: a signal while the window's end stops
+        // eserver changes nothing, instead of ending the program halfway through.
+        TerminationSignals terminations;
         MainDialog dialog(serverExe);
+        QObject::connect(&terminations, &TerminationSignals::Received, &dialog,
+                         &MainDialog::CloseOnSignal);
         *running = &dialog;
+        if (startServer) {
+            // Queued, so it runs once the window's own run has begun.
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.StartServer(); });
+        }
         dialog.DoModal();
         *running = nullptr;
     };

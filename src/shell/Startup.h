@@ -45,7 +45,8 @@ struct StartupSteps {
     std::function<void()> raiseMainWindow;
 };
 
-// The program's start: refuses a second instance (after asking the first to show its window), goes
+// The program's start: refuses a second instance (quietly when the first has shown its window at
+// its request, with a box when the first could not be asked), goes
 // into the server's folder (the one named, the current one when it is a server folder, the folder
 // of the last run, or the one the operator chooses; Cancel ends the program), finds the server
 // executable there, loads the language library and runs the main window. The refusals are shown
@@ -53,7 +54,8 @@ struct StartupSteps {
 // code.
 int RunStartup(const StartupSteps& steps);
 
-// The steps of the real program: Vocabin beside the executable, the MainDialog.
-StartupSteps ProgramStartupSteps();
+// The steps of the real program: Vocabin beside the executable, the MainDialog; with
+// `startServer` the window starts eserver once it runs, as its Start button does.
+StartupSteps ProgramStartupSteps(bool startServer = false);
 
 }  // namespace tolvar

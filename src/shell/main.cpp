@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         return PrintText(line, programName);
     }
     tolvar::FirstPaintNotice::InstallIfAsked(application);
-    tolvar::StartupSteps steps = tolvar::ProgramStartupSteps();
+    tolvar::StartupSteps steps = tolvar::ProgramStartupSteps(line.startServer);
     steps.folder = line.folder;
     return tolvar::RunStartup(steps);
 }

@@ -252,11 +252,11 @@ TEST(DialogModal, TheRunOutlastsAHideAndEndsOnlyThroughEndDialog) {
         int result;
     };
     const std::vector<Case> cases = {
-        {"OK button",
-         [](EventDialog& dialog) { QTest::mouseClick(dialog.Item(kIdOk), Qt::LeftButton); }, kIdOk},
         {"Enter in a field",
          [](EventDialog& dialog) { QTest::keyClick(dialog.Item(kIdFirstEdit), Qt::Key_Return); },
          kIdOk},
+        {"OK button",
+         [](EventDialog& dialog) { QTest::mouseClick(dialog.Item(kIdOk), Qt::LeftButton); }, kIdOk},
         {"Escape",
          [](EventDialog& dialog) { QTest::keyClick(dialog.Item(kIdFirstEdit), Qt::Key_Escape); },
          kIdCancel},
@@ -274,9 +274,22 @@ TEST(DialogModal, TheRunOutlastsAHideAndEndsOnlyThroughEndDialog) {
                     modal = QApplication::activeModalWidget() == &dialog;
                     dialog.hide();
                 })
-            .ThenAfter("a while hidden", 100, nullptr, [&] { dialog.show(); })
+            // Enter presses the button that has the focus. Where the focus lands after a hide
+            // depends on when the window's activation comes through, so every way starts from
+            // the field; the window's own focus child is set whether or not it is active yet.
+            .ThenAfter("a while hidden", 100, nullptr,
+                       [&] {
+                           dialog.show();
+                           dialog.activateWindow();
+                           dialog.Item(kIdFirstEdit)->setFocus();
+                       })
             .Then(
-                "shown again", [&] { return test::ShowActive(dialog); }, [&] { c.end(dialog); });
+                "shown again with the field focused",
+                [&] {
+                    return dialog.windowHandle()->isActive() &&
+                           dialog.focusWidget() == dialog.Item(kIdFirstEdit);
+                },
+                [&] { c.end(dialog); });
         script.Start(10000, [&] { dialog.EndDialog(-1); });
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_TRUE(script.Done()) << "the run ended while waiting at: " << script.Waiting();

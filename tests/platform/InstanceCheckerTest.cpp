@@ -210,9 +210,10 @@ TEST(InstanceChecker, TheHolderHearsASecondProcessAndIgnoresOtherTalk) {
     ASSERT_TRUE(raiser.Listen(checker.SocketPath()));
     QSignalSpy raises(&raiser, &InstanceRaiser::RaiseRequested);
 
+    // The second start waits for our answer, which comes from our own event loop.
     HolderProcess second(dir.Path(), kApp);
-    EXPECT_EQ(second.Answer(), "refused");
     EXPECT_TRUE(QTest::qWaitFor([&] { return raises.count() == 1; }, 10000));
+    EXPECT_EQ(second.Answer(), "refused");
 
     // A peer that sends something else raises nothing.
     QLocalSocket stranger;
@@ -223,6 +224,21 @@ TEST(InstanceChecker, TheHolderHearsASecondProcessAndIgnoresOtherTalk) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 10000))
         << "the holder hangs up after one line";
+    EXPECT_EQ(raises.count(), 1);
+
+    // Peers that say nothing, or only part of a line, keep their place for a short while only.
+    for (const char* said : {"", "rai"}) {
+        SCOPED_TRACE(*said == '\0' ? "silent" : "half a request");
+        QLocalSocket peer;
+        peer.connectToServer(QString::fromStdString(checker.SocketPath()));
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        if (*said != '\0') {
+            peer.write(said);
+            ASSERT_TRUE(peer.waitForBytesWritten(5000));
+        }
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 10000));
+    }
     EXPECT_EQ(raises.count(), 1);
 }
 
@@ -261,12 +277,30 @@ TEST(InstanceChecker, NoUsableLockFileAllowsTheStart) {
     EXPECT_FALSE(linked.PreviousInstanceRunning());
 }
 
-TEST(InstanceChecker, RuntimeDirectoryIsTheSessionsOrAPrivateOneOfOurOwn) {
+// The session's runtime folder is taken only as the XDG rules make it: a directory of the user's
+// own that nobody else may enter. Anything else, above all a folder every user can write to,
+// gives way to the private folder of our own.
+TEST(InstanceChecker, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersOwnAndPrivate) {
     test::TempDir dir;
     const std::string own = dir.File("tolvar-" + std::to_string(getuid()));
-    test::WriteFile(dir.File("plain-file"), "");
     const std::string session = dir.File("session");
     ASSERT_EQ(mkdir(session.c_str(), 0700), 0);
+    test::WriteFile(dir.File("plain-file"), "");
+    const auto makeDirectory = [&](const char* name, mode_t mode) {
+        const std::string path = dir.File(name);
+        EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    const std::string shared = makeDirectory("shared", 01777);
+    const std::string groupReadable = makeDirectory("group", 0750);
+    const std::string othersOwn = makeDirectory("others", 0700);
+    // Only root can give a folder to another user (65534 is "nobody").
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        EXPECT_EQ(chown(othersOwn.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::create_symlink(session, dir.File("link"));
 
     EXPECT_EQ(InstanceChecker::RuntimeDirectory(session.c_str(), dir.Path()), session);
     EXPECT_FALSE(test::FileExists(own)) << "no fallback made while the session's is there";
@@ -274,18 +308,64 @@ TEST(InstanceChecker, RuntimeDirectoryIsTheSessionsOrAPrivateOneOfOurOwn) {
     struct Case {
         const char* what;
         std::string xdg;  // "-": unset
+        bool needsRoot = false;
     };
-    for (const Case& c :
-         {Case{"unset", "-"}, Case{"empty", ""}, Case{"not a directory", dir.File("plain-file")},
-          Case{"missing", dir.File("gone")}}) {
+    const Case cases[] = {
+        {"unset", "-"},
+        {"empty", ""},
+        {"not a directory", dir.File("plain-file")},
+        {"missing", dir.File("gone")},
+        {"open to every user (mode 1777)", shared},
+        {"readable by the group (mode 0750)", groupReadable},
+        {"owned by another user", othersOwn, true},
+        {"a link to a private directory", dir.File("link")},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && !asRoot) {
+            continue;
+        }
         const char* xdg = c.xdg == "-" ? nullptr : c.xdg.c_str();
         EXPECT_EQ(InstanceChecker::RuntimeDirectory(xdg, dir.Path()), own);
         struct stat info {};
         ASSERT_EQ(lstat(own.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_mode & 07777, 0700u);
+        EXPECT_EQ(info.st_uid, getuid());
     }
+}
+
+// Another user plants a link where our lock would go, and one for the socket beside it, in a
+// runtime folder shared by all: the program takes its lock all the same, in its own folder, a
+// second start is refused, and nothing is written through the links.
+TEST(InstanceChecker, LinksPlantedInASharedRuntimeFolderNeitherStopTheLockNorAreFollowed) {
+    test::TempDir dir;
+    const std::string shared = dir.File("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string target = dir.File("target");
+    test::WriteFile(target, "keep");
+    const std::string plantedLock = shared + "/CInstanceChecker_MMF_" + kApp;
+    std::filesystem::create_symlink(target, plantedLock);
+    std::filesystem::create_symlink(target, plantedLock + ".raise");
+    if (geteuid() == 0) {
+        EXPECT_EQ(lchown(plantedLock.c_str(), 65534, 65534), 0);
+    }
+
+    const std::string folder = InstanceChecker::RuntimeDirectory(shared.c_str(), dir.Path());
+    InstanceChecker first(kApp, folder);
+    EXPECT_FALSE(first.PreviousInstanceRunning());
+    EXPECT_EQ(first.LockPath(),
+              dir.File("tolvar-" + std::to_string(getuid())) + "/CInstanceChecker_MMF_" + kApp);
+    InstanceRaiser raiser;
+    EXPECT_TRUE(raiser.Listen(first.SocketPath()));
+
+    InstanceChecker second(kApp, InstanceChecker::RuntimeDirectory(shared.c_str(), dir.Path()));
+    EXPECT_TRUE(second.PreviousInstanceRunning()) << "the first start holds a lock";
+    EXPECT_EQ(test::ReadFile(target), "keep");
+    struct stat info {};
+    ASSERT_EQ(lstat(plantedLock.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST(InstanceChecker, AFallbackDirectoryThatIsNotPrivateIsNotUsed) {
@@ -308,9 +388,20 @@ TEST(InstanceChecker, AFallbackDirectoryThatIsNotPrivateIsNotUsed) {
              mkdir(d.File("elsewhere").c_str(), 0700);
              std::filesystem::create_symlink(d.File("elsewhere"), path);
          }},
+        // Only root can make it here (65534 is "nobody"); for others the case is left out.
+        {"another user's",
+         [](const std::string& path, const test::TempDir&) {
+             mkdir(path.c_str(), 0700);
+             if (chown(path.c_str(), 65534, 65534) != 0) {
+                 std::filesystem::remove_all(path);
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's" && geteuid() != 0) {
+            continue;
+        }
         std::filesystem::remove_all(own);
         c.make(own, dir);
         EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.Path()), "");

@@ -30,6 +30,7 @@
 #include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
+#include "platform/TerminationSignals.h"
 #include "shell/PageBase.h"
 #include "shell/StoppingDialog.h"
 #include "shell/resources/ClientsPageIds.h"
@@ -446,6 +447,43 @@ TEST_F(MainDialogTest, EveryCloseEndsTheModalRunThroughTheClosingSequence) {
         EXPECT_FALSE(window.isVisible());
         window_.reset();
     }
+}
+
+// A terminating signal that comes while a dialog is open over the window (as at a logout):
+// the dialog is answered as Escape answers it, its run ends, and only then does the closing
+// sequence run, so nothing after the dialog goes on once the window has closed.
+TEST_F(MainDialogTest, ATerminatingSignalAnswersADialogOverTheWindowThenCloses) {
+    test::SimDir sim;
+    sim.SimOptions("");
+    MainDialog& window = Window();
+    TerminationSignals terminations;
+    ASSERT_TRUE(terminations.Installed());
+    QObject::connect(&terminations, &TerminationSignals::Received, &window,
+                     &MainDialog::CloseOnSignal);
+    DialogBase dialog(SendMessageDialogTemplate(), &window);
+    int dialogResult = 0;
+    test::ModalScript script;
+    script
+        .Then(
+            "window up", [&] { return window.isVisible(); },
+            [&] { window.Session().LaunchServer(); })
+        .Then(
+            "server up",
+            [&] { return test::SimDir::SimPid(window.Session().CollectedOutput()) > 0; },
+            [&] {
+                log_.clear();
+                dialogResult = dialog.DoModal();
+                log_.push_back("dialog ended");
+            })
+        .Then(
+            "dialog up", [&] { return dialog.isVisible(); }, [] { ::raise(SIGTERM); });
+    script.Start(20000, [&] { window.EndDialog(-1); });
+    EXPECT_EQ(window.DoModal(), kIdCancel);
+    EXPECT_TRUE(script.Done()) << "the modal run ended while waiting at: " << script.Waiting();
+    EXPECT_EQ(dialogResult, kIdCancel);
+    EXPECT_THAT(log_, ElementsAre("dialog ended", "hidden 0"));
+    EXPECT_EQ(sim.Received(), "quit\n");
+    EXPECT_FALSE(window.Session().IsRunning());
 }
 
 // Stop with a server that ignores "quit", Escape out of the stopping dialog: the main window has

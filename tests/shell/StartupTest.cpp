@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <array>
 #include <filesystem>
+#include <memory>
 
 #include "ShellFixture.h"
 #include "config/AdvancedCacheChoice.h"
@@ -23,6 +26,7 @@
 #include "fixtures/TempDir.h"
 #include "install/RunProgram.h"
 #include "platform/FolderQuestion.h"
+#include "platform/InstanceChecker.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/AdvancedPage.h"
@@ -312,6 +316,7 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         bool version;
         std::string folder;
         bool refused;
+        bool start = false;
     };
     const std::vector<Case> cases = {
         {{}, false, false, "", false},
@@ -322,6 +327,8 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         {{"--", "-odd name"}, false, false, "-odd name", false},
         {{"--bogus"}, false, false, "", true},
         {{"one", "two"}, false, false, "one", true},
+        {{"--start", "/srv/eserver"}, false, false, "/srv/eserver", false, true},
+        {{"--", "--start"}, false, false, "--start", false, false},
     };
     for (const Case& entry : cases) {
         const CommandLine line = ParseCommandLine(entry.arguments);
@@ -330,6 +337,7 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         EXPECT_EQ(line.version, entry.version) << name;
         EXPECT_EQ(line.folder, entry.folder) << name;
         EXPECT_EQ(!line.error.empty(), entry.refused) << name;
+        EXPECT_EQ(line.startServer, entry.start) << name;
     }
     EXPECT_TRUE(AsksForTextOnly({"/srv", "--version"}));
     EXPECT_FALSE(AsksForTextOnly({"--", "--help"}));
@@ -417,17 +425,68 @@ class LockHolder {
     bool held_ = false;
 };
 
-TEST_F(StartupTest, ASecondInstanceIsRefusedUntilTheFirstHasDied) {
+// A socket that takes connections into its queue and never looks at them, as the socket of a
+// first instance that has hung does.
+class DeafSocket {
+  public:
+    explicit DeafSocket(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) {
+            return;
+        }
+        path.copy(address.sun_path, path.size());
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listening_ =
+            fd_ >= 0 &&
+            ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd_, 4) == 0;
+    }
+    ~DeafSocket() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    DeafSocket(const DeafSocket&) = delete;
+    DeafSocket& operator=(const DeafSocket&) = delete;
+    bool Listening() const { return listening_; }
+
+  private:
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+// A second start that brought the first window forward has nothing to say; the refusal is told
+// only when the first instance could not be reached or did not answer.
+TEST_F(StartupTest, ASecondStartEndsQuietlyWhenTheFirstShowsItselfAndIsToldOtherwise) {
     MakeExecutable("eserver-16.41");
     WriteFile("tolvar.ini", "[Control]\r\nstay=0\r\n");
-    LockHolder first(lockDir_.Path());
-    ASSERT_TRUE(first.Held());
-    Run();
-    EXPECT_THAT(boxes_.Texts(), ElementsAre(kAlreadyRunningMessage));
-    EXPECT_THAT(calls_, IsEmpty());
-    EXPECT_EQ(first.NextLine(), "raise") << "the refused start asks the first to show itself";
+    {
+        LockHolder first(lockDir_.Path());
+        ASSERT_TRUE(first.Held());
+        EXPECT_EQ(Run(), 0);
+        EXPECT_THAT(boxes_.Texts(), IsEmpty());
+        EXPECT_THAT(calls_, IsEmpty());
+        EXPECT_EQ(first.NextLine(), "raise") << "the refused start asks the first to show itself";
+    }
+    for (const bool hung : {false, true}) {
+        SCOPED_TRACE(hung ? "the first takes the request and never answers"
+                          : "nobody listens beside the lock");
+        InstanceChecker first(kApplicationTitle, lockDir_.Path());
+        ASSERT_FALSE(first.PreviousInstanceRunning());
+        std::filesystem::remove(first.SocketPath());
+        std::unique_ptr<DeafSocket> deaf;
+        if (hung) {
+            deaf = std::make_unique<DeafSocket>(first.SocketPath());
+            ASSERT_TRUE(deaf->Listening());
+        }
+        boxes_.Clear();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_THAT(boxes_.Texts(), ElementsAre(kAlreadyRunningMessage));
+        EXPECT_THAT(calls_, IsEmpty());
+    }
 
-    first.Kill();
+    // Once the first has gone, the next start runs.
     boxes_.Clear();
     Run();
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
