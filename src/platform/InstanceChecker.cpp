@@ -27,28 +27,52 @@ bool IsPrivateDirectory(const char* path) {
 }  // namespace
 
 std::string InstanceChecker::RuntimeDirectory() {
-    return RuntimeDirectory(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+    return RuntimeDirectory(std::getenv("XDG_RUNTIME_DIR"), "/tmp", HomeFallbackDirectory());
+}
+
+std::string InstanceChecker::HomeFallbackDirectory() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && *cache == '/') {
+        return std::string(cache) + "/tolvar-control";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/') {
+        return std::string(home) + "/.cache/tolvar-control";
+    }
+    return {};
 }
 
 std::string InstanceChecker::RuntimeDirectory(const char* xdgRuntimeDir,
-                                              const std::string& fallbackParent) {
+                                              const std::string& fallbackParent,
+                                              const std::string& homeFallback) {
     // A desktop session sets its runtime directory up as the user's own with mode 0700; one
     // shared with others (a /tmp-like folder, mode 1777) would let them plant our lock.
     if (xdgRuntimeDir != nullptr && *xdgRuntimeDir != '\0' && IsPrivateDirectory(xdgRuntimeDir)) {
         return xdgRuntimeDir;
     }
-    std::string directory = fallbackParent + "/tolvar-" + std::to_string(getuid());
-    if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {};
-    }
     // The directory sits in a place every user can write to, so someone else may have made it
     // first, or put a link there. Using such a directory would let that user hold our lock and
-    // keep us from ever starting, or point our lock file somewhere we never meant to write. We
-    // take no lock there at all: a second instance slipping through is the smaller harm.
-    if (!IsPrivateDirectory(directory.c_str())) {
-        return {};
+    // keep us from ever starting, or point our lock file somewhere we never meant to write.
+    std::string directory = fallbackParent + "/tolvar-" + std::to_string(getuid());
+    if ((mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) &&
+        IsPrivateDirectory(directory.c_str())) {
+        return directory;
     }
-    return directory;
+    // Then a folder below the user's home, where nobody else can make it first. It comes
+    // second because a home folder may be on a network file system.
+    if (!homeFallback.empty()) {
+        const std::string::size_type slash = homeFallback.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            mkdir(homeFallback.substr(0, slash).c_str(), 0700);
+        }
+        if ((mkdir(homeFallback.c_str(), 0700) == 0 || errno == EEXIST) &&
+            IsPrivateDirectory(homeFallback.c_str())) {
+            return homeFallback;
+        }
+    }
+    // No safe place: we take no lock at all, as a second instance slipping through is the
+    // smaller harm.
+    return {};
 }
 
 InstanceChecker::InstanceChecker(const std::string& appName, std::string directory) {

@@ -22,12 +22,17 @@ class InstanceChecker {
 
     // The user's runtime directory: $XDG_RUNTIME_DIR when it names a directory of the user's
     // own with mode 0700 (not a link), else /tmp/tolvar-<uid>, made 0700 if missing and used
-    // only when it is such a directory too; empty when no safe directory is at hand.
+    // only when it is such a directory too, else HomeFallbackDirectory() on the same terms;
+    // empty when no safe directory is at hand.
     static std::string RuntimeDirectory();
-    // The same choice with its inputs named: the value of XDG_RUNTIME_DIR (null: unset) and the
-    // directory in which the private fallback directory "tolvar-<uid>" is made.
+    // The same choice with its inputs named: the value of XDG_RUNTIME_DIR (null: unset), the
+    // directory in which the private directory "tolvar-<uid>" is made, and the folder below the
+    // user's home taken when that one is not safe (empty: none).
     static std::string RuntimeDirectory(const char* xdgRuntimeDir,
-                                        const std::string& fallbackParent);
+                                        const std::string& fallbackParent,
+                                        const std::string& homeFallback = {});
+    // "tolvar-control" in $XDG_CACHE_HOME, else in ~/.cache; empty without either.
+    static std::string HomeFallbackDirectory();
 
   private:
     std::string path_;

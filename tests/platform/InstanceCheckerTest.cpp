@@ -405,9 +405,22 @@ TEST(InstanceChecker, AFallbackDirectoryThatIsNotPrivateIsNotUsed) {
         std::filesystem::remove_all(own);
         c.make(own, dir);
         EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.Path()), "");
+        // Someone else's folder in /tmp must not keep the lock away: the folder below the
+        // user's home takes it, made private.
+        const std::string home = dir.File("home/.cache/tolvar-control");
+        std::filesystem::create_directories(dir.File("home"));
+        EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.Path(), home), home);
+        struct stat info {};
+        ASSERT_EQ(lstat(home.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        std::filesystem::remove_all(dir.File("home"));
     }
     EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.File("missing")), "")
         << "the private directory cannot be made";
+    test::WriteFile(dir.File("plain"), "");
+    EXPECT_EQ(InstanceChecker::RuntimeDirectory(nullptr, dir.File("missing"), dir.File("plain")),
+              "")
+        << "neither private directory can be made";
 }
 
 }  // namespace
