@@ -49,11 +49,18 @@ class ConsolePageTest : public test::MonitoringFixture {
 };
 
 TEST_F(ConsolePageTest, OutputShowsLiveWithErrorLinesAndNotesMarked) {
+    // Each line is written once the one before it shows, and the script ends once its last line
+    // shows: output, error and the end reach the log on three threads, so only the order in
+    // which they happened can be checked, not a race between those threads.
     serverExe_.Set(Script("talker",
-                          "printf 'log: ready\\n'\nsleep 0.2\nprintf 'disk full\\n' >&2\n"
-                          "sleep 0.2\nprintf 'log: bye\\n'\nexit 3\n"));
+                          "printf 'log: ready\\n'\nread go\nprintf 'disk full\\n' >&2\nread go\n"
+                          "printf 'log: bye\\n'\nread go\nexit 3\n"));
     auto page = MakePage<ConsolePage>();
     session_.LaunchServer();
+    for (const char* shown : {"log: ready\n", "! disk full\n", "log: bye\n"}) {
+        ASSERT_TRUE(WaitShown(*page, shown)) << Shown(*page);
+        session_.Write("\n");
+    }
     ASSERT_TRUE(WaitShown(*page, "ended"));
     EXPECT_EQ(Shown(*page),
               "-- starting " + serverExe_.Get() +
