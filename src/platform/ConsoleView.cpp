@@ -1,10 +1,13 @@
 #include "platform/ConsoleView.h"
 
 #include <QFontDatabase>
+#include <QPoint>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <array>
 
 #include "platform/QtText.h"
 
@@ -46,37 +49,61 @@ bool ConsoleView::FollowsEnd() const {
     return bar->value() >= bar->maximum();
 }
 
-void ConsoleView::AppendEntries(const std::vector<Entry>& entries) {
-    if (entries.empty()) {
+int ConsoleView::LinesInView() const {
+    return viewport()->height() / std::max(fontMetrics().lineSpacing(), 1) + 1;
+}
+
+void ConsoleView::ShowEntries(bool restart, const std::vector<Entry>& before,
+                              const std::vector<Entry>& after) {
+    if (!restart && before.empty() && after.empty()) {
         return;
     }
-    const bool follow = FollowsEnd();
-    QScrollBar* bar = verticalScrollBar();
-    const int kept = bar->value();
-    // One edit block for the whole batch: the document lays out once, not once per line.
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    bool first = document()->isEmpty();
-    for (const Entry& entry : entries) {
-        if (!first) {
-            cursor.insertBlock();
-        }
-        first = false;
+    const bool follow = restart || FollowsEnd();
+    // A cursor moves with the text around it, so it finds the top line again after the edit.
+    const QTextCursor top = cursorForPosition(QPoint(0, 0));
+    if (restart) {
+        clear();
+    }
+    const std::array<QTextCharFormat, 3> formats = {FormatFor(Kind::kOut, palette()),
+                                                    FormatFor(Kind::kErr, palette()),
+                                                    FormatFor(Kind::kNote, palette())};
+    const auto insert = [&](QTextCursor& cursor, const Entry& entry) {
         std::string text = entry.text;
         if (entry.kind == Kind::kErr) {
             text.insert(0, kErrorPrefix);
         } else if (entry.kind == Kind::kNote) {
             text.insert(0, kNotePrefix);
         }
-        cursor.insertText(ToQString(text), FormatFor(entry.kind, palette()));
+        cursor.insertText(ToQString(text), formats[static_cast<std::size_t>(entry.kind)]);
+    };
+    // One edit block for the whole batch: the document lays out once, not once per line.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    bool empty = document()->isEmpty();
+    if (!before.empty()) {
+        cursor.movePosition(QTextCursor::Start);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (empty && i > 0) {
+                cursor.insertBlock();
+            }
+            insert(cursor, before[i]);
+            if (!empty) {
+                cursor.insertBlock();  // ends the line above the former first one
+            }
+        }
+        empty = false;
+    }
+    cursor.movePosition(QTextCursor::End);
+    for (const Entry& entry : after) {
+        if (!empty) {
+            cursor.insertBlock();
+        }
+        empty = false;
+        insert(cursor, entry);
     }
     cursor.endEditBlock();
-    if (follow) {
-        bar->setValue(bar->maximum());
-    } else {
-        bar->setValue(kept);
-    }
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(follow ? bar->maximum() : top.blockNumber());
 }
 
 bool ConsoleView::Find(const std::string& text, bool backward) {

@@ -1,10 +1,12 @@
 #include "shell/ConsolePage.h"
 
 #include <unistd.h>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "config/IniFile.h"
 #include "console/ServerSession.h"
@@ -33,6 +35,15 @@ ConsoleView::Kind KindOf(OutputLog::Stream stream) {
             break;
     }
     return ConsoleView::Kind::kOut;
+}
+
+std::vector<ConsoleView::Entry> Entries(std::vector<OutputLog::Line>& lines) {
+    std::vector<ConsoleView::Entry> entries;
+    entries.reserve(lines.size());
+    for (OutputLog::Line& line : lines) {
+        entries.push_back({KindOf(line.stream), std::move(line.text)});
+    }
+    return entries;
 }
 
 bool IsEnter(const QKeyEvent* key) {
@@ -86,6 +97,7 @@ void ConsolePage::OnInitDialog() {
     if (Context().session != nullptr) {
         Context().session->Log().SetMaxLines(static_cast<std::size_t>(lines));
     }
+    feed_.SetCapacity(static_cast<std::size_t>(lines));
     SetChecked(kIdAutoRestart, ini.GetString("Control", kAutoRestartKey, "false") == "true");
     history_.Load(CommandHistory::kFileName);
     for (int id : {kIdCommand, kIdFind}) {
@@ -93,11 +105,16 @@ void ConsolePage::OnInitDialog() {
             edit->installEventFilter(this);
         }
     }
-    refresh_.start();
 }
 
 void ConsolePage::OnPageShown() {
+    // What came while the page was hidden is in the log; the first frame shows its newest lines.
     ShowNewLines();
+    refresh_.start();
+}
+
+void ConsolePage::OnPageHidden() {
+    refresh_.stop();
 }
 
 void ConsolePage::ShowNewLines() {
@@ -105,34 +122,17 @@ void ConsolePage::ShowNewLines() {
     if (view == nullptr || Context().session == nullptr) {
         return;
     }
-    const OutputLog& log = Context().session->Log();
-    const std::uint64_t last = log.LastNumber();
-    if (last == shown_) {
+    const auto started = std::chrono::steady_clock::now();
+    ConsoleFeed::Changes changes =
+        feed_.Next(Context().session->Log(),
+                   static_cast<std::size_t>(std::max(view->LinesInView(), 1)), view->FollowsEnd());
+    const std::size_t count = changes.before.size() + changes.after.size();
+    if (!changes.restart && count == 0) {
         return;  // the common case of an idle server: no copy, no lock held for long
     }
-    // Lines the view could not keep anyway are not shown at all, so a flood costs the view no
-    // more than its scroll-back.
-    const auto capacity = static_cast<std::uint64_t>(std::max(view->maximumBlockCount(), 1));
-    if (last - shown_ > capacity) {
-        shown_ = last - capacity;
-    }
-    // A share of the frame, in batches: the rest waits for the next tick, and the window goes on
-    // painting and taking input meanwhile.
-    QElapsedTimer spent;
-    spent.start();
-    do {
-        const std::vector<OutputLog::Line> lines = log.LinesAfter(shown_, kBatchLines);
-        if (lines.empty()) {
-            break;
-        }
-        std::vector<ConsoleView::Entry> entries;
-        entries.reserve(lines.size());
-        for (const OutputLog::Line& line : lines) {
-            entries.push_back({KindOf(line.stream), line.text});
-        }
-        shown_ = lines.back().number;
-        view->AppendEntries(entries);
-    } while (spent.elapsed() < kBudgetMs);
+    view->ShowEntries(changes.restart, Entries(changes.before), Entries(changes.after));
+    feed_.Took(count, std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - started));
 }
 
 bool ConsolePage::eventFilter(QObject* watched, QEvent* event) {
@@ -204,6 +204,7 @@ void ConsolePage::OnClear() {
     if (ConsoleView* view = View()) {
         view->clear();
     }
+    feed_.Cleared();
 }
 
 void ConsolePage::OnSaveAs() {

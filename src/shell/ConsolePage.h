@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QTimer>
-#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "config/CommandHistory.h"
+#include "console/ConsoleFeed.h"
 #include "shell/PageBase.h"
 
 namespace tolvar {
@@ -23,21 +23,19 @@ class ConsolePage : public PageBase {
     static constexpr char kSettingNotSavedText[] = "Unable to save the setting to tolvar.ini.";
     // The [Control] key that changes how many lines the page keeps.
     static constexpr char kLinesKey[] = "consoleLines";
-    // How often the page looks for new lines: about once a frame, so a flood of output costs one
-    // view update per frame.
+    // How often the page looks for new lines while it is shown: about once a frame, so a flood
+    // of output costs one view update per frame.
     static constexpr int kRefreshMs = 16;
-    // What one look may take: lines in one view update, and milliseconds of the frame.
-    static constexpr std::size_t kBatchLines = 500;
-    static constexpr int kBudgetMs = 6;
 
     explicit ConsolePage(const PageContext& context, QWidget* parent = nullptr);
 
     void OnPageShown() override;
-    void OnPageHidden() override {}
+    void OnPageHidden() override;
 
     // Where Save as... writes; asks the operator by default. An empty path cancels.
     void SetSavePathQuestion(std::function<std::string()> ask);
-    // The lines of the log that the view does not show yet.
+    // One frame's share of the lines of the log that the view does not show yet: the newest
+    // first, then those above them.
     void ShowNewLines();
     ConsoleView* View() const;
     const CommandHistory& History() const { return history_; }
@@ -56,7 +54,7 @@ class ConsolePage : public PageBase {
     void OnAutoRestart();
 
     QTimer refresh_;
-    std::uint64_t shown_ = 0;
+    ConsoleFeed feed_;
     CommandHistory history_;
     std::function<std::string()> askSavePath_;
 };

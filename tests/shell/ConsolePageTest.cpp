@@ -12,9 +12,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <memory>
 #include <string>
 
 #include "MonitoringFixture.h"
+#include "console/OutputLog.h"
 #include "fixtures/Files.h"
 #include "platform/ConsoleView.h"
 #include "platform/QtText.h"
@@ -49,11 +53,18 @@ class ConsolePageTest : public test::MonitoringFixture {
 };
 
 TEST_F(ConsolePageTest, OutputShowsLiveWithErrorLinesAndNotesMarked) {
+    // Each line is written once the one before it shows, and the script ends once its last line
+    // shows: output, error and the end reach the log on three threads, so only the order in
+    // which they happened can be checked, not a race between those threads.
     serverExe_.Set(Script("talker",
-                          "printf 'log: ready\\n'\nsleep 0.2\nprintf 'disk full\\n' >&2\n"
-                          "sleep 0.2\nprintf 'log: bye\\n'\nexit 3\n"));
+                          "printf 'log: ready\\n'\nread go\nprintf 'disk full\\n' >&2\nread go\n"
+                          "printf 'log: bye\\n'\nread go\nexit 3\n"));
     auto page = MakePage<ConsolePage>();
     session_.LaunchServer();
+    for (const char* shown : {"log: ready\n", "! disk full\n", "log: bye\n"}) {
+        ASSERT_TRUE(WaitShown(*page, shown)) << Shown(*page);
+        session_.Write("\n");
+    }
     ASSERT_TRUE(WaitShown(*page, "ended"));
     EXPECT_EQ(Shown(*page),
               "-- starting " + serverExe_.Get() +
@@ -111,6 +122,9 @@ TEST_F(ConsolePageTest, TheScrollBackHoldsUnderAFloodAndFindSaveAndClearWork) {
     session_.LaunchServer();
     ASSERT_TRUE(WaitShown(*page, "the END"));
     ConsoleView& view = *page->View();
+    // The newest lines come first; the find below looks further up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document()->blockCount() == 500; }, 15000))
+        << view.document()->blockCount();
     EXPECT_LE(view.document()->blockCount(), 500);
     EXPECT_THAT(view.AllText(), HasSubstr("line 2999\nthe END\n"));
     EXPECT_TRUE(view.FollowsEnd());
@@ -126,6 +140,55 @@ TEST_F(ConsolePageTest, TheScrollBackHoldsUnderAFloodAndFindSaveAndClearWork) {
 
     page->ItemAs<QPushButton>(kIdClear)->click();
     EXPECT_EQ(view.AllText(), "");
+}
+
+TEST_F(ConsolePageTest, ABacklogShowsItsNewestLinesAtOnceOnTheSwitchAndTheRestInLaterTurns) {
+    // 40,000 lines of 64 bytes arrive while the page is hidden; the scroll-back keeps 20,000.
+    sim_.SimOptions("silent=1\nflood=2560000\n");
+    test::WriteFile(sim_.Dir().File("tolvar.ini"), test::ReadFile(sim_.Dir().File("tolvar.ini")) +
+                                                       "[Control]\nconsoleLines=20000\n");
+    // Made as the main window makes its pages: loaded once, then hidden behind the first page.
+    auto page = std::make_unique<ConsolePage>(Context());
+    page->Create();
+    page->OnPageShown();
+    page->HidePage();
+    session_.LaunchServer();
+    const OutputLog& log = session_.Log();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.LastNumber() == 40001; }, 60000))
+        << log.LastNumber();
+    ConsoleView& view = *page->View();
+    EXPECT_TRUE(view.AllText().empty())
+        << "a hidden page takes nothing, but shows " << view.document()->blockCount() << " lines";
+
+    const std::string newest = log.LinesAfter(log.LastNumber() - 1).at(0).text;
+    page->ShowPage();
+    EXPECT_EQ(ToStdString(view.document()->lastBlock().text()), newest);
+    EXPECT_TRUE(view.FollowsEnd());
+    EXPECT_LT(view.document()->blockCount(), 20000) << "the backlog is not taken in one go";
+
+    // The rest comes in the following turns of the event loop, above the lines in view.
+    int turns = 0;
+    int newestOutOfView = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        ++turns;
+        if (ToStdString(view.document()->lastBlock().text()) != newest || !view.FollowsEnd()) {
+            ++newestOutOfView;
+        }
+    });
+    turn.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document()->blockCount() == 20000; }, 60000))
+        << view.document()->blockCount();
+    turn.stop();
+    EXPECT_GT(turns, 1);
+    EXPECT_EQ(newestOutOfView, 0);
+    std::string kept;
+    for (const OutputLog::Line& line : log.LinesAfter(0)) {
+        kept += line.text + "\n";
+    }
+    EXPECT_EQ(log.LineCount(), 20000u);
+    EXPECT_TRUE(view.AllText() == kept) << "the scroll-back holds the newest lines in their order";
 }
 
 TEST_F(ConsolePageTest, TheRestartChoiceIsKeptInTheSettings) {
