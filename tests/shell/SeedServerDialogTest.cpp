@@ -236,11 +236,11 @@ class SeedServerSelectTest : public ::testing::Test {
         const std::string sim = test::SimDir::SimPath();
         EXPECT_EQ(::symlink(sim.c_str(), dir_.File("eserver-sim").c_str()), 0);
     }
-    void WriteIni(const std::string& listQuery) {
+    void WriteIni(const std::string& listQuery, const std::string& moreControlKeys = "") {
         test::WriteFile("tolvar.ini",
                         "[server]\r\nseedIP=192.0.2.200\r\nseedPort=4242\r\n"
                         "[Control]\r\nserverExe=eserver-sim\r\nserverListUrl=" +
-                            http_.Url(listQuery) + "\r\n");
+                            http_.Url(listQuery) + "\r\n" + moreControlKeys);
     }
     ServerPage& Page() {
         if (!page_) {
@@ -330,6 +330,25 @@ TEST_F(SeedServerSelectTest, TheChosenServerReachesThePageButNotTheFile) {
     EXPECT_THAT(boxes_.Texts(), ElementsAre("Velidex.txt exists already.\nDownload an update?"));
     EXPECT_EQ(page.ItemText(server_page::kIdSeedAddress), "198.51.100.38");
     EXPECT_EQ(page.ItemText(server_page::kIdSeedPort), "10000");
+}
+
+TEST_F(SeedServerSelectTest, TheSizeLimitOfTolvarIniStopsAnEndlessListAndKeepsTheOldOne) {
+    ASSERT_TRUE(http_.Started());
+    test::WriteFile("Velidex.txt", kListText);
+    WriteIni("/list?endless=1", "serverListMaxMB=1\r\n");
+    Page();
+    int shown = -1;
+    Select([&](SeedServerDialog& dialog) {
+        shown = dialog.Report(seed_server_dialog::kIdList)->RowCount();
+        QTest::mouseClick(dialog.ItemAs<QAbstractButton>(kIdCancel), Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(test::ReadFile("Velidex.txt"), kListText);
+    const std::vector<std::string> texts = boxes_.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "Velidex.txt was not downloaded from " + http_.Url("/list?endless=1") +
+                            ".\nThe list is larger than the limit of 1 MB.\nThe previous file is "
+                            "kept.");
 }
 
 TEST_F(SeedServerSelectTest, AFailedDownloadWithoutAListShowsTheEmptyDialog) {
