@@ -57,6 +57,10 @@ Sample DownloadAndFill(const std::string& url, const std::string& list) {
         result = download.DoModal();
         tolvar::SeedServerDialog dialog(nullptr, list);
         dialog.Create();
+        // The rows come in on later turns of the event loop.
+        while (dialog.Filling()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         rows = dialog.Report(tolvar::seed_server_dialog::kIdList)->RowCount();
     });
     return result == tolvar::kIdOk && rows > 0 ? Sample{seconds} : Sample{};

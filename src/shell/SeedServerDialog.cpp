@@ -68,7 +68,6 @@ void SeedServerDialog::FillTable() {
     }
     list->DeleteAllRows();
     pending_.clear();
-    pendingAt_ = 0;
     readerDone_ = false;
     reader_ = std::make_unique<SeedListReader>(listPath_);
     connect(reader_.get(), &SeedListReader::Arrived, this, &SeedServerDialog::OnListArrived);
@@ -82,13 +81,8 @@ void SeedServerDialog::OnListArrived() {
         return;
     }
     SeedListReader::Batch batch = reader_->Take();
-    if (pendingAt_ == pending_.size()) {
-        pending_ = std::move(batch.rows);
-        pendingAt_ = 0;
-    } else {
-        pending_.insert(pending_.end(), std::make_move_iterator(batch.rows.begin()),
-                        std::make_move_iterator(batch.rows.end()));
-    }
+    pending_.insert(pending_.end(), std::make_move_iterator(batch.rows.begin()),
+                    std::make_move_iterator(batch.rows.end()));
     readerDone_ = readerDone_ || batch.done;
     if (batch.textComes) {
         showingText_ = true;
@@ -106,16 +100,17 @@ void SeedServerDialog::AddSomeRows() {
     if (list == nullptr || !reader_) {
         return;
     }
-    const std::size_t count = std::min(kRowsPerTurn, pending_.size() - pendingAt_);
+    const std::size_t count = std::min(kRowsPerTurn, pending_.size());
     if (count > 0) {
-        std::vector<ReportListModel::Row> rows(
-            std::make_move_iterator(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_)),
-            std::make_move_iterator(pending_.begin() +
-                                    static_cast<std::ptrdiff_t>(pendingAt_ + count)));
-        pendingAt_ += count;
+        std::vector<ReportListModel::Row> rows;
+        rows.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            rows.push_back(std::move(pending_.front()));
+            pending_.pop_front();
+        }
         list->AppendRows(rows);
     }
-    if (pendingAt_ < pending_.size()) {
+    if (!pending_.empty()) {
         // The rest on a later turn, after the window has painted.
         if (!addScheduled_) {
             addScheduled_ = true;
@@ -126,8 +121,6 @@ void SeedServerDialog::AddSomeRows() {
         }
         return;
     }
-    pending_.clear();
-    pendingAt_ = 0;
     if (readerDone_) {
         EndFill();
     }

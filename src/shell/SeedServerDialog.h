@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,7 @@ class SeedServerDialog : public ResizableDialog {
     // Reads the list while the table fills; gone once every row is in.
     std::unique_ptr<SeedListReader> reader_;
     // Rows taken from the reader that wait for their turn to go into the table.
-    std::vector<ReportListModel::Row> pending_;
-    std::size_t pendingAt_ = 0;
+    std::deque<ReportListModel::Row> pending_;
     bool readerDone_ = false;
     bool showingText_ = false;
     bool addScheduled_ = false;

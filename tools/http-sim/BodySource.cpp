@@ -38,9 +38,9 @@ bool BodySource::Next(std::size_t most, std::string& out) {
         return false;
     }
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(most, left_));
-    std::size_t take = std::min(wanted, pending_.size());
-    out.append(pending_, 0, take);
-    pending_.erase(0, take);
+    std::size_t take = std::min(wanted, pending_.size() - pendingAt_);
+    out.append(pending_, pendingAt_, take);
+    pendingAt_ += take;
     const std::string& block = RecordBlock();
     while (generated_ && take < wanted) {
         const std::size_t piece = std::min(wanted - take, block.size() - blockAt_);

@@ -24,7 +24,9 @@ class BodySource {
   private:
     BodySource() = default;
 
+    // The text built beforehand (or the list's head), sent up to pendingAt_.
     std::string pending_;
+    std::size_t pendingAt_ = 0;
     std::uint64_t left_ = 0;
     // Where the next byte comes from in the repeated block of records.
     std::size_t blockAt_ = 0;
