@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a server-list file and checks what comes out: every entry handed out
-// has four non-empty fields, none of them holding a character the format cannot carry in a value.
+// has four non-empty fields, none of them holding a character the format cannot carry in a value;
+// the text shown stays within its bound; reading without showing gives the same text and entries.
 #include <unistd.h>
 
 #include <cstdint>
@@ -48,23 +49,41 @@ bool IsCleanField(const std::string& field) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFile file;
+    static std::string shown;
     static bool quiet = [] {
-        CVelidex::SetMessagePresenter([](const std::string&) {});
+        CVelidex::SetMessagePresenter([](const std::string& text) { shown = text; });
         return true;
     }();
     (void)quiet;
 
+    const std::string& path = file.Write(data, size);
     CVelidex list;
-    if (!list.OpenVelidexFile(file.Write(data, size).c_str())) {
+    if (!list.OpenVelidexFile(path.c_str())) {
+        std::abort();
+    }
+    // 64 KiB of the file and the line that says how much is left out.
+    if (shown.size() > 64 * 1024 + 80) {
+        std::abort();
+    }
+    CVelidex quietList;
+    std::string readShown;
+    if (!quietList.ReadVelidexFile(path.c_str(), readShown) || readShown != shown) {
         std::abort();
     }
     std::string a, b, c, d;
+    std::string qa, qb, qc, qd;
     std::size_t handedOut = 0;
     while (list.GetNextEntry(a, b, c, d)) {
         if (!IsCleanField(a) || !IsCleanField(b) || !IsCleanField(c) || !IsCleanField(d)) {
             std::abort();
         }
+        if (!quietList.GetNextEntry(qa, qb, qc, qd) || qa != a || qb != b || qc != c || qd != d) {
+            std::abort();
+        }
         ++handedOut;
+    }
+    if (quietList.GetNextEntry(qa, qb, qc, qd)) {
+        std::abort();
     }
     // Every entry needs at least "add(" and a ")" around three commas' worth of values.
     if (handedOut * 12 > size) {

@@ -1,5 +1,6 @@
 #include "Velidex/ReadListFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velidex {
@@ -22,7 +23,9 @@ bool ReadListFile(const char* path, std::string& text) {
     text.clear();
     char buffer[kChunk];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    while (text.size() < kMostListBytes &&
+           (got = std::fread(buffer, 1, std::min(sizeof buffer, kMostListBytes - text.size()),
+                             file)) > 0) {
         text.append(buffer, got);
     }
     // A directory opens but cannot be read; that and any other read fault count as failure.

@@ -5,6 +5,7 @@
 #include "Velidex/MessagePresenter.h"
 #include "Velidex/ReadListFile.h"
 #include "Velidex/ScanServerList.h"
+#include "Velidex/ShownText.h"
 #include "Velidex/SplitTokens.h"
 
 namespace {
@@ -30,11 +31,27 @@ bool CVelidex::OpenVelidexFile(const char* path) {
         return false;
     }
     // The operator sees the file as it came before the list is filled from it.
-    velidex::PresentMessage(text);
+    velidex::PresentMessage(velidex::ShownText(text));
     entries_.clear();
     velidex::ScanServerList(text, entries_);
     readPosition_ = 0;
     return true;
+}
+
+bool CVelidex::ReadVelidexFile(const char* path, std::string& shown) {
+    std::string text;
+    if (!velidex::ReadListFile(path, text)) {
+        return false;
+    }
+    shown = velidex::ShownText(text);
+    entries_.clear();
+    velidex::ScanServerList(text, entries_);
+    readPosition_ = 0;
+    return true;
+}
+
+void CVelidex::ShowListText(const std::string& shown) {
+    velidex::PresentMessage(shown);
 }
 
 bool CVelidex::GetNextEntry(std::string& a, std::string& b, std::string& c, std::string& d) {

@@ -26,6 +26,14 @@ class VELIDEX_EXPORT CVelidex {
     // as they were and nothing is shown.
     bool OpenVelidexFile(const char* path);
 
+    // Reads and scans the list file as OpenVelidexFile does, but shows nothing: `shown` gets
+    // the text the box would show, for a reader on a worker thread whose box belongs to the
+    // window thread. False, `shown` unchanged, when the file cannot be opened or read.
+    bool ReadVelidexFile(const char* path, std::string& shown);
+
+    // Shows the text of a list file as OpenVelidexFile does.
+    static void ShowListText(const std::string& shown);
+
     // The four fields (address, port, name, description) of the next entry; false once every
     // entry has been handed out, leaving the four strings unchanged.
     bool GetNextEntry(std::string& a, std::string& b, std::string& c, std::string& d);

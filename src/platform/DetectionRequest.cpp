@@ -14,6 +14,10 @@ namespace tolvar {
 
 DetectionRequest::DetectionRequest(QObject* parent) : QObject(parent) {
     manager_.setProxyFactory(new EnvironmentProxyFactory);
+    timeUp_.setSingleShot(true);
+    // Precise, so that a short limit is never cut short by a coarse timer firing early.
+    timeUp_.setTimerType(Qt::PreciseTimer);
+    connect(&timeUp_, &QTimer::timeout, this, &DetectionRequest::OnTimeUp);
 }
 
 DetectionRequest::~DetectionRequest() {
@@ -32,8 +36,8 @@ void DetectionRequest::Ask(const std::string& url, DetectionBackEnds::PageDone d
     // Uncompressed, so that the announced length counts the bytes that are read.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TC"));
-    request.setTransferTimeout(timeoutMs_);
     reply_ = manager_.get(request);
+    timeUp_.start(timeoutMs_);
     reply_->setReadBufferSize(static_cast<qint64>(kMostDetectionBody));
     connect(reply_, &QNetworkReply::metaDataChanged, this, &DetectionRequest::OnMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &DetectionRequest::OnReadyRead);
@@ -70,6 +74,15 @@ void DetectionRequest::OnFinished() {
     Deliver(reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
 }
 
+void DetectionRequest::OnTimeUp() {
+    if (reply_.isNull()) {
+        return;
+    }
+    // Part of an address is no address: the bytes that came are dropped with the request.
+    body_.clear();
+    Deliver(false);
+}
+
 void DetectionRequest::Deliver(bool reached) {
     PageAnswer answer;
     answer.reached = reached;
@@ -85,6 +98,7 @@ void DetectionRequest::Deliver(bool reached) {
 }
 
 void DetectionRequest::Drop() {
+    timeUp_.stop();
     if (reply_.isNull()) {
         return;
     }

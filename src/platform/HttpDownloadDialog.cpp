@@ -63,6 +63,10 @@ HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, &HttpDownloadDialog::reject);
     inactivity_.setSingleShot(true);
     connect(&inactivity_, &QTimer::timeout, this, &HttpDownloadDialog::OnInactive);
+    total_.setSingleShot(true);
+    // A coarse timer may fire a twentieth early; the whole time is a limit, never cut short.
+    total_.setTimerType(Qt::PreciseTimer);
+    connect(&total_, &QTimer::timeout, this, &HttpDownloadDialog::OnTotalTimeout);
 }
 
 HttpDownloadDialog::~HttpDownloadDialog() {
@@ -91,8 +95,9 @@ int HttpDownloadDialog::DoModal() {
     }
     address_->setText(QStringLiteral("Downloading %1").arg(ToQString(url_)));
     received_ = 0;
-    total_ = -1;
-    cancelled_ = timedOut_ = wanted_ = false;
+    totalBytes_ = -1;
+    cancelled_ = timedOut_ = totalTimedOut_ = tooLarge_ = wanted_ = false;
+    serverLines_ = ServerLineWatch();
     writeError_.clear();
     ShowFigures();
     StartRequest();
@@ -111,11 +116,15 @@ void HttpDownloadDialog::StartRequest() {
     request.setMaximumRedirectsAllowed(kMostRedirects);
     elapsed_.start();
     reply_ = manager_.get(request);
+    // Set before the request leaves, on this turn of the loop: the transfer then stops reading
+    // from the connection while this much waits unread.
+    reply_->setReadBufferSize(kReadBufferBytes);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpDownloadDialog::OnMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &HttpDownloadDialog::OnReadyRead);
     connect(reply_, &QNetworkReply::downloadProgress, this, &HttpDownloadDialog::OnProgress);
     connect(reply_, &QNetworkReply::finished, this, &HttpDownloadDialog::OnFinished);
     inactivity_.start(inactivityMs_);
+    total_.start(totalMs_);
 }
 
 void HttpDownloadDialog::OnMetaData() {
@@ -123,7 +132,11 @@ void HttpDownloadDialog::OnMetaData() {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     wanted_ = status == kHttpOk;
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    total_ = wanted_ && length.isValid() ? length.toLongLong() : -1;
+    totalBytes_ = wanted_ && length.isValid() ? length.toLongLong() : -1;
+    if (totalBytes_ > mostBytes_) {
+        // Refused before a byte of the body is read or a byte of the file written.
+        Stop(tooLarge_);
+    }
 }
 
 void HttpDownloadDialog::OnReadyRead() {
@@ -132,11 +145,23 @@ void HttpDownloadDialog::OnReadyRead() {
     if (!wanted_) {
         return;
     }
+    if (received_ + bytes.size() > mostBytes_) {
+        // Stopped before the file grows beyond the limit.
+        Stop(tooLarge_);
+        return;
+    }
     received_ += bytes.size();
+    serverLines_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (writeError_.empty() && file_->write(bytes) != bytes.size()) {
         writeError_ = ToStdString(file_->errorString());
         reply_->abort();
     }
+}
+
+void HttpDownloadDialog::Stop(bool& why) {
+    why = true;
+    // The abort ends the transfer at once, through OnFinished.
+    reply_->abort();
 }
 
 void HttpDownloadDialog::OnProgress(qint64, qint64) {
@@ -146,13 +171,14 @@ void HttpDownloadDialog::OnProgress(qint64, qint64) {
 
 void HttpDownloadDialog::ShowFigures() {
     const TransferFigures figures =
-        DescribeTransfer(received_, total_, elapsed_.isValid() ? elapsed_.elapsed() : 0);
+        DescribeTransfer(received_, totalBytes_, elapsed_.isValid() ? elapsed_.elapsed() : 0);
     amount_->setText(ToQString(figures.amount));
     rate_->setText(ToQString(figures.rate));
     timeLeft_->setText(ToQString(figures.timeLeft));
-    if (total_ > 0) {
+    if (totalBytes_ > 0) {
         bar_->setRange(0, kBarSteps);
-        bar_->setValue(static_cast<int>(std::min(received_, total_) * kBarSteps / total_));
+        bar_->setValue(
+            static_cast<int>(std::min(received_, totalBytes_) * kBarSteps / totalBytes_));
     } else if (received_ > 0) {
         // A length nobody announced: the bar only shows that something moves.
         bar_->setRange(0, 0);
@@ -161,8 +187,13 @@ void HttpDownloadDialog::ShowFigures() {
 
 void HttpDownloadDialog::OnInactive() {
     if (reply_) {
-        timedOut_ = true;
-        reply_->abort();
+        Stop(timedOut_);
+    }
+}
+
+void HttpDownloadDialog::OnTotalTimeout() {
+    if (reply_) {
+        Stop(totalTimedOut_);
     }
 }
 
@@ -182,6 +213,11 @@ DownloadEnd HttpDownloadDialog::EndOfTransfer() const {
     end.timedOut = timedOut_;
     // Rounded up, so a short timeout is not told as none.
     end.timeoutSeconds = (inactivityMs_ + 999) / 1000;
+    end.totalTimedOut = totalTimedOut_;
+    end.totalSeconds = (totalMs_ + 999) / 1000;
+    end.tooLarge = tooLarge_;
+    end.mostBytes = mostBytes_;
+    end.tooManyRedirects = reply_->error() == QNetworkReply::TooManyRedirectsError;
     if (reply_->error() != QNetworkReply::NoError &&
         reply_->error() != QNetworkReply::OperationCanceledError) {
         end.networkError = ToStdString(reply_->errorString());
@@ -190,14 +226,16 @@ DownloadEnd HttpDownloadDialog::EndOfTransfer() const {
     end.reasonPhrase =
         ToStdString(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     end.received = received_;
-    end.announced = total_;
+    end.announced = totalBytes_;
     end.writeError = writeError_;
     end.previousList = previousFile_;
+    end.holdsServer = serverLines_.Found();
     return end;
 }
 
 void HttpDownloadDialog::OnFinished() {
     inactivity_.stop();
+    total_.stop();
     if (reply_->bytesAvailable() > 0) {
         OnReadyRead();
     }

@@ -6,6 +6,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 #include "platform/QtText.h"
 
@@ -30,6 +33,39 @@ class SelectionDelegate : public QStyledItemDelegate {
     const ReportList* list_;
 };
 
+// The width of a cell's text from the advances of its characters, for the texts of printable
+// ASCII that most lists hold: some nanoseconds a cell where shaping the text takes a
+// microsecond or more, so a column of a million cells is measured within a frame or two. The
+// sum leaves out kerning, which only narrows a text, so a column is never too narrow for it.
+class CellWidths {
+  public:
+    explicit CellWidths(const QFont& font) {
+        const QFontMetricsF metrics(font);
+        for (int c = kFirst; c <= kLast; ++c) {
+            advances_[static_cast<std::size_t>(c - kFirst)] =
+                metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        }
+    }
+
+    // The width, or -1 for a text that holds another character.
+    qreal Of(const std::string& text) const {
+        qreal width = 0;
+        for (const char c : text) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < kFirst || code > kLast) {
+                return -1;
+            }
+            width += advances_[code - kFirst];
+        }
+        return width;
+    }
+
+  private:
+    static constexpr int kFirst = 0x20;
+    static constexpr int kLast = 0x7e;
+    std::array<qreal, kLast - kFirst + 1> advances_{};
+};
+
 }  // namespace
 
 ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(this) {
@@ -50,9 +86,40 @@ ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(this) {
     connect(heading, &QHeaderView::sectionClicked, this, &ReportList::ColumnClicked);
     connect(heading, &QHeaderView::sectionResized, this,
             [this](int column, int, int) { OnSectionResized(column); });
-    // Any change of the rows is part of a fill; the widths follow once it is over.
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, &ReportList::ScheduleFit);
-    connect(&model_, &QAbstractItemModel::dataChanged, this, &ReportList::ScheduleFit);
+    // Any change of the rows is part of a fill; the widths follow once it is over, for the rows
+    // that changed.
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                // Rows put before others move those, whose marks would no longer fit them.
+                const bool appended = last == RowCount() - 1;
+                MarkForFit(appended ? first : -1, last);
+            });
+    connect(&model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                MarkForFit(topLeft.row(), bottomRight.row());
+            });
+    // Rows that move or go take the marks out of step with them.
+    const auto moved = [this] {
+        if (unfitFirst_ <= unfitLast_) {
+            MarkForFit(-1, -1);
+        }
+    };
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, moved);
+}
+
+void ReportList::MarkForFit(int first, int last) {
+    if (first < 0) {
+        unfitFirst_ = 0;
+        unfitLast_ = std::numeric_limits<int>::max();
+    } else if (unfitFirst_ > unfitLast_) {
+        unfitFirst_ = first;
+        unfitLast_ = last;
+    } else {
+        unfitFirst_ = std::min(unfitFirst_, first);
+        unfitLast_ = std::max(unfitLast_, last);
+    }
+    ScheduleFit();
 }
 
 int ReportList::InsertColumn(int index, const std::string& heading, ColumnAlign align, int width) {
@@ -60,22 +127,27 @@ int ReportList::InsertColumn(int index, const std::string& heading, ColumnAlign 
     if (inserted >= 0) {
         widths_.insert(widths_.begin() + inserted, ColumnWidth{width, false});
         ResizeColumn(inserted, width);
-        ScheduleFit();
+        MarkForFit(-1, -1);
     }
     return inserted;
 }
 
 void ReportList::FitColumnsToContents() {
     fitPending_ = false;
+    const int first = unfitFirst_;
+    const int last = std::min(unfitLast_, RowCount() - 1);
+    unfitFirst_ = 0;
+    unfitLast_ = -1;
     for (int column = 0; column < static_cast<int>(widths_.size()); ++column) {
         const ColumnWidth& width = widths_[static_cast<std::size_t>(column)];
         if (width.byOperator) {
             continue;
         }
         // Only ever wider within a run, so a list that refreshes every few seconds does not
-        // make its columns jump back and forth.
-        const int wanted =
-            std::max({width.templateWidth, WidthNeeded(column), header()->sectionSize(column)});
+        // make its columns jump back and forth; and so the rows measured before need no
+        // measuring again.
+        const int wanted = std::max(
+            {width.templateWidth, WidthNeeded(column, first, last), header()->sectionSize(column)});
         if (wanted != header()->sectionSize(column)) {
             ResizeColumn(column, wanted);
         }
@@ -112,18 +184,22 @@ void ReportList::OnSectionResized(int column) {
     }
 }
 
-int ReportList::WidthNeeded(int column) const {
+int ReportList::WidthNeeded(int column, int first, int last) const {
     // The room a cell's text gets inside its column: the item's margins on both sides, as the
     // delegate draws them, and a little air so neighbouring texts do not touch.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int air = fontMetrics().averageCharWidth();
     const QFontMetrics metrics = fontMetrics();
-    int widest = 0;
-    const int rows = RowCount();
-    for (int row = 0; row < rows; ++row) {
-        widest = std::max(widest, metrics.horizontalAdvance(ToQString(model_.Cell(row, column))));
+    const CellWidths widths(font());
+    qreal widest = 0;
+    for (int row = first; row <= last; ++row) {
+        const std::string& text = model_.Cell(row, column);
+        const qreal width = widths.Of(text);
+        widest = std::max(
+            widest,
+            width >= 0 ? width : static_cast<qreal>(metrics.horizontalAdvance(ToQString(text))));
     }
-    const int cells = widest > 0 ? widest + 2 * margin + air : 0;
+    const int cells = widest > 0 ? static_cast<int>(std::ceil(widest)) + 2 * margin + air : 0;
     return std::max(cells, header()->sectionSizeHint(column));
 }
 
@@ -139,6 +215,10 @@ int ReportList::ColumnCount() const {
 
 int ReportList::InsertRow(int index, const std::string& firstCell) {
     return model_.InsertRow(index, firstCell);
+}
+
+void ReportList::AppendRows(std::vector<ReportListModel::Row>& rows) {
+    model_.AppendRows(rows);
 }
 
 bool ReportList::SetCell(int row, int column, const std::string& text) {

@@ -26,6 +26,8 @@ class ReportList : public QTreeView {
     int ColumnCount() const;
 
     int InsertRow(int index, const std::string& firstCell);
+    // Appends the rows in one insertion (see ReportListModel::AppendRows).
+    void AppendRows(std::vector<ReportListModel::Row>& rows);
     bool SetCell(int row, int column, const std::string& text);
     std::string Cell(int row, int column) const;
     int RowCount() const;
@@ -47,8 +49,10 @@ class ReportList : public QTreeView {
     void SortRows(const ReportListModel::RowComparison& compare);
     bool ReorderRows(const std::vector<std::size_t>& order);
 
-    // Widens the columns for the rows now in the list; a fill asks for it by itself once the
-    // window is back in its event loop, so a fill of thousands of rows measures them once.
+    // Widens the columns for the rows added or changed since the last fit (the others fit
+    // already); a fill asks for it by itself once the window is back in its event loop, so a
+    // fill of thousands of rows measures them once, and rows that come in batches are measured
+    // batch by batch.
     void FitColumnsToContents();
     // The width a column was inserted with, or 0.
     int TemplateWidth(int column) const;
@@ -68,13 +72,18 @@ class ReportList : public QTreeView {
 
     void ScheduleFit();
     void OnSectionResized(int column);
-    int WidthNeeded(int column) const;
+    // Rows `first` to `last` need measuring at the next fit; all of them when `first` is -1.
+    void MarkForFit(int first, int last);
+    int WidthNeeded(int column, int first, int last) const;
     void ResizeColumn(int column, int width);
 
     ReportListModel model_;
     std::vector<ColumnWidth> widths_;
     bool fullRowSelect_ = false;
     bool fitPending_ = false;
+    // The rows the next fit measures: none while unfitLast_ < unfitFirst_.
+    int unfitFirst_ = 0;
+    int unfitLast_ = -1;
     bool resizingOwnColumn_ = false;
 };
 

@@ -102,6 +102,20 @@ int ReportListModel::InsertRow(int index, const std::string& firstCell) {
     return index;
 }
 
+void ReportListModel::AppendRows(std::vector<Row>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+    const std::size_t cells = std::max<std::size_t>(columns_.size(), 1);
+    for (Row& row : rows) {
+        row.resize(cells);
+        rows_.push_back(std::move(row));
+    }
+    endInsertRows();
+}
+
 bool ReportListModel::SetCell(int row, int column, const std::string& text) {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
         column >= static_cast<int>(columns_.size())) {

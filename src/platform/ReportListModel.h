@@ -33,6 +33,10 @@ class ReportListModel : public QAbstractTableModel {
     // Inserts a row with its first cell; an index beyond the end appends. Returns the index,
     // -1 if negative.
     int InsertRow(int index, const std::string& firstCell);
+    // Appends the rows in one step, one insertion for all of them, so a fill of thousands of
+    // rows costs the view one update; the rows are moved out of `rows`. Each row gets a cell for
+    // every column, extra cells are dropped.
+    void AppendRows(std::vector<Row>& rows);
     // Sets one cell; false when the row or the column does not exist.
     bool SetCell(int row, int column, const std::string& text);
     // The text of a cell, empty for a cell that does not exist.

@@ -4,6 +4,21 @@ namespace tolvar {
 namespace {
 
 constexpr int kHttpOk = 200;
+constexpr std::int64_t kMegabyte = 1024 * 1024;
+
+// "1 second", "90 seconds", "5 minutes".
+std::string Duration(int seconds) {
+    if (seconds >= 120 && seconds % 60 == 0) {
+        return std::to_string(seconds / 60) + " minutes";
+    }
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// The size limit as the setting names it: "64 MB", else in bytes.
+std::string Limit(std::int64_t bytes) {
+    return bytes % kMegabyte == 0 ? std::to_string(bytes / kMegabyte) + " MB"
+                                  : std::to_string(bytes) + " bytes";
+}
 
 // Why the download did not give a list, or empty when it did.
 std::string Reason(const DownloadEnd& end) {
@@ -12,8 +27,21 @@ std::string Reason(const DownloadEnd& end) {
     }
     if (end.timedOut) {
         const int seconds = end.timeoutSeconds;
-        return "The server sent nothing for " + std::to_string(seconds) +
-               (seconds == 1 ? " second." : " seconds.");
+        return "The server sent nothing for " + Duration(seconds) + ".";
+    }
+    if (end.totalTimedOut) {
+        return "The download did not end within " + Duration(end.totalSeconds) + ".";
+    }
+    if (end.tooLarge) {
+        if (end.announced > end.mostBytes) {
+            return "The server announced " + std::to_string(end.announced) +
+                   " bytes, more than the limit of " + Limit(end.mostBytes) + ".";
+        }
+        return "The list is larger than the limit of " + Limit(end.mostBytes) + ".";
+    }
+    // Checked before the status, which is then only that of the last redirect.
+    if (end.tooManyRedirects) {
+        return "The server sent too many redirects.";
     }
     // The status says more than the transfer's fault, which only repeats it for 4xx and 5xx.
     if (end.httpStatus != 0 && end.httpStatus != kHttpOk) {
@@ -35,6 +63,11 @@ std::string Reason(const DownloadEnd& end) {
     }
     if (!end.writeError.empty()) {
         return "The file could not be written: " + end.writeError + ".";
+    }
+    // A whole answer, but no list: a sign-in page on the way or an error page with status 200
+    // would otherwise replace a good list with none.
+    if (!end.holdsServer) {
+        return "The answer holds no server line.";
     }
     return std::string();
 }

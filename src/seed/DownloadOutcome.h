@@ -11,6 +11,13 @@ struct DownloadEnd {
     // Nothing arrived for `timeoutSeconds`.
     bool timedOut = false;
     int timeoutSeconds = 0;
+    // The whole answer had not come within `totalSeconds`.
+    bool totalTimedOut = false;
+    int totalSeconds = 0;
+    // The answer announced more than `mostBytes`, or sent more: the download stopped there.
+    bool tooLarge = false;
+    std::int64_t mostBytes = 0;
+    bool tooManyRedirects = false;
     // The transfer's own fault, empty when it reported none.
     std::string networkError;
     // The status of the final answer after redirects; 0 when no answer came.
@@ -23,6 +30,8 @@ struct DownloadEnd {
     std::string writeError;
     // The target file was there before the download.
     bool previousList = false;
+    // The body holds at least one server the list reader would hand out.
+    bool holdsServer = true;
 };
 
 struct DownloadVerdict {

@@ -1,10 +1,15 @@
 #include "shell/SeedServerDialog.h"
 
+#include <QTimer>
+#include <algorithm>
+#include <iterator>
+
 #include "Velidex/Velidex.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
 #include "seed/SeedPort.h"
 #include "seed/ServerListAddress.h"
+#include "shell/SeedListReader.h"
 #include "shell/SortByColumn.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
@@ -23,6 +28,10 @@ struct Column {
 
 constexpr Column kColumns[] = {{"IP", 100}, {"Port", 50}, {"Name", 200}, {"Description", 200}};
 
+// Rows that go into the table on one turn of the event loop: few enough that the turn, with
+// the table's layout and the measuring of the new cells, stays well within a frame.
+constexpr std::size_t kRowsPerTurn = 20000;
+
 }  // namespace
 
 SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, std::string iniPath)
@@ -32,6 +41,8 @@ SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, std::s
     Events().On(ControlEvent::kColumnClicked, kIdList,
                 [this](int column) { OnColumnClick(column); });
 }
+
+SeedServerDialog::~SeedServerDialog() = default;
 
 void SeedServerDialog::OnInitDialog() {
     ResizableDialog::OnInitDialog();
@@ -56,15 +67,74 @@ void SeedServerDialog::FillTable() {
         return;
     }
     list->DeleteAllRows();
-    CVelidex velidex;
-    if (velidex.OpenVelidexFile(listPath_.c_str())) {
-        std::string address, port, name, description;
-        for (int row = 0; velidex.GetNextEntry(address, port, name, description); ++row) {
-            list->InsertRow(row, address);
-            list->SetCell(row, 1, port);
-            list->SetCell(row, 2, name);
-            list->SetCell(row, 3, description);
+    pending_.clear();
+    readerDone_ = false;
+    reader_ = std::make_unique<SeedListReader>(listPath_);
+    connect(reader_.get(), &SeedListReader::Arrived, this, &SeedServerDialog::OnListArrived);
+    reader_->Start();
+}
+
+void SeedServerDialog::OnListArrived() {
+    // The box runs a loop of its own, in which the reader goes on telling; the rows wait until
+    // the operator has seen the text, as they always came after it.
+    if (!reader_ || showingText_) {
+        return;
+    }
+    SeedListReader::Batch batch = reader_->Take();
+    pending_.insert(pending_.end(), std::make_move_iterator(batch.rows.begin()),
+                    std::make_move_iterator(batch.rows.end()));
+    readerDone_ = readerDone_ || batch.done;
+    if (batch.textComes) {
+        showingText_ = true;
+        CVelidex::ShowListText(batch.text);
+        showingText_ = false;
+        // What came meanwhile was told while the box was up.
+        OnListArrived();
+        return;
+    }
+    AddSomeRows();
+}
+
+void SeedServerDialog::AddSomeRows() {
+    ReportList* list = Report(kIdList);
+    if (list == nullptr || !reader_) {
+        return;
+    }
+    const std::size_t count = std::min(kRowsPerTurn, pending_.size());
+    if (count > 0) {
+        std::vector<ReportListModel::Row> rows;
+        rows.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            rows.push_back(std::move(pending_.front()));
+            pending_.pop_front();
         }
+        list->AppendRows(rows);
+    }
+    if (!pending_.empty()) {
+        // The rest on a later turn, after the window has painted.
+        if (!addScheduled_) {
+            addScheduled_ = true;
+            QTimer::singleShot(0, this, [this] {
+                addScheduled_ = false;
+                AddSomeRows();
+            });
+        }
+        return;
+    }
+    if (readerDone_) {
+        EndFill();
+    }
+}
+
+void SeedServerDialog::EndFill() {
+    reader_.reset();
+    ReportList* list = Report(kIdList);
+    if (list == nullptr) {
+        return;
+    }
+    if (sortColumn_ >= 0) {
+        SortByColumn(*list, sortColumn_, kSeedServerColumns);
+        sortColumn_ = -1;
     }
     if (list->RowCount() == 0) {
         ApplicationBox(EmptyListMessage(ServerListSite(iniPath_)));
@@ -94,6 +164,9 @@ void SeedServerDialog::GetChoice(std::string& address, int& port) const {
 void SeedServerDialog::OnColumnClick(int column) {
     if (ReportList* list = Report(kIdList)) {
         SortByColumn(*list, column, kSeedServerColumns);
+        if (Filling()) {
+            sortColumn_ = column;
+        }
     }
 }
 

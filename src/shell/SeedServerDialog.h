@@ -1,14 +1,22 @@
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/ReportListModel.h"
 #include "platform/ResizableDialog.h"
 #include "seed/ServerListAddress.h"
 
 namespace tolvar {
 
+class SeedListReader;
+
 // Dialog 144: every entry of the downloaded server list in a four-column table, sortable by
-// each column; Select returns the address and the port of the chosen row.
+// each column; Select returns the address and the port of the chosen row. The list is read on
+// a thread of its own and its rows come into the table a batch at a time, so a list of a
+// million servers opens without freezing the window.
 class SeedServerDialog : public ResizableDialog {
     Q_OBJECT
 
@@ -19,9 +27,13 @@ class SeedServerDialog : public ResizableDialog {
     // the empty-list message.
     explicit SeedServerDialog(QWidget* parent = nullptr, std::string listPath = kServerListFile,
                               std::string iniPath = "tolvar.ini");
+    ~SeedServerDialog() override;
 
     // The choice of an OK run: the row's address and its port as atoi reads it.
     void GetChoice(std::string& address, int& port) const;
+
+    // The list is still being read or its rows are still coming into the table.
+    bool Filling() const { return reader_ != nullptr; }
 
   protected:
     void OnInitDialog() override;
@@ -29,9 +41,21 @@ class SeedServerDialog : public ResizableDialog {
 
   private:
     void FillTable();
+    void OnListArrived();
+    void AddSomeRows();
+    void EndFill();
     void OnColumnClick(int column);
 
     std::string listPath_;
+    // Reads the list while the table fills; gone once every row is in.
+    std::unique_ptr<SeedListReader> reader_;
+    // Rows taken from the reader that wait for their turn to go into the table.
+    std::deque<ReportListModel::Row> pending_;
+    bool readerDone_ = false;
+    bool showingText_ = false;
+    bool addScheduled_ = false;
+    // A heading clicked while rows were still coming: their order follows once all are in.
+    int sortColumn_ = -1;
     std::string iniPath_;
     std::string address_;
     int port_ = 0;

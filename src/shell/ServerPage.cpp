@@ -36,6 +36,7 @@ bool ChooseSeedServer(const std::string& iniPath, std::string& address, int& por
     CVelidex velidex;
     HttpDownloadDialog download;
     download.SetUrl(ServerListUrl(iniPath, velidex.GetURL()));
+    download.SetMostBytes(ServerListMostBytes(iniPath));
     download.SetFileToDownloadInto(kServerListFile);
     download.DoModal();
     SeedServerDialog dialog;

@@ -80,7 +80,7 @@ void AnswerTheBox(QApplication& app, SeenBox& seen) {
     });
 }
 
-TEST(VelidexMessageBox, ShowsTheWholeTextModallyWithinTheScreen) {
+TEST(VelidexMessageBox, ShowsTheFileTextModallyWithinTheScreen) {
     int argc = 1;
     QApplication app(argc, appArgv);
     QApplication::setApplicationDisplayName(QStringLiteral("Box Test"));
@@ -107,12 +107,16 @@ TEST(VelidexMessageBox, ShowsTheWholeTextModallyWithinTheScreen) {
     EXPECT_FALSE(seen.okName.isEmpty());
     EXPECT_TRUE(seen.readOnly);
     EXPECT_EQ(seen.buttons, 1);
-    // The line breaks arrive joined; the box shows every byte of the file's text.
+    // The line breaks arrive joined; the box shows the file's first lines up to 64 KiB and says
+    // how much it leaves out.
     std::string joined = text;
     for (auto at = joined.find("\r\n"); at != std::string::npos; at = joined.find("\r\n", at)) {
         joined.erase(at, 1);
     }
-    EXPECT_EQ(seen.text, QString::fromStdString(joined));
+    const std::string part = joined.substr(0, joined.rfind('\n', 65535) + 1);
+    EXPECT_EQ(seen.text, QString::fromStdString(part + "[The rest of the file is not shown: " +
+                                                std::to_string(joined.size() - part.size()) +
+                                                " more bytes.]"));
     EXPECT_GT(seen.scrollRange, 0);
     EXPECT_LE(seen.height, QGuiApplication::primaryScreen()->availableGeometry().height());
 

@@ -1,5 +1,8 @@
 #include "Velidex/Velidex.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -127,6 +130,91 @@ TEST_F(VelidexTest, ShowsTheWholeTextWithJoinedLineBreaksBeforeScanning) {
     shown_.clear();
     ASSERT_TRUE(list.OpenVelidexFile(ListFile("", "empty.txt").c_str()));
     EXPECT_THAT(shown_, ElementsAre(""));
+}
+
+// A list of a megabyte: the box gets its first lines up to 64 KiB and a last line that says
+// how much of the file it does not show; every entry is handed out all the same.
+TEST_F(VelidexTest, ShowsTheFirstLinesOfALargeFileAndSaysHowMuchIsNotShown) {
+    std::string text;
+    int records = 0;
+    for (; text.size() < 1024 * 1024; ++records) {
+        text += "add('192.0.2." + std::to_string(records % 250) + "','4661','Server " +
+                std::to_string(records) + "','Line')\r\n";
+    }
+    std::string joined = text;
+    for (auto at = joined.find("\r\n"); at != std::string::npos; at = joined.find("\r\n", at)) {
+        joined.erase(at, 1);
+    }
+    CVelidex list;
+    ASSERT_TRUE(list.OpenVelidexFile(ListFile(text).c_str()));
+    EXPECT_EQ(Drain(list).size(), static_cast<std::size_t>(records));
+    ASSERT_EQ(shown_.size(), 1u);
+    const std::string& shown = shown_[0];
+    const std::size_t note = shown.rfind("\n[");
+    ASSERT_NE(note, std::string::npos);
+    const std::string part = shown.substr(0, note + 1);
+    // Whole lines from the start, as many as fit in 64 KiB.
+    EXPECT_LE(part.size(), 65536u);
+    EXPECT_GT(part.size(), 65536u - 100);
+    EXPECT_EQ(joined.compare(0, part.size(), part), 0);
+    EXPECT_EQ(part.back(), '\n');
+    EXPECT_EQ(shown.substr(note + 1),
+              "[The rest of the file is not shown: " + std::to_string(joined.size() - part.size()) +
+                  " more bytes.]");
+
+    // Up to the bound the whole text is shown; one line without a break is cut at the bound,
+    // never inside a character.
+    shown_.clear();
+    const std::string exact(65536, 'x');
+    ASSERT_TRUE(list.OpenVelidexFile(ListFile(exact, "exact.txt").c_str()));
+    std::string longLine = std::string(65535, 'y') + "\xc3\xa9" + "z";
+    ASSERT_TRUE(list.OpenVelidexFile(ListFile(longLine, "line.txt").c_str()));
+    EXPECT_THAT(shown_, ElementsAre(exact, std::string(65535, 'y') +
+                                               "\n[The rest of the file is not shown: 3 more "
+                                               "bytes.]"));
+}
+
+// For a reader on a worker thread: the same reading, and the text left to the caller to show
+// on the window thread, through the same box.
+TEST_F(VelidexTest, ReadWithoutShowingGivesTheTextToShowLater) {
+    const std::string path = ListFile("add('a','b','c','d')\r\nadd('e','f','g','h')\r\n");
+    CVelidex list;
+    std::string shown;
+    ASSERT_TRUE(list.ReadVelidexFile(path.c_str(), shown));
+    EXPECT_THAT(shown_, IsEmpty());
+    EXPECT_EQ(shown, "add('a','b','c','d')\nadd('e','f','g','h')\n");
+    EXPECT_THAT(Drain(list), ElementsAre("a|b|c|d", "e|f|g|h"));
+    CVelidex::ShowListText(shown);
+    EXPECT_THAT(shown_, ElementsAre(shown));
+
+    shown = "untouched";
+    EXPECT_FALSE(list.ReadVelidexFile(dir_.File("missing.txt").c_str(), shown));
+    EXPECT_EQ(shown, "untouched");
+}
+
+// A file is read up to 256 MiB, the most a download may hold; what lies beyond is not read.
+TEST_F(VelidexTest, AFileIsReadNoFurtherThanItsBound) {
+    constexpr off_t kBound = 256 * 1024 * 1024;
+    const std::string before = "add('a','b','c','d')";
+    const std::string after = "add('e','f','g','h')";
+    const std::string path = dir_.File("huge.txt");
+    {
+        // Holes of zeros, so the file costs the disk nothing.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const off_t start = kBound - static_cast<off_t>(before.size());
+        ASSERT_EQ(::pwrite(fd, before.data(), before.size(), start),
+                  static_cast<ssize_t>(before.size()));
+        ASSERT_EQ(::pwrite(fd, after.data(), after.size(), kBound + 10),
+                  static_cast<ssize_t>(after.size()));
+        ::close(fd);
+    }
+    CVelidex list;
+    ASSERT_TRUE(list.OpenVelidexFile(path.c_str()));
+    EXPECT_THAT(Drain(list), ElementsAre("a|b|c|d"));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_THAT(shown_[0], ::testing::EndsWith("[The rest of the file is not shown: " +
+                                               std::to_string(kBound - 65536) + " more bytes.]"));
 }
 
 TEST_F(VelidexTest, ValueOfBarsAloneIsPassedOver) {

@@ -2,6 +2,8 @@
 // keeps it, the question before an update, the messages, the progress, and Cancel at any moment.
 #include "platform/HttpDownloadDialog.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,9 +12,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "HttpSimChild.h"
 #include "fixtures/Files.h"
@@ -58,6 +64,36 @@ class HttpDownloadDialogTest : public ::testing::Test {
         total_ = dialog.Total();
         barFull_ = dialog.ProgressBar()->value() == dialog.ProgressBar()->maximum();
         return result;
+    }
+    // The size of the largest file in the directory, also of one still unnamed there (a
+    // temporary file may be made with O_TMPFILE and get its name only at the end).
+    std::uintmax_t Largest() const {
+        std::uintmax_t largest = 0;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path(), ignored)) {
+            const std::uintmax_t size = entry.file_size(ignored);
+            if (!ignored) {
+                largest = std::max(largest, size);
+            }
+        }
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ignored).string();
+            if (!ignored && target.rfind(dir_.Path() + "/", 0) == 0) {
+                const std::uintmax_t size = std::filesystem::file_size(fd.path(), ignored);
+                if (!ignored) {
+                    largest = std::max(largest, size);
+                }
+            }
+        }
+        return largest;
+    }
+    // What the process holds in memory now.
+    static long ResidentBytes() {
+        std::ifstream statm("/proc/self/statm");
+        long size = 0;
+        long resident = 0;
+        statm >> size >> resident;
+        return resident * ::sysconf(_SC_PAGESIZE);
     }
     std::string Requests() const {
         return test::FileExists(records_.File("requests"))
@@ -126,7 +162,7 @@ TEST_F(HttpDownloadDialogTest, DecliningTheUpdateKeepsTheFileAndAsksTheServerNot
     EXPECT_EQ(Requests(), "");
 }
 
-TEST_F(HttpDownloadDialogTest, AFailedDownloadKeepsThePreviousFileAndSaysWhy) {
+TEST_F(HttpDownloadDialogTest, AFailedOrLimitedDownloadKeepsThePreviousFileAndSaysWhy) {
     ASSERT_TRUE(sim_.Started());
     // A port where nobody listens any more.
     int closedPort = 0;
@@ -136,10 +172,15 @@ TEST_F(HttpDownloadDialogTest, AFailedDownloadKeepsThePreviousFileAndSaysWhy) {
     }
     const std::string refused =
         "http://127.0.0.1:" + std::to_string(closedPort) + "/pl/velidex/velidex.pl";
+    constexpr qint64 kMB = 1024 * 1024;
+    constexpr qint64 kUpToTheLimit = -1;
     struct Case {
         std::string url;
         const char* reason;  // a part of the message's second line; empty: any
         int inactivityMs = 10000;
+        qint64 mostBytes = HttpDownloadDialog::kDefaultMostBytes;
+        int totalMs = HttpDownloadDialog::kDefaultTotalMs;
+        qint64 mostReceived = kUpToTheLimit;
     };
     const Case cases[] = {
         {sim_.Url("/list?status=404"), "The server answered HTTP 404 Not Found."},
@@ -147,9 +188,21 @@ TEST_F(HttpDownloadDialogTest, AFailedDownloadKeepsThePreviousFileAndSaysWhy) {
         {sim_.Url("/list?status=503"), "The server answered HTTP 503 Service Unavailable."},
         {sim_.Url("/list?servers=25&drop_after=100"), ""},
         {sim_.Url("/list?servers=25&extra_length=50"), ""},
-        {sim_.Url("/redirect?hops=12"), ""},
+        {sim_.Url("/redirect?hops=12"), "The server sent too many redirects."},
+        {sim_.Url("/loop"), "The server sent too many redirects."},
         {sim_.Url("/list?delay_ms=20000"), "The server sent nothing for 1 second.", 1000},
         {refused, ""},
+        // The limits: a body without end stops at the size limit, two gigabytes announced are
+        // refused before a byte is read, a drip that never goes quiet ends with the whole time.
+        {sim_.Url("/list?endless=1"), "The list is larger than the limit of 1 MB.", 10000, kMB},
+        {sim_.Url("/list?announce=2147483648"),
+         "The server announced 2147483648 bytes, more than the limit of 64 MB.", 10000,
+         HttpDownloadDialog::kDefaultMostBytes, HttpDownloadDialog::kDefaultTotalMs, 0},
+        {sim_.Url("/list?servers=50&drip_ms=50"), "The download did not end within 1 second.",
+         10000, HttpDownloadDialog::kDefaultMostBytes, 1000},
+        // Whole answers that hold no server: a sign-in page, an empty list.
+        {sim_.Url("/pl/velidex/velidex.pl?sort=nr&portal=1"), "The answer holds no server line."},
+        {sim_.Url("/list?servers=0"), "The answer holds no server line."},
     };
     for (bool previous : {true, false}) {
         for (const Case& c : cases) {
@@ -163,9 +216,27 @@ TEST_F(HttpDownloadDialogTest, AFailedDownloadKeepsThePreviousFileAndSaysWhy) {
             dialog.SetUrl(c.url);
             dialog.SetFileToDownloadInto(Target());
             dialog.SetInactivityTimeout(c.inactivityMs);
+            dialog.SetMostBytes(c.mostBytes);
+            dialog.SetTotalTimeout(c.totalMs);
             QTimer::singleShot(kGiveUpMs, &dialog, [&dialog] { dialog.reject(); });
+            // The largest any file of the directory grew to while the download ran.
+            std::uintmax_t largest = 0;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout,
+                             [&] { largest = std::max(largest, Largest()); });
+            watch.start(2);
+            QElapsedTimer took;
+            took.start();
             EXPECT_EQ(dialog.DoModal(), kIdCancel);
+            watch.stop();
 
+            EXPECT_LE(largest, static_cast<std::uintmax_t>(c.mostBytes));
+            EXPECT_LE(dialog.Received(),
+                      c.mostReceived == kUpToTheLimit ? c.mostBytes : c.mostReceived);
+            if (c.totalMs < HttpDownloadDialog::kDefaultTotalMs) {
+                // The whole time is a limit, never cut short.
+                EXPECT_GE(took.elapsed(), c.totalMs);
+            }
             EXPECT_EQ(test::FileExists(Target()), previous);
             if (previous) {
                 EXPECT_EQ(test::ReadFile(Target()), kOldList);
@@ -181,6 +252,34 @@ TEST_F(HttpDownloadDialogTest, AFailedDownloadKeepsThePreviousFileAndSaysWhy) {
             EXPECT_EQ(boxes_.Boxes().back().icon, BoxIcon::kError);
         }
     }
+}
+
+// A window too busy to read for a while: the body waits in a buffer of bounded size, not in
+// memory that grows with what the server sends.
+TEST_F(HttpDownloadDialogTest, AFastEndlessBodyWaitsInABoundedBufferWhileTheWindowIsBusy) {
+    ASSERT_TRUE(sim_.Started());
+    HttpDownloadDialog dialog;
+    Prepare(dialog, "/list?endless=1");
+    long grown = -1;
+    test::ModalScript script;
+    script
+        .Then(
+            "bytes arrive", [&] { return dialog.Received() > 0; },
+            [&] {
+                const long before = ResidentBytes();
+                // Busy on purpose: the server meanwhile sends as fast as this machine carries.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                grown = ResidentBytes() - before;
+            })
+        .Then(
+            "measured", [] { return true; },
+            [&] { QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton); });
+    script.Start(kGiveUpMs, [&dialog] { dialog.reject(); });
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    EXPECT_TRUE(script.Done()) << script.Waiting();
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, 16L * 1024 * 1024);
+    EXPECT_EQ(Files(), std::set<std::string>{});
 }
 
 TEST_F(HttpDownloadDialogTest, CancelEndsAtOnceWhileConnectingAndMidBodyAndKeepsTheFile) {

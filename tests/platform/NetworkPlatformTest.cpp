@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 #include <optional>
@@ -99,6 +100,20 @@ TEST_F(DetectionRequestTest, AClosedPortOrASilentPageIsUnreachable) {
     answer = Ask(sim.Url("/detectip.php?delay_ms=5000"), 300);
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->reached);
+}
+
+// A page that keeps sending, a byte now and then, never goes quiet; the time limit covers the
+// whole request, and what came of the address by then is no address.
+TEST_F(DetectionRequestTest, APageThatDripsItsAnswerIsUnreachedOnceItsTimeIsUp) {
+    test::HttpSimChild sim(HttpSimPath(), {"--detect-body", "198.51.100.9"});
+    ASSERT_TRUE(sim.Started());
+    QElapsedTimer took;
+    took.start();
+    const std::optional<PageAnswer> answer = Ask(sim.Url("/detectip.php?drip_ms=400"), 1000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->reached);
+    EXPECT_EQ(answer->body, "");
+    EXPECT_GE(took.elapsed(), 1000);
 }
 
 TEST_F(DetectionRequestTest, ARequestDroppedOrOutlivedNeverAnswers) {

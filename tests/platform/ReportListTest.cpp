@@ -113,6 +113,39 @@ TEST_F(ReportListRows, AFillWidensColumnsForTheirTextsUnlessTheOperatorResizedTh
     EXPECT_TRUE(fits(2, list_.Cell(0, 2)));
 }
 
+// Rows that come in batches, each one insertion: every batch's cells widen their columns, also
+// a wide cell that comes after the first batch was fitted, and texts beyond plain ASCII.
+TEST_F(ReportListRows, BatchesAreOneInsertionEachAndTheirCellsWidenTheColumns) {
+    int insertions = 0;
+    QObject::connect(&list_.Model(), &QAbstractItemModel::rowsInserted,
+                     [&insertions] { ++insertions; });
+    const QFontMetrics metrics = list_.fontMetrics();
+    const auto fits = [&](int column, const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text)) <
+               list_.header()->sectionSize(column);
+    };
+    std::vector<ReportListModel::Row> batch;
+    for (int i = 0; i < 1000; ++i) {
+        batch.push_back({std::to_string(i), "n" + std::to_string(i), "0", "an extra cell"});
+    }
+    list_.AppendRows(batch);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(list_.RowCount(), 1000);
+    EXPECT_EQ(list_.Model().RowAt(999), (ReportListModel::Row{"999", "n999", "0"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list_.header()->sectionSize(1), 140);
+
+    const std::string wide = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    const std::string accented = "Überlandleitung Süd, Knoten Großenhain";
+    batch = {{"1000", wide, "0"}, {"1001", "n", accented}};
+    list_.AppendRows(batch);
+    EXPECT_EQ(insertions, 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fits(1, wide));
+    EXPECT_TRUE(fits(2, accented));
+    EXPECT_EQ(list_.Cell(1001, 2), accented);
+}
+
 TEST_F(ReportListRows, SelectionIsOfWholeRows) {
     for (const char* num : {"1", "2", "3", "4"}) {
         AddRow(num, "n", "0");

@@ -88,6 +88,29 @@ TEST(DownloadOutcomeTest, OnlyACompleteAnswerWithStatus200ReplacesTheFile) {
          "The server announced 500 bytes and sent 501."},
         {"write", with([](DownloadEnd& e) { e.writeError = "No space left on device"; }),
          "The file could not be written: No space left on device."},
+        // The limits: the whole time, the announced and the received size.
+        {"too slow", with([](DownloadEnd& e) { e.totalTimedOut = true, e.totalSeconds = 300; }),
+         "The download did not end within 5 minutes."},
+        {"too slow, short limit",
+         with([](DownloadEnd& e) { e.totalTimedOut = true, e.totalSeconds = 1; }),
+         "The download did not end within 1 second."},
+        {"announced too much", with([](DownloadEnd& e) {
+             e.tooLarge = true, e.mostBytes = 64 << 20, e.announced = 2147483648, e.received = 0;
+         }),
+         "The server announced 2147483648 bytes, more than the limit of 64 MB."},
+        {"sent too much", with([](DownloadEnd& e) {
+             e.tooLarge = true, e.mostBytes = 1 << 20, e.announced = -1, e.received = 1 << 20;
+         }),
+         "The list is larger than the limit of 1 MB."},
+        // The status of the last redirect is no reason of its own.
+        {"redirect loop", with([](DownloadEnd& e) {
+             e.tooManyRedirects = true, e.httpStatus = 302, e.reasonPhrase = "Found",
+             e.networkError = "Too many redirects";
+         }),
+         "The server sent too many redirects."},
+        // A whole answer, but a sign-in page or an error page in place of the list.
+        {"no server line", with([](DownloadEnd& e) { e.holdsServer = false; }),
+         "The answer holds no server line."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,22 +150,35 @@ TEST(TransferFiguresTest, AmountRateAndTimeLeft) {
     }
 }
 
-TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddresses) {
+TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddressesAndTheSizeLimit) {
     test::TempDir dir;
     const std::string ini = dir.File("tolvar.ini");
     const std::string library = "http://127.0.0.1:90/pl/velidex/velidex.pl?sort=nr";
+    constexpr std::int64_t kMB = 1024 * 1024;
     struct Case {
         const char* text;  // null: no file
         const char* url;
         const char* site;
+        std::int64_t mostMB;
     };
     const Case cases[] = {
-        {nullptr, library.c_str(), kSite},
-        {"[Control]\nserverExe=eserver\n", library.c_str(), kSite},
-        {"[Control]\nserverListUrl=\nserverListSite=\n", library.c_str(), kSite},
-        {"[control]\nSERVERLISTURL=http://127.0.0.1:8080/list\nserverListSite=site.test\n",
-         "http://127.0.0.1:8080/list", "site.test"},
-        {"[server]\nserverListUrl=http://127.0.0.1:1/\n", library.c_str(), kSite},
+        {nullptr, library.c_str(), kSite, 64},
+        {"[Control]\nserverExe=eserver\n", library.c_str(), kSite, 64},
+        {"[Control]\nserverListUrl=\nserverListSite=\nserverListMaxMB=\n", library.c_str(), kSite,
+         64},
+        {"[control]\nSERVERLISTURL=http://127.0.0.1:8080/list\nserverListSite=site.test\n"
+         "serverlistmaxmb=8\n",
+         "http://127.0.0.1:8080/list", "site.test", 8},
+        {"[server]\nserverListUrl=http://127.0.0.1:1/\nserverListMaxMB=2\n", library.c_str(), kSite,
+         64},
+        // From 1 MB to 256 MB; more is the most, and what is no size at all the default.
+        {"[Control]\nserverListMaxMB=1\n", library.c_str(), kSite, 1},
+        {"[Control]\nserverListMaxMB=256\n", library.c_str(), kSite, 256},
+        {"[Control]\nserverListMaxMB=257\n", library.c_str(), kSite, 256},
+        {"[Control]\nserverListMaxMB=99999999999999999999\n", library.c_str(), kSite, 256},
+        {"[Control]\nserverListMaxMB=0\n", library.c_str(), kSite, 64},
+        {"[Control]\nserverListMaxMB=-5\n", library.c_str(), kSite, 64},
+        {"[Control]\nserverListMaxMB=12MB\n", library.c_str(), kSite, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "no file");
@@ -151,6 +187,7 @@ TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddresses) {
         }
         EXPECT_EQ(ServerListUrl(ini, library), c.url);
         EXPECT_EQ(ServerListSite(ini), c.site);
+        EXPECT_EQ(ServerListMostBytes(ini), c.mostMB * kMB);
     }
     EXPECT_EQ(EmptyListMessage("site.test"),
               "There couldn't be found any servers.\nDownload a new list or go to site.test to "

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +86,12 @@ class SeedServerDialogTest : public ::testing::Test {
             heading->viewport(), Qt::LeftButton, {},
             QPoint(heading->sectionViewportPosition(column) + 5, heading->height() / 2));
     }
+    // Builds and shows the dialog and waits until its table is filled.
+    static bool Open(SeedServerDialog& dialog) {
+        dialog.Create();
+        return test::ShowActive(dialog) &&
+               QTest::qWaitFor([&dialog] { return !dialog.Filling(); }, 60000);
+    }
     void Press(SeedServerDialog& dialog, int id) {
         QTest::mouseClick(dialog.ItemAs<QAbstractButton>(id), Qt::LeftButton);
     }
@@ -98,8 +106,7 @@ class SeedServerDialogTest : public ::testing::Test {
 TEST_F(SeedServerDialogTest, FillsFromTheListInFileOrderAfterTheLibrarysBox) {
     test::WriteFile("Velidex.txt", kListText);
     SeedServerDialog dialog;
-    dialog.Create();
-    ASSERT_TRUE(test::ShowActive(dialog));
+    ASSERT_TRUE(Open(dialog));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Available seed server");
     EXPECT_EQ(dialog.ItemText(seed_server_dialog::kIdSelect), "Select");
     // The library shows the file as it reads it, with its line breaks joined.
@@ -129,8 +136,7 @@ TEST_F(SeedServerDialogTest, FillsFromTheListInFileOrderAfterTheLibrarysBox) {
 TEST_F(SeedServerDialogTest, EveryHeadingSortsAscendingByItsRule) {
     test::WriteFile("Velidex.txt", kListText);
     SeedServerDialog dialog;
-    dialog.Create();
-    ASSERT_TRUE(test::ShowActive(dialog));
+    ASSERT_TRUE(Open(dialog));
     struct Case {
         int column;
         std::vector<std::string> addresses;
@@ -165,8 +171,7 @@ TEST_F(SeedServerDialogTest, SelectNeedsARowAndReturnsItsAddressAndAtoiPort) {
         SCOPED_TRACE(c.address);
         boxes_.Clear();
         SeedServerDialog dialog;
-        dialog.Create();
-        ASSERT_TRUE(test::ShowActive(dialog));
+        ASSERT_TRUE(Open(dialog));
         // Without a selection the dialog says so and stays open.
         Press(dialog, seed_server_dialog::kIdSelect);
         EXPECT_TRUE(dialog.isVisible());
@@ -198,8 +203,7 @@ TEST_F(SeedServerDialogTest, AMissingOrEmptyListSaysWhereToGetOneAndSelectIsRefu
             test::WriteFile("Velidex.txt", text);
         }
         SeedServerDialog dialog;
-        dialog.Create();
-        ASSERT_TRUE(test::ShowActive(dialog));
+        ASSERT_TRUE(Open(dialog));
         EXPECT_EQ(dialog.Report(seed_server_dialog::kIdList)->RowCount(), 0);
         Press(dialog, seed_server_dialog::kIdSelect);
         EXPECT_THAT(boxes_.Texts(), ElementsAre(kEmptyMessage, "Please select a server first!"));
@@ -208,11 +212,94 @@ TEST_F(SeedServerDialogTest, AMissingOrEmptyListSaysWhereToGetOneAndSelectIsRefu
     }
 }
 
+// A million servers: the library's box gets a bounded text that says the rest is not shown,
+// every row arrives in file order, and the window's event loop turns while they come in.
+TEST_F(SeedServerDialogTest, AMillionServerListFillsAllItsRowsWhileTheWindowKeepsTurning) {
+    constexpr int kServers = 1000000;
+    {
+        std::ofstream list("Velidex.txt", std::ios::binary);
+        list << "<html><body><script>\r\n";
+        for (int i = 0; i < kServers; ++i) {
+            list << "add('198.51." << i / 250 % 256 << '.' << i % 250 + 1 << "','" << 4000 + i % 997
+                 << "','Server " << i << "','Line " << i % 7 << "','" << i % 50 << "')\r\n";
+        }
+        list << "</script></body></html>\r\n";
+    }
+    // Ticks of a timer that wants to run every millisecond, counted while the rows come in.
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+
+    SeedServerDialog dialog;
+    const ReportList* list = nullptr;
+    int ticksAtLastRow = -1;
+    const auto allRows = [&] {
+        if (ticksAtLastRow < 0 && list != nullptr && list->RowCount() == kServers) {
+            ticksAtLastRow = ticks;
+        }
+        return ticksAtLastRow >= 0;
+    };
+    const int ticksAtOpen = ticks;
+    dialog.Create();
+    list = dialog.Report(seed_server_dialog::kIdList);
+    ASSERT_NE(list, nullptr);
+    allRows();
+    ASSERT_TRUE(test::ShowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitFor(allRows, 240000));
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.Filling(); }, 10000));
+    EXPECT_GE(ticksAtLastRow - ticksAtOpen, 2);
+
+    EXPECT_EQ(list->RowCount(), kServers);
+    EXPECT_EQ(list->Cell(0, 0), "198.51.0.1");
+    EXPECT_EQ(list->Cell(0, 2), "Server 0");
+    EXPECT_EQ(list->Cell(kServers - 1, 0), "198.51.159.250");
+    EXPECT_EQ(list->Cell(kServers - 1, 1), std::to_string(4000 + (kServers - 1) % 997));
+    EXPECT_EQ(list->Cell(kServers - 1, 3), "Line " + std::to_string((kServers - 1) % 7));
+    ASSERT_EQ(libraryBoxes_.Texts().size(), 1u);
+    const std::string& shown = libraryBoxes_.Texts()[0];
+    EXPECT_LE(shown.size(), 64u * 1024 + 80);
+    EXPECT_THAT(shown, ::testing::StartsWith("<html><body><script>\nadd('198.51.0.1','4000'"));
+    EXPECT_THAT(shown, ::testing::ContainsRegex("\n\\[The rest of the file is not shown: [0-9]+ "
+                                                "more bytes.\\]$"));
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+// A heading clicked before the rows are in orders all of them once they are; a dialog closed
+// while its list is read goes without waiting for the rest.
+TEST_F(SeedServerDialogTest, AHeadingClickedWhileRowsComeOrdersThemAllAndAClosedFillStops) {
+    {
+        std::ofstream list("Velidex.txt", std::ios::binary);
+        for (int i = 0; i < 50000; ++i) {
+            list << "add('192.0.2." << 250 - i % 250 << "','" << i << "','n','d')\r\n";
+        }
+    }
+    {
+        SeedServerDialog closed;
+        closed.Create();
+        EXPECT_TRUE(closed.Filling());
+    }
+    SeedServerDialog dialog;
+    dialog.Create();
+    ASSERT_TRUE(dialog.Filling());
+    ClickHeading(dialog, 0);
+    ASSERT_TRUE(test::ShowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.Filling(); }, 60000));
+    const std::vector<std::string> addresses = Column(dialog, 0);
+    ASSERT_EQ(addresses.size(), 50000u);
+    EXPECT_EQ(addresses.front(), "192.0.2.1");
+    EXPECT_EQ(addresses[199], "192.0.2.1");
+    EXPECT_EQ(addresses[200], "192.0.2.2");
+    EXPECT_EQ(addresses.back(), "192.0.2.250");
+    // Rows of one address keep their file order.
+    EXPECT_EQ(dialog.Report(seed_server_dialog::kIdList)->Cell(0, 1), "249");
+}
+
 TEST_F(SeedServerDialogTest, GrowsWithItsAnchorsAndKeepsItsOpeningSizeAsTheLeast) {
     test::WriteFile("Velidex.txt", kListText);
     SeedServerDialog dialog;
-    dialog.Create();
-    ASSERT_TRUE(test::ShowActive(dialog));
+    ASSERT_TRUE(Open(dialog));
     const QSize opened = dialog.size();
     const QRect list = dialog.Item(seed_server_dialog::kIdList)->geometry();
     const QRect select = dialog.Item(seed_server_dialog::kIdSelect)->geometry();
@@ -236,11 +323,11 @@ class SeedServerSelectTest : public ::testing::Test {
         const std::string sim = test::SimDir::SimPath();
         EXPECT_EQ(::symlink(sim.c_str(), dir_.File("eserver-sim").c_str()), 0);
     }
-    void WriteIni(const std::string& listQuery) {
+    void WriteIni(const std::string& listQuery, const std::string& moreControlKeys = "") {
         test::WriteFile("tolvar.ini",
                         "[server]\r\nseedIP=192.0.2.200\r\nseedPort=4242\r\n"
                         "[Control]\r\nserverExe=eserver-sim\r\nserverListUrl=" +
-                            http_.Url(listQuery) + "\r\n");
+                            http_.Url(listQuery) + "\r\n" + moreControlKeys);
     }
     ServerPage& Page() {
         if (!page_) {
@@ -264,7 +351,8 @@ class SeedServerSelectTest : public ::testing::Test {
     void Select(const std::function<void(SeedServerDialog&)>& choose) {
         test::ModalScript script;
         script.Then(
-            "seed dialog", [] { return OpenSeedDialog() != nullptr; },
+            "seed dialog filled",
+            [] { return OpenSeedDialog() != nullptr && !OpenSeedDialog()->Filling(); },
             [&] { choose(*OpenSeedDialog()); });
         script.Start(30000, [] {
             if (SeedServerDialog* dialog = OpenSeedDialog()) {
@@ -330,6 +418,25 @@ TEST_F(SeedServerSelectTest, TheChosenServerReachesThePageButNotTheFile) {
     EXPECT_THAT(boxes_.Texts(), ElementsAre("Velidex.txt exists already.\nDownload an update?"));
     EXPECT_EQ(page.ItemText(server_page::kIdSeedAddress), "198.51.100.38");
     EXPECT_EQ(page.ItemText(server_page::kIdSeedPort), "10000");
+}
+
+TEST_F(SeedServerSelectTest, TheSizeLimitOfTolvarIniStopsAnEndlessListAndKeepsTheOldOne) {
+    ASSERT_TRUE(http_.Started());
+    test::WriteFile("Velidex.txt", kListText);
+    WriteIni("/list?endless=1", "serverListMaxMB=1\r\n");
+    Page();
+    int shown = -1;
+    Select([&](SeedServerDialog& dialog) {
+        shown = dialog.Report(seed_server_dialog::kIdList)->RowCount();
+        QTest::mouseClick(dialog.ItemAs<QAbstractButton>(kIdCancel), Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(test::ReadFile("Velidex.txt"), kListText);
+    const std::vector<std::string> texts = boxes_.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "Velidex.txt was not downloaded from " + http_.Url("/list?endless=1") +
+                            ".\nThe list is larger than the limit of 1 MB.\nThe previous file is "
+                            "kept.");
 }
 
 TEST_F(SeedServerSelectTest, AFailedDownloadWithoutAListShowsTheEmptyDialog) {

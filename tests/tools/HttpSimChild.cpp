@@ -83,7 +83,7 @@ std::string HttpSimChild::Url(const std::string& pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(port_) + pathAndQuery;
 }
 
-HttpSimChild::Reply HttpSimChild::Fetch(const std::string& target) const {
+HttpSimChild::Reply HttpSimChild::Fetch(const std::string& target, std::size_t mostBytes) const {
     Reply reply;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -101,7 +101,7 @@ HttpSimChild::Reply HttpSimChild::Fetch(const std::string& target) const {
     std::string all;
     char buffer[65536];
     ssize_t got = 0;
-    while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    while (all.size() < mostBytes && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
         all.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,14 @@ class HttpSimChild {
     // "http://127.0.0.1:PORT" followed by `pathAndQuery`.
     std::string Url(const std::string& pathAndQuery) const;
 
-    // One GET of `target` on a fresh connection, read to the end of the connection: the head
-    // without its blank line, and the body.
+    // One GET of `target` on a fresh connection, read to the end of the connection or until
+    // `mostBytes` of head and body have come (for a body without end): the head without its
+    // blank line, and the body.
     struct Reply {
         std::string head;
         std::string body;
     };
-    Reply Fetch(const std::string& target) const;
+    Reply Fetch(const std::string& target, std::size_t mostBytes = SIZE_MAX) const;
 
     // Closes its standard input and waits until it has ended by itself; true when it did.
     bool StopByEndOfInput(int timeoutMs);

@@ -88,6 +88,43 @@ TEST(HttpSimTest, ServesTheListTheDetectionPageAndEveryFaultOnRequest) {
     EXPECT_EQ(longer.body, list.body);
 }
 
+TEST(HttpSimTest, MakesHugeAndEndlessListsAsItSendsThemAndDripsLoopsAndSignInPages) {
+    test::HttpSimChild sim(SimPath());
+    ASSERT_TRUE(sim.Started());
+    const std::string small = sim.Fetch("/list?servers=3").body;
+    ASSERT_GT(small.size(), 60u);
+    const std::string records = small.substr(0, small.size() - 30);
+
+    // A body without end: no length, records for as long as anybody reads.
+    const Reply endless = sim.Fetch("/list?endless=1", 3 * 1024 * 1024);
+    EXPECT_THAT(endless.head, StartsWith("HTTP/1.1 200 OK"));
+    EXPECT_THAT(endless.head, Not(HasSubstr("Content-Length")));
+    EXPECT_GE(endless.body.size(), 3u * 1024 * 1024 - 1024);
+    EXPECT_THAT(endless.body, StartsWith(records));
+    EXPECT_GT(Count(endless.body, "add('"), 30000u);
+
+    // Two gigabytes announced, sent as far as anybody reads; a small announcement is kept exactly.
+    const Reply huge = sim.Fetch("/pl/velidex/velidex.pl?announce=2147483648", 100000);
+    EXPECT_THAT(huge.head, HasSubstr("Content-Length: 2147483648"));
+    EXPECT_THAT(huge.body, StartsWith(records));
+    const Reply exact = sim.Fetch("/list?announce=500");
+    EXPECT_THAT(exact.head, HasSubstr("Content-Length: 500"));
+    EXPECT_EQ(exact.body.size(), 500u);
+    EXPECT_THAT(exact.body, StartsWith(records));
+
+    // One byte at a time, the whole list all the same.
+    EXPECT_EQ(sim.Fetch("/list?servers=3&drip_ms=1").body, small);
+
+    const Reply loop = sim.Fetch("/loop");
+    EXPECT_THAT(loop.head, StartsWith("HTTP/1.1 302 Found"));
+    EXPECT_THAT(loop.head, HasSubstr("Location: /loop\r\n"));
+
+    const Reply portal = sim.Fetch("/pl/velidex/velidex.pl?sort=nr&portal=1");
+    EXPECT_THAT(portal.head, StartsWith("HTTP/1.1 200 OK"));
+    EXPECT_THAT(portal.body, HasSubstr("sign in"));
+    EXPECT_THAT(portal.body, Not(HasSubstr("add(")));
+}
+
 TEST(HttpSimTest, TheDetectionFileIsReadAtEveryRequest) {
     test::TempDir dir;
     const std::string file = dir.File("detect-ip.txt");

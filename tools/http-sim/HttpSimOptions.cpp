@@ -24,6 +24,7 @@ const char kUsage[] =
     "  /pl/velidex/velidex.pl, /list   the generated server list\n"
     "  /detectip.php                   the detection page\n"
     "  /redirect?hops=N&...            302 to /redirect?hops=N-1&..., the last to the list\n"
+    "  /loop                           302 to itself, for ever\n"
     "  anything else                   404\n"
     "\n"
     "Query keys of every answer (misbehaviour on request):\n"
@@ -35,7 +36,13 @@ const char kUsage[] =
     "  chunk_delay_ms=N  wait N ms before every piece\n"
     "  drop_after=N      close the connection after N bytes of the body\n"
     "  extra_length=N    announce N bytes more than the body holds, then close\n"
-    "  no_length=1       announce no length; the end of the connection ends the body\n";
+    "  no_length=1       announce no length; the end of the connection ends the body\n"
+    "  drip_ms=N         send the body one byte at a time, N ms before each\n"
+    "  portal=1          a sign-in page with status 200 in place of the answer (no server line)\n"
+    "\n"
+    "Lists made while they are sent (of the list paths):\n"
+    "  endless=1         a list that never ends, announced with no length\n"
+    "  announce=N        announce N bytes (any size) and send the list up to them\n";
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <thread>
 
+#include "BodySource.h"
 #include "ListGenerator.h"
 #include "RequestHead.h"
 
@@ -74,11 +75,22 @@ void Sleep(long ms) {
     }
 }
 
+constexpr char kSignInPage[] =
+    "<html><head><title>Sign in</title></head><body>\r\n"
+    "<form action=\"/login\" method=\"post\">Please sign in to use this network.\r\n"
+    "<input name=\"user\"><input name=\"password\" type=\"password\"></form>\r\n"
+    "</body></html>\r\n";
+
 struct Answer {
     long status = 200;
     std::string location;
     std::string contentType = "text/html";
     std::string body;
+    // A list made while it is sent instead of `body`: its length (BodySource::kEndless for a
+    // list without end), and the length announced for it (-1: none).
+    std::uint64_t generatedBytes = 0;
+    bool generated = false;
+    long long announced = -1;
 };
 
 std::string ReadWhole(const std::string& path) {
@@ -92,6 +104,12 @@ Answer Route(const RequestHead& request, const HttpSimOptions& options) {
     if (request.Has("status")) {
         answer.status = request.Number("status", 500);
         answer.body = "<html><body>" + std::to_string(answer.status) + "</body></html>\r\n";
+    } else if (request.Number("portal", 0) != 0) {
+        // What a captive portal sends in place of any page: status 200, and no server line.
+        answer.body = kSignInPage;
+    } else if (path == "/loop") {
+        answer.status = 302;
+        answer.location = "/loop";
     } else if (path == "/detectip.php") {
         answer.contentType = "text/plain";
         answer.body =
@@ -103,6 +121,13 @@ Answer Route(const RequestHead& request, const HttpSimOptions& options) {
         answer.location = hops > 1 ? "/redirect?hops=" + std::to_string(hops - 1) +
                                          (rest.empty() ? "" : "&" + rest)
                                    : "/pl/velidex/velidex.pl" + (rest.empty() ? "" : "?" + rest);
+    } else if ((path == "/pl/velidex/velidex.pl" || path == "/list") &&
+               (request.Number("endless", 0) != 0 || request.Number("announce", -1) >= 0)) {
+        const long announce = request.Number("announce", -1);
+        answer.generated = true;
+        answer.generatedBytes =
+            announce >= 0 ? static_cast<std::uint64_t>(announce) : BodySource::kEndless;
+        answer.announced = announce;
     } else if (path == "/pl/velidex/velidex.pl" || path == "/list") {
         const long bytes = request.Number("bytes", -1);
         answer.body = bytes >= 0 ? ListGenerator::Bytes(static_cast<std::size_t>(bytes))
@@ -137,7 +162,11 @@ void RequestHandler::Serve(int fd) const {
     if (!answer.location.empty()) {
         reply += "Location: " + answer.location + "\r\n";
     }
-    if (!noLength) {
+    if (answer.generated) {
+        if (answer.announced >= 0 && !noLength) {
+            reply += "Content-Length: " + std::to_string(answer.announced + extra) + "\r\n";
+        }
+    } else if (!noLength) {
         reply += "Content-Length: " + std::to_string(answer.body.size() + extra) + "\r\n";
     }
     reply += "\r\n";
@@ -146,17 +175,24 @@ void RequestHandler::Serve(int fd) const {
         return;
     }
 
-    std::size_t toSend = answer.body.size();
-    if (dropAfter >= 0 && static_cast<std::size_t>(dropAfter) < toSend) {
-        toSend = static_cast<std::size_t>(dropAfter);
+    BodySource body =
+        answer.generated ? BodySource::List(answer.generatedBytes) : BodySource(answer.body);
+    std::uint64_t toSend = answer.generated ? answer.generatedBytes : answer.body.size();
+    if (dropAfter >= 0 && static_cast<std::uint64_t>(dropAfter) < toSend) {
+        toSend = static_cast<std::uint64_t>(dropAfter);
     }
-    const long chunkDelay = request.Number("chunk_delay_ms", 0);
-    const long chunkSize = request.Number("chunk", kDefaultChunk);
+    // A drip is a body of one-byte pieces with the pause before each.
+    const long drip = request.Number("drip_ms", -1);
+    const long chunkDelay = drip >= 0 ? drip : request.Number("chunk_delay_ms", 0);
+    const long chunkSize = drip >= 0 ? 1 : request.Number("chunk", kDefaultChunk);
     const auto chunk = static_cast<std::size_t>(chunkSize > 0 ? chunkSize : kDefaultChunk);
-    for (std::size_t at = 0; at < toSend; at += chunk) {
+    std::string piece;
+    for (std::uint64_t sent = 0; sent < toSend; sent += piece.size()) {
         Sleep(chunkDelay);
-        const std::size_t piece = std::min(chunk, toSend - at);
-        if (!SendAll(fd, answer.body.data() + at, piece)) {
+        piece.clear();
+        if (!body.Next(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, toSend - sent)),
+                       piece) ||
+            !SendAll(fd, piece.data(), piece.size())) {
             break;
         }
     }

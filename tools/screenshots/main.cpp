@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
             CVelidex::SetMessagePresenter([](const std::string&) {});
             tolvar::SeedServerDialog seed(&window);
             seed.Create();
+            // The rows come in on later turns of the event loop.
+            ok = QTest::qWaitFor([&seed] { return !seed.Filling(); }, 30000) && ok;
             if (tolvar::ReportList* list = seed.Report(1015)) {
                 tolvar::SortByColumn(*list, 0, tolvar::kSeedServerColumns);
             }

@@ -1,0 +1,89 @@
+#include "shell/SeedListReader.h"
+
+#include <utility>
+
+#include "Velidex/Velidex.h"
+
+namespace tolvar {
+namespace {
+
+// Rows go over in batches of this many, so the window is told some hundred times for a list
+// of a million servers and takes each batch in a moment.
+constexpr std::size_t kRowsPerBatch = 4096;
+
+}  // namespace
+
+SeedListReader::SeedListReader(std::string path, QObject* parent)
+    : QObject(parent), path_(std::move(path)) {}
+
+SeedListReader::~SeedListReader() {
+    stop_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void SeedListReader::Start() {
+    thread_ = std::thread(&SeedListReader::Read, this);
+}
+
+void SeedListReader::Read() {
+    CVelidex velidex;
+    Batch first;
+    const bool read = velidex.ReadVelidexFile(path_.c_str(), first.text);
+    first.textComes = read;
+    first.done = !read;
+    Hand(std::move(first));
+    if (!read) {
+        return;
+    }
+    std::vector<Row> rows;
+    std::string address, port, name, description;
+    while (!stop_ && velidex.GetNextEntry(address, port, name, description)) {
+        rows.push_back(
+            {std::move(address), std::move(port), std::move(name), std::move(description)});
+        if (rows.size() == kRowsPerBatch) {
+            Batch batch;
+            batch.rows = std::move(rows);
+            rows.clear();
+            Hand(std::move(batch));
+        }
+    }
+    Batch last;
+    last.rows = std::move(rows);
+    last.done = true;
+    Hand(std::move(last));
+}
+
+void SeedListReader::Hand(Batch&& batch) {
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (batch.textComes) {
+            waiting_.textComes = true;
+            waiting_.text = std::move(batch.text);
+        }
+        if (waiting_.rows.empty()) {
+            waiting_.rows = std::move(batch.rows);
+        } else {
+            waiting_.rows.insert(waiting_.rows.end(), std::make_move_iterator(batch.rows.begin()),
+                                 std::make_move_iterator(batch.rows.end()));
+        }
+        waiting_.done = waiting_.done || batch.done;
+        tell = !told_;
+        told_ = true;
+    }
+    if (tell) {
+        emit Arrived();
+    }
+}
+
+SeedListReader::Batch SeedListReader::Take() {
+    std::lock_guard<std::mutex> guard(lock_);
+    Batch taken = std::move(waiting_);
+    waiting_ = Batch();
+    told_ = false;
+    return taken;
+}
+
+}  // namespace tolvar

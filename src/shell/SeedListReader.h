@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ReportListModel.h"
+
+namespace tolvar {
+
+// Reads a server-list file with the list library on a thread of its own and hands the text to
+// show and the entries, as table rows in batches, to the window thread, which takes them when
+// told. Reading and scanning a list of a million servers takes a second or more; the window
+// meanwhile paints and answers.
+class SeedListReader : public QObject {
+    Q_OBJECT
+
+  public:
+    using Row = ReportListModel::Row;
+
+    explicit SeedListReader(std::string path, QObject* parent = nullptr);
+    // Stops handing out and waits for the thread, which then has at most the scan to finish.
+    ~SeedListReader() override;
+    SeedListReader(const SeedListReader&) = delete;
+    SeedListReader& operator=(const SeedListReader&) = delete;
+
+    void Start();
+
+    // What has come since the last Take, on the window thread.
+    struct Batch {
+        // The file was read: its text to show comes once, with the first batch after the read.
+        bool textComes = false;
+        std::string text;
+        std::vector<Row> rows;
+        // Nothing follows: the file could not be read, or every entry has come.
+        bool done = false;
+    };
+    Batch Take();
+
+  signals:
+    // Something waits to be taken; sent from the reading thread, received on the window's.
+    void Arrived();
+
+  private:
+    void Read();
+    // Adds to what waits under the lock, and tells the window if it was not told already.
+    void Hand(Batch&& batch);
+
+    std::string path_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    Batch waiting_;
+    bool told_ = false;
+};
+
+}  // namespace tolvar
