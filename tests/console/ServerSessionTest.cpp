@@ -533,14 +533,30 @@ TEST_F(ServerSessionTest, TheStateSaysWhetherTheServerRunsAndHowItsRunEnded) {
 
 TEST_F(ServerSessionTest, TheLogHoldsTheRunsLinesMarkedByStreamBetweenNotes) {
     using Stream = OutputLog::Stream;
-    // The pauses keep the two streams apart: their pipes are read by two threads, so the order
-    // of lines written at the same moment on both is not fixed.
-    serverExe_.Set(
-        Script("talker",
-               "printf 'log: one\\nlog: tw'\nsleep 0.2\nprintf 'o\\n'\n"
-               "sleep 0.2\nprintf 'bad thing\\n' >&2\nsleep 0.2\nprintf 'log: three\\n'\n"
-               "exit 3\n"));
+    // The two streams are read by two threads, so the order of lines written at about the same
+    // moment on both is not fixed: the talker writes its next part only once the test has seen
+    // the last one arrive.
+    serverExe_.Set(Script("talker",
+                          "printf 'log: one\\nlog: tw'\nread go\nprintf 'o\\n'\nread go\n"
+                          "printf 'bad thing\\n' >&2\nread go\nprintf 'log: three\\n'\nexit 3\n"));
     Session().LaunchServer();
+    const auto lineCame = [&](const std::string& text) {
+        return WaitUntil([&] {
+            for (const OutputLog::Line& line : Session().Log().LinesAfter(0)) {
+                if (line.text == text) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    // A line still open is in the collected output, not yet in the log.
+    ASSERT_TRUE(WaitUntil([&] { return Session().CollectedOutput() == "log: one\nlog: tw"; }));
+    Session().Write("go\n");
+    ASSERT_TRUE(lineCame("log: two"));
+    Session().Write("go\n");
+    ASSERT_TRUE(lineCame("bad thing"));
+    Session().Write("go\n");
     ASSERT_TRUE(WaitUntil([&] { return Session().State().phase == ServerState::Phase::kEnded; }));
     std::vector<std::pair<Stream, std::string>> lines;
     for (const OutputLog::Line& line : Session().Log().LinesAfter(0)) {
@@ -553,6 +569,62 @@ TEST_F(ServerSessionTest, TheLogHoldsTheRunsLinesMarkedByStreamBetweenNotes) {
                             std::pair{Stream::kErr, std::string("bad thing")},
                             std::pair{Stream::kOut, std::string("log: three")},
                             std::pair{Stream::kNote, std::string("eserver ended (exit code 3)")}));
+}
+
+TEST_F(ServerSessionTest, TheEndOfARunIsNotedAfterItsLastLine) {
+    // The stand-in writes its start-up lines and ends at once. Several sessions at a time, each
+    // on a thread of its own as its owner, make the race between the end and the last read
+    // likely to show.
+    SimOptions("silent=0\nexit_after_ms=1\nexit_code=3\n");
+    constexpr int kSessions = 8;
+    constexpr int kRuns = 5;
+    std::vector<std::thread> owners;
+    for (int i = 0; i < kSessions; ++i) {
+        owners.emplace_back([&] {
+            ServerSession session(ui_, serverExe_);
+            for (int run = 0; run < kRuns; ++run) {
+                const std::uint64_t before = session.Log().LastNumber();
+                session.LaunchServer();
+                ASSERT_TRUE(
+                    WaitUntil([&] { return session.State().phase == ServerState::Phase::kEnded; }));
+                // Read at once: the end is told only after the run's last line is in.
+                const std::vector<OutputLog::Line> lines = session.Log().LinesAfter(before);
+                ASSERT_GE(lines.size(), 3u);
+                EXPECT_EQ(lines.back().text, "eserver ended (exit code 3)");
+                EXPECT_EQ(lines[lines.size() - 2].text, "log: port 4661 ready");
+            }
+        });
+    }
+    for (std::thread& owner : owners) {
+        owner.join();
+    }
+}
+
+TEST_F(ServerSessionTest, AnEndedServerIsCollectedWhileItsRunIsStillHeld) {
+    struct Case {
+        const char* name;
+        std::string options;
+        std::function<void(ServerSession&)> end;
+    };
+    const Case cases[] = {
+        {"stopped", "silent=0\n", [](ServerSession& s) { s.QuitServer(); }},
+        {"ended by itself", "silent=0\nexit_after_ms=500\nexit_code=3\n",
+         [](ServerSession& s) {
+             WaitUntil([&] { return s.State().phase == ServerState::Phase::kEnded; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchSim(c.options);
+        const pid_t pid = SimPid();
+        ASSERT_GT(pid, 0);
+        c.end(Session());
+        EXPECT_FALSE(Session().IsRunning());
+        // No zombie waits for the next start or the end of the program.
+        EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "pid " << pid;
+        EXPECT_FALSE(Session().IsIdle());
+        session_.reset();
+    }
 }
 
 }  // namespace
