@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "config/AnswerWaitSetting.h"
 #include "config/IniFile.h"
 #include "platform/FolderQuestion.h"
 #include "platform/InstanceChecker.h"
@@ -23,6 +24,10 @@
 
 namespace tolvar {
 namespace {
+
+static_assert(ServerSession::kDefaultAnswerWaitLimit ==
+                  std::chrono::milliseconds(kDefaultAnswerWaitMs),
+              "a session made without the setting waits as long as the setting's default");
 
 enum class FolderOutcome { kEntered, kCancelled, kRefused };
 
@@ -136,7 +141,7 @@ int RunStartup(const StartupSteps& steps) {
         steps.loadLanguage();
     }
     if (steps.runMainWindow) {
-        steps.runMainWindow(serverExe);
+        steps.runMainWindow(serverExe, ReadAnswerWaitLimit("tolvar.ini"));
     }
     return 0;
 }
@@ -149,8 +154,10 @@ StartupSteps ProgramStartupSteps() {
     };
     // The window a later start raises, while it runs.
     auto running = std::make_shared<MainDialog*>(nullptr);
-    steps.runMainWindow = [running](ServerExePath& serverExe) {
+    steps.runMainWindow = [running](ServerExePath& serverExe,
+                                    std::chrono::milliseconds answerWait) {
         MainDialog dialog(serverExe);
+        dialog.Session().SetAnswerWaitLimit(answerWait);
         *running = &dialog;
         dialog.DoModal();
         *running = nullptr;
