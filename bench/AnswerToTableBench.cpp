@@ -60,13 +60,14 @@ void PageAgainstTree(benchmark::State& state, const std::string& title, int list
     QTreeWidget tree;
     tolvar::bench::SetUpLike(tree, list);
     const auto expected = static_cast<int>(cells(answer).size());
+    const tolvar::ServerAnswer delivered{answer};
 
     const auto pageRun = [&]() -> Sample {
         list.DeleteAllRows();
         page.repaint();
         QApplication::processEvents();
         const double seconds = Seconds([&] {
-            page.OnServerOutput(answer);
+            page.OnServerOutput(delivered);
             page.repaint();
         });
         return list.RowCount() == expected && expected > 0 ? Sample{seconds} : Sample{};

@@ -51,7 +51,7 @@ void BM_ColumnClick(benchmark::State& state) {
     page.ShowPage();
     QApplication::processEvents();
     tolvar::ReportList& list = *page.Report(tolvar::clients_page::kIdList);
-    page.OnServerOutput(Answer());
+    page.OnServerOutput({Answer()});
     const Rows answerOrder = list.Model().Rows();
     const std::string heading =
         list.model()->headerData(column, Qt::Horizontal).toString().toStdString();
@@ -61,7 +61,7 @@ void BM_ColumnClick(benchmark::State& state) {
 
     const auto pageRun = [&]() -> Sample {
         list.DeleteAllRows();
-        page.OnServerOutput(Answer());
+        page.OnServerOutput({Answer()});
         page.repaint();
         QApplication::processEvents();
         const double seconds = Seconds([&] {

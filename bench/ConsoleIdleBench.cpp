@@ -20,7 +20,7 @@ constexpr std::chrono::seconds kSpan{10};
 class SilentUi : public tolvar::SessionUi {
   public:
     void ShowErrorText(const std::string&, std::stop_token) override {}
-    void DeliverOutput(const tolvar::ReceiverHandle&, const std::string&,
+    void DeliverOutput(const tolvar::ReceiverHandle&, const tolvar::ServerAnswer&,
                        std::stop_token) override {}
     void RunStoppingDialog(const std::function<bool()>&) override {}
     void CloseStoppingDialog() override {}

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ constexpr milliseconds kReaderGrace{100};
 constexpr milliseconds kEndOfInputGrace{200};
 // How long a killed child may take to be gone.
 constexpr int kKillWaitMs = 1000;
+// After the child's end, its last output is read before the end is told. Something it started
+// may go on writing to the same pipe, so the reading is not waited for longer than this.
+constexpr milliseconds kDrainWait{2000};
+constexpr milliseconds kDrainCheck{1};
 
 void SleepFor(milliseconds duration) {
     std::this_thread::sleep_for(duration);
@@ -87,8 +92,11 @@ bool ConsoleRedirector::Open(const std::string& commandLine, bool /*showWindow*/
         stdinFd_ = input.write;
         wakeFd_ = wake;
     }
-    stdoutFd_ = output.read;
-    stderrFd_ = error.read;
+    {
+        std::lock_guard lock(readEndsMutex_);
+        stdOut_.fd = output.read;
+        stdErr_.fd = error.read;
+    }
 
     pid_t pid = 0;
     int pidFd = -1;
@@ -119,10 +127,12 @@ bool ConsoleRedirector::Open(const std::string& commandLine, bool /*showWindow*/
         std::lock_guard lock(processMutex_);
         pid_ = pid;
         pidFd_ = pidFd;
+        end_.reset();
     }
-    stdOutOpen_.store(true, std::memory_order_release);
-    outputReader_ = std::thread(&ConsoleRedirector::ReadLoop, this, stdoutFd_, wake, true);
-    errorReader_ = std::thread(&ConsoleRedirector::ReadLoop, this, stderrFd_, wake, false);
+    stdOut_.open.store(true, std::memory_order_release);
+    stdErr_.open.store(true, std::memory_order_release);
+    outputReader_ = std::thread(&ConsoleRedirector::ReadLoop, this, std::ref(stdOut_), wake, true);
+    errorReader_ = std::thread(&ConsoleRedirector::ReadLoop, this, std::ref(stdErr_), wake, false);
     watcher_ = std::thread(&ConsoleRedirector::WatchLoop, this, pidFd, wake);
     OnChildStarted(commandLine);
     return true;
@@ -141,9 +151,14 @@ void ConsoleRedirector::Write(const std::string& text) {
 
 bool ConsoleRedirector::IsRunning() const {
     std::lock_guard lock(processMutex_);
-    if (pidFd_ < 0) {
+    return ChildRunningLocked();
+}
+
+bool ConsoleRedirector::ChildRunningLocked() const {
+    if (pidFd_ < 0 || end_) {
         return false;
     }
+    // WNOWAIT: asking leaves the collecting to the watcher.
     siginfo_t info{};
     if (waitid(P_PIDFD, static_cast<id_t>(pidFd_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
         return false;
@@ -156,6 +171,9 @@ std::optional<ChildEnd> ConsoleRedirector::EndOfChild() const {
     if (pidFd_ < 0) {
         return std::nullopt;
     }
+    if (end_) {
+        return end_;
+    }
     siginfo_t info{};
     if (waitid(P_PIDFD, static_cast<id_t>(pidFd_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
         info.si_pid == 0) {
@@ -165,6 +183,27 @@ std::optional<ChildEnd> ConsoleRedirector::EndOfChild() const {
         return ChildEnd{ChildEnd::Kind::kExited, info.si_status};
     }
     return ChildEnd{ChildEnd::Kind::kSignalled, info.si_status};
+}
+
+bool ConsoleRedirector::StdOutUnread() const {
+    return StdOutOpen() && Unread(stdOut_);
+}
+
+bool ConsoleRedirector::Unread(const ReadEnd& end) const {
+    int waiting = 0;
+    {
+        std::lock_guard lock(readEndsMutex_);
+        if (end.fd >= 0 && ioctl(end.fd, FIONREAD, &waiting) != 0) {
+            waiting = 0;
+        }
+    }
+    // Asked after the pipe: bytes that have left it by now are either still with the reader or
+    // already handed on.
+    return waiting > 0 || end.handingOn.load(std::memory_order_acquire);
+}
+
+bool ConsoleRedirector::Drained(const ReadEnd& end) const {
+    return !end.open.load(std::memory_order_acquire) || !Unread(end);
 }
 
 void ConsoleRedirector::Close() {
@@ -190,13 +229,17 @@ void ConsoleRedirector::Close() {
     if (errorReader_.joinable()) {
         errorReader_.join();
     }
-    stdOutOpen_.store(false, std::memory_order_release);
+    stdOut_.open.store(false, std::memory_order_release);
+    stdErr_.open.store(false, std::memory_order_release);
     {
         std::lock_guard lock(writeMutex_);
         CloseFd(stdinFd_);
     }
-    CloseFd(stdoutFd_);
-    CloseFd(stderrFd_);
+    {
+        std::lock_guard lock(readEndsMutex_);
+        CloseFd(stdOut_.fd);
+        CloseFd(stdErr_.fd);
+    }
     // The child now sees the end of its input; give it the moment to end by itself.
     SleepFor(kEndOfInputGrace);
     EndProcess();
@@ -211,44 +254,73 @@ void ConsoleRedirector::EndProcess() {
     if (pidFd_ < 0) {
         return;
     }
-    if (IsRunning()) {
-        // The child leads a session and process group of its own. Whatever it started there
-        // may still hold the pipes or go on working, so the whole group goes with it. The
-        // child is not collected yet, so its number cannot name anybody else's group.
-        kill(-pid_, SIGKILL);
-        KillProcess(pidFd_);
+    bool killed = false;
+    {
+        // Under the lock, so the child cannot be collected between the test and the kill: until
+        // it is, its number names it and its process group, and nobody else.
+        std::lock_guard lock(processMutex_);
+        if (ChildRunningLocked()) {
+            // The child leads a session and process group of its own. Whatever it started there
+            // may still hold the pipes or go on working, so the whole group goes with it.
+            kill(-pid_, SIGKILL);
+            KillProcess(pidFd_);
+            killed = true;
+        }
+    }
+    if (killed) {
         pollfd ended{pidFd_, POLLIN, 0};
         WaitForEvent(&ended, 1, kKillWaitMs);
     }
-    // Collecting the status here, and only here, keeps the process (and its number) ours until
-    // the run is released.
-    siginfo_t info{};
-    waitid(P_PIDFD, static_cast<id_t>(pidFd_), &info, WEXITED | WNOHANG);
     std::lock_guard lock(processMutex_);
+    CollectChildLocked();
     CloseFd(pidFd_);
     pid_ = 0;
+    end_.reset();
 }
 
-void ConsoleRedirector::ReadLoop(int fd, int wakeFd, bool isStdOut) {
+void ConsoleRedirector::CollectChild() {
+    std::lock_guard lock(processMutex_);
+    CollectChildLocked();
+}
+
+void ConsoleRedirector::CollectChildLocked() {
+    if (pidFd_ < 0 || end_) {
+        return;
+    }
+    siginfo_t info{};
+    if (waitid(P_PIDFD, static_cast<id_t>(pidFd_), &info, WEXITED | WNOHANG) != 0 ||
+        info.si_pid == 0) {
+        return;
+    }
+    end_ =
+        ChildEnd{info.si_code == CLD_EXITED ? ChildEnd::Kind::kExited : ChildEnd::Kind::kSignalled,
+                 info.si_status};
+}
+
+void ConsoleRedirector::ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut) {
     std::vector<char> buffer(kReadBuffer);
     for (;;) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        pollfd fds[2] = {{end.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         if (!WaitForEvent(fds, 2, -1) || fds[1].revents != 0) {
             break;
         }
         if (fds[0].revents == 0) {
             continue;
         }
-        ssize_t got = read(fd, buffer.data(), buffer.size());
+        // Set before the read and cleared after the hand-on, so that bytes on their way are
+        // always seen either in the pipe or here.
+        end.handingOn.store(true, std::memory_order_release);
+        const ssize_t got = read(end.fd, buffer.data(), buffer.size());
+        const int readError = errno;
         if (got > 0) {
             HandOn(buffer.data(), static_cast<std::size_t>(got), isStdOut);
-        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        }
+        end.handingOn.store(false, std::memory_order_release);
+        if (got == 0 || (got < 0 && readError != EINTR && readError != EAGAIN)) {
             break;  // the pipe has ended
         }
     }
-    if (isStdOut) {
-        stdOutOpen_.store(false, std::memory_order_release);
-    }
+    end.open.store(false, std::memory_order_release);
 }
 
 void ConsoleRedirector::HandOn(const char* bytes, std::size_t size, bool isStdOut) {
@@ -290,7 +362,21 @@ void ConsoleRedirector::WatchLoop(int pidFd, int wakeFd) {
             break;
         }
     }
+    // Collected at once: an ended child must not wait as a zombie for the next start or the end
+    // of the program. The end stays known to EndOfChild.
+    CollectChild();
+    AwaitDrainedOutput();
     OnChildTerminate();
+}
+
+void ConsoleRedirector::AwaitDrainedOutput() const {
+    // Everything the child wrote before it ended is in the pipes by now. Once a pipe is empty
+    // and its reader holds nothing more, the last of it has been handed on, and the end can be
+    // told after it. After Close's wake-up the readers end at once, which counts as drained.
+    const auto deadline = std::chrono::steady_clock::now() + kDrainWait;
+    while (!(Drained(stdOut_) && Drained(stdErr_)) && std::chrono::steady_clock::now() < deadline) {
+        SleepFor(kDrainCheck);
+    }
 }
 
 }  // namespace tolvar

@@ -42,11 +42,11 @@ class ConsoleRedirector {
     // never interleave. An empty text, no run, or a child that is gone or stopped reading until
     // Close: nothing is written and nothing is reported.
     void Write(const std::string& text);
-    // True exactly while the child process exists and has not ended. Does not collect the exit
-    // status, so asking never disturbs the watcher.
+    // True exactly while the child process exists and has not ended.
     bool IsRunning() const;
-    // How the child ended, once it has; nothing while it runs or when no run is held. Like
-    // IsRunning it leaves the exit status to be collected by Close.
+    // How the child ended, once it has; nothing while it runs or when no run is held. The
+    // watcher collects an ended child at once, so none is left as a zombie while its run is
+    // still held; the end stays known until Close.
     std::optional<ChildEnd> EndOfChild() const;
     // Ends the run: releases a Write that waits on a full pipe, stops the threads, releases
     // every descriptor, and kills the child with its whole process group (SIGKILL) if it still
@@ -59,7 +59,10 @@ class ConsoleRedirector {
     // True while the output reader may still hand on text: from a successful Open until the
     // output pipe has ended (the child and everything it started let go of it) or Close stopped
     // the reader. Any thread.
-    bool StdOutOpen() const { return stdOutOpen_.load(std::memory_order_acquire); }
+    bool StdOutOpen() const { return stdOut_.open.load(std::memory_order_acquire); }
+    // True while standard output holds bytes that have not been handed on yet: they wait in the
+    // pipe, or the reader has read them and is still handing them on. Any thread.
+    bool StdOutUnread() const;
 
   protected:
     // A child has been started with this command line.
@@ -74,25 +77,42 @@ class ConsoleRedirector {
     // A piece of the child's standard error, 1 to 80 bytes. The error reader reads on only after
     // this returns.
     virtual void OnChildStdErr(const std::string& text);
-    // The watcher has ended: the child ended, or Close asked it to. Exactly once per run.
+    // The watcher has ended: the child ended, or Close asked it to. Exactly once per run, and
+    // only after everything the child wrote before it ended has been handed on (or its readers
+    // were stopped by Close), so the end always comes after the child's last output.
     virtual void OnChildTerminate();
 
   private:
-    void ReadLoop(int fd, int wakeFd, bool isStdOut);
+    // One output pipe as its reader and the other threads see it.
+    struct ReadEnd {
+        int fd = -1;  // set and closed on the owner's thread, under readEndsMutex_
+        // From a successful Open until the reader has ended.
+        std::atomic<bool> open{false};
+        // While the reader holds bytes it has read and not yet handed on.
+        std::atomic<bool> handingOn{false};
+    };
+
+    void ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut);
     void HandOn(const char* bytes, std::size_t size, bool isStdOut);
     void WatchLoop(int pidFd, int wakeFd);
+    void CollectChild();
+    void CollectChildLocked();
+    bool ChildRunningLocked() const;
+    void AwaitDrainedOutput() const;
+    bool Unread(const ReadEnd& end) const;
+    bool Drained(const ReadEnd& end) const;
     void EndProcess();
-    void ReleaseFailedStart(const std::string& commandLine);
 
     // Owner's thread only.
     bool held_ = false;
-    int stdoutFd_ = -1;
-    int stderrFd_ = -1;
     std::thread outputReader_;
     std::thread errorReader_;
     std::thread watcher_;
 
-    std::atomic<bool> stdOutOpen_{false};
+    // Guards the descriptors of the read ends against the checks of other threads.
+    mutable std::mutex readEndsMutex_;
+    ReadEnd stdOut_;
+    ReadEnd stdErr_;
 
     // Guards the input end and the wake-up descriptor against Write on other threads.
     std::mutex writeMutex_;
@@ -102,10 +122,12 @@ class ConsoleRedirector {
     // thread under the write lock; Close signals it without the lock.
     int wakeFd_ = -1;
 
-    // Guards the process descriptor against IsRunning on other threads.
+    // Guards the process descriptor and the end against IsRunning on other threads.
     mutable std::mutex processMutex_;
     pid_t pid_ = 0;
     int pidFd_ = -1;
+    // Set once the child has been collected.
+    std::optional<ChildEnd> end_;
 };
 
 }  // namespace tolvar

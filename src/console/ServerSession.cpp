@@ -11,8 +11,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The first wait makes it likely that a short answer is complete when it is delivered; the
-// interval sets how soon a slower one is noticed.
+// The first test comes when a short answer is usually complete; the interval sets how soon the
+// end of a slower one is noticed.
 constexpr milliseconds kFirstTest{500};
 constexpr milliseconds kTestInterval{200};
 // A burst of error text comes in several reads; its box goes up once the burst has paused this
@@ -89,10 +89,13 @@ bool ServerSession::CommandQuery(const std::string& command, ReceiverHandle rece
         std::lock_guard lock(outputMutex_);
         output_.Clear();
         output_.Hold();
+        answerWatch_.Accept();
     }
     Worker& worker = StartWorker();
-    worker.thread = std::thread(&ServerSession::RunQuery, this, command, std::move(receiver),
-                                nextTicket_++, std::ref(worker.done));
+    worker.thread =
+        std::thread(&ServerSession::RunQuery, this,
+                    Query{command, std::move(receiver), nextTicket_++, answerWaitLimit_},
+                    std::ref(worker.done));
     return true;
 }
 
@@ -136,6 +139,7 @@ void ServerSession::OnChildStdOut(const std::string& text) {
     }
     std::lock_guard lock(outputMutex_);
     output_.Append(text);
+    answerWatch_.Arrived(Clock::now(), text);
 }
 
 void ServerSession::OnChildStdErr(const std::string& text) {
@@ -214,48 +218,63 @@ void ServerSession::OnChildTerminate() {
     }
 }
 
-void ServerSession::RunQuery(std::string command, ReceiverHandle receiver, std::uint64_t ticket,
-                             std::atomic<bool>& done) {
+void ServerSession::RunQuery(Query query, std::atomic<bool>& done) {
     std::stop_token stop = shutdown_.get_token();
     bool holding = true;
-    const auto release = [&] {
-        if (holding) {
-            holding = false;
-            std::lock_guard lock(outputMutex_);
-            output_.Release();
-        }
-    };
-    if (AwaitWriteTurn(ticket, stop)) {
-        Write(command + "\n");
+    if (AwaitWriteTurn(query.ticket, stop)) {
+        Write(query.command + "\n");
         PassWriteTurn();
-        Clock::time_point due = Clock::now() + kFirstTest;
-        while (SleepUntil(due, stop)) {
-            // Read before testing: once the output pipe has ended, a test that finds nothing
-            // will never find anything, and the worker ends instead of waiting for ever.
-            bool moreMayArrive = StdOutOpen();
-            std::string copy;
-            {
-                std::lock_guard lock(outputMutex_);
-                copy = output_.Text();
-                if (!copy.empty()) {
-                    holding = false;
-                    output_.Release();
-                }
-            }
-            if (!copy.empty()) {
-                if (!receiver.expired()) {
-                    ui_.DeliverOutput(receiver, copy, stop);
+        const Clock::time_point written = Clock::now();
+        // The limit counts from the command, so the operator never waits longer than it once
+        // anything has come, also while later queries keep starting the answer over.
+        const Clock::time_point giveUpAt = written + query.waitLimit;
+        // The tests' beat; a test may also come between two beats, see TestForAnswer.
+        Clock::time_point due = written + kFirstTest;
+        Clock::time_point next = due;
+        while (SleepUntil(next, stop)) {
+            // Asked before the output is looked at: once the output pipe has ended, what the
+            // test finds is all there will ever be; and bytes still on their way to it are news.
+            const bool moreMayArrive = StdOutOpen();
+            const bool unread = moreMayArrive && StdOutUnread();
+            TestResult found = TestForAnswer(giveUpAt, moreMayArrive, unread);
+            if (found.answer) {
+                holding = false;
+                if (!query.receiver.expired()) {
+                    ui_.DeliverOutput(query.receiver, *found.answer, stop);
                 }
                 break;
             }
             if (!moreMayArrive) {
                 break;
             }
-            due += kTestInterval;
+            if (next >= due) {
+                due += kTestInterval;
+            }
+            next = found.recheck && *found.recheck < due ? *found.recheck : due;
         }
     }
-    release();
+    if (holding) {
+        std::lock_guard lock(outputMutex_);
+        output_.Release();
+    }
     done.store(true, std::memory_order_release);
+}
+
+ServerSession::TestResult ServerSession::TestForAnswer(Clock::time_point giveUpAt,
+                                                       bool moreMayArrive, bool unread) {
+    std::lock_guard lock(outputMutex_);
+    if (output_.Empty()) {
+        return {};
+    }
+    const Clock::time_point now = Clock::now();
+    const bool ended = !moreMayArrive || (!unread && answerWatch_.Settled(now));
+    if (!ended && now < giveUpAt) {
+        return {std::nullopt, unread ? std::nullopt : answerWatch_.RecheckAt(now)};
+    }
+    // The copy leaves the text in place; only the next acceptance empties it.
+    ServerAnswer answer{output_.Text(), ended};
+    output_.Release();
+    return {std::move(answer), std::nullopt};
 }
 
 void ServerSession::RunWrite(std::string text, std::uint64_t ticket, std::atomic<bool>& done) {

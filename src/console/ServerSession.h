@@ -6,10 +6,12 @@
 #include <ctime>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
 
+#include "console/AnswerWatch.h"
 #include "console/CappedText.h"
 #include "console/ConsoleRedirector.h"
 #include "console/ErrorBurst.h"
@@ -47,11 +49,17 @@ class ServerSession : public ConsoleRedirector {
     // Escape leaves it.
     void QuitServer();
     // Empties the collected output and sends `command` plus a line feed from a worker, which
-    // delivers a copy of the output to `receiver` once anything has arrived: first test 500 ms
-    // after the write, then every 200 ms. Commands reach eserver in the order of the calls.
-    // A text that would reach the console as more than one line (see IsSingleLineCommand) is
-    // refused: nothing is written, the output is kept, and the result is false.
+    // delivers a copy of the output to `receiver` once the answer has come to its end (see
+    // AnswerWatch): it tests 500 ms after the write, then every 200 ms. An answer still growing
+    // after the answer wait limit is delivered as it stands, marked as not complete. Commands
+    // reach eserver in the order of the calls. A text that would reach the console as more than
+    // one line (see IsSingleLineCommand) is refused: nothing is written, the output is kept,
+    // and the result is false.
     bool CommandQuery(const std::string& command, ReceiverHandle receiver);
+    // How long after its command an answer that is still growing is delivered unfinished; for
+    // the queries accepted from now on.
+    void SetAnswerWaitLimit(std::chrono::milliseconds limit) { answerWaitLimit_ = limit; }
+    static constexpr std::chrono::milliseconds kDefaultAnswerWaitLimit{10000};
     // time() of the last successful LaunchServer; 0 before the first.
     std::time_t StartTime() const { return startTime_; }
     // A copy of everything eserver wrote to standard output since the last query was accepted.
@@ -75,8 +83,23 @@ class ServerSession : public ConsoleRedirector {
         std::atomic<bool> done{false};
     };
 
-    void RunQuery(std::string command, ReceiverHandle receiver, std::uint64_t ticket,
-                  std::atomic<bool>& done);
+    struct Query {
+        std::string command;
+        ReceiverHandle receiver;
+        std::uint64_t ticket;
+        std::chrono::milliseconds waitLimit;
+    };
+
+    // What one test of a query's worker found: the answer to deliver, or when to look again
+    // ahead of the usual interval.
+    struct TestResult {
+        std::optional<ServerAnswer> answer;
+        std::optional<std::chrono::steady_clock::time_point> recheck;
+    };
+
+    void RunQuery(Query query, std::atomic<bool>& done);
+    TestResult TestForAnswer(std::chrono::steady_clock::time_point giveUpAt, bool moreMayArrive,
+                             bool unread);
     void RunWrite(std::string text, std::uint64_t ticket, std::atomic<bool>& done);
     Worker& StartWorker();
     void ShowErrorBoxes(std::stop_token stop);
@@ -97,6 +120,9 @@ class ServerSession : public ConsoleRedirector {
     mutable std::mutex outputMutex_;
     // Held by every query that has not taken its copy yet.
     CappedText output_;
+    AnswerWatch answerWatch_;
+    // User-interface thread only; each query takes its own copy.
+    std::chrono::milliseconds answerWaitLimit_ = kDefaultAnswerWaitLimit;
 
     // Error text on its way to a box. The error reader only adds to it and reads on; the box
     // thread of the run shows one box at a time, and what came meanwhile makes the next box.

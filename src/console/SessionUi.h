@@ -16,9 +16,9 @@ namespace tolvar {
 // a stop token, which the session stops before it waits for its threads: once it is stopped, a
 // call that waits for the user-interface thread must return promptly, and a call that has not
 // yet shown or delivered anything must not do so any more (a call made with a token already
-// stopped returns at once). A call must not keep `text` or `receiver` beyond its return; work
-// still queued for the user-interface thread must hold its own copies. The session holds no lock
-// of its own during these calls.
+// stopped returns at once). A call must not keep `text`, `answer` or `receiver` beyond its return;
+// work still queued for the user-interface thread must hold its own copies. The session holds no
+// lock of its own during these calls.
 class SessionUi {
   public:
     virtual ~SessionUi() = default;
@@ -26,8 +26,8 @@ class SessionUi {
     // Shows a piece of eserver's error output in a message box (OK button) and returns when the
     // operator has closed it.
     virtual void ShowErrorText(const std::string& text, std::stop_token stop) = 0;
-    // Runs DeliverTo(receiver, text) on the user-interface thread and returns after it did.
-    virtual void DeliverOutput(const ReceiverHandle& receiver, const std::string& text,
+    // Runs DeliverTo(receiver, answer) on the user-interface thread and returns after it did.
+    virtual void DeliverOutput(const ReceiverHandle& receiver, const ServerAnswer& answer,
                                std::stop_token stop) = 0;
     // On the user-interface thread: shows the stopping dialog modally over the main window and
     // returns when it closes, through CloseStoppingDialog or the operator's Escape. Once it has

@@ -91,13 +91,13 @@ void ClientsPage::OnEditKillFocus() {
     UpdateData(true);
 }
 
-void ClientsPage::OnServerOutput(const std::string& answer) {
-    const std::vector<ClientRow> clients = ParseVcAnswer(answer);
+void ClientsPage::OnServerOutput(const ServerAnswer& answer) {
+    const std::vector<ClientRow> clients = ParseVcAnswer(answer.text);
     AppendRows(kIdList, clients);
     if (Context().clientsCounted) {
         Context().clientsCounted(static_cast<int>(clients.size()));
     }
-    ShowAnswerArrived(kListControls);
+    ShowAnswerArrived(kListControls, answer);
 }
 
 void ClientsPage::OnColumnClick(int column) {

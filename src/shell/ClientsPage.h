@@ -23,7 +23,7 @@ class ClientsPage : public PageBase {
     void OnRefresh();
     void OnSendMessage();
     void OnEditKillFocus();
-    void OnServerOutput(const std::string& answer) override;
+    void OnServerOutput(const ServerAnswer& answer) override;
     void OnColumnClick(int column);
 
     const ClientListOptions& Options() const { return options_; }

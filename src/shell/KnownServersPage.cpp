@@ -67,14 +67,14 @@ void KnownServersPage::OnRefresh() {
     Context().session->CommandQuery(workingOnly_ ? kWorkingServers : kAllServers, Receiver());
 }
 
-void KnownServersPage::OnServerOutput(const std::string& answer) {
+void KnownServersPage::OnServerOutput(const ServerAnswer& answer) {
     // The box as it is now decides whether the totals of this answer count.
     UpdateData(true);
-    const VsAnswer parsed = ParseVsAnswer(answer, workingOnly_, totals_);
+    const VsAnswer parsed = ParseVsAnswer(answer.text, workingOnly_, totals_);
     totals_ = parsed.totals;
     AppendRows(kIdList, parsed.rows);
     UpdateData(false);
-    ShowAnswerArrived(kListControls);
+    ShowAnswerArrived(kListControls, answer);
 }
 
 void KnownServersPage::OnColumnClick(int column) {

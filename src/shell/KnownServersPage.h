@@ -19,7 +19,7 @@ class KnownServersPage : public PageBase {
     void OnPageHidden() override {}
 
     void OnRefresh();
-    void OnServerOutput(const std::string& answer) override;
+    void OnServerOutput(const ServerAnswer& answer) override;
     void OnColumnClick(int column);
 
   protected:

@@ -5,6 +5,7 @@
 #include "shell/TextLocalizer.h"
 #include "shell/TitleFont.h"
 #include "shell/TitleLabel.h"
+#include "shell/resources/AnswerNotes.h"
 
 namespace tolvar {
 
@@ -38,7 +39,7 @@ QWidget* PageBase::CreateCustomControl(const ControlTemplate& control, QWidget* 
     return DialogBase::CreateCustomControl(control, parent);
 }
 
-void PageBase::OnServerOutput(const std::string&) {}
+void PageBase::OnServerOutput(const ServerAnswer&) {}
 
 void PageBase::InsertColumns(int listId, std::span<const ListColumn> columns) {
     ReportList* list = Report(listId);
@@ -68,9 +69,26 @@ void PageBase::ShowListWaiting(const ListControls& controls) {
     ShowItem(controls.answerCut, false);
 }
 
-void PageBase::ShowAnswerArrived(const ListControls& controls) {
+void PageBase::ShowAnswerArrived(const ListControls& controls, const ServerAnswer& answer) {
     ShowListReady(controls);
-    ShowItem(controls.answerCut, !ServerRunning());
+    ShowAnswerNote(controls.answerCut, answer,
+                   {answer_notes::kListServerEnded, answer_notes::kListUnfinished});
+}
+
+void PageBase::ShowAnswerNote(int noteId, const ServerAnswer& answer,
+                              const AnswerNoteTexts& texts) {
+    switch (DoubtOf(answer, ServerRunning())) {
+        case AnswerDoubt::kNone:
+            ShowItem(noteId, false);
+            return;
+        case AnswerDoubt::kServerEnded:
+            SetItemText(noteId, texts.serverEnded);
+            break;
+        case AnswerDoubt::kUnfinished:
+            SetItemText(noteId, texts.unfinished);
+            break;
+    }
+    ShowItem(noteId, true);
 }
 
 void PageBase::AppendRow(int listId, const std::vector<std::string>& cells) {

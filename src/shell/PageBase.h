@@ -40,7 +40,7 @@ class PageBase : public DialogBase, public OutputReceiver {
     ReceiverHandle Receiver() const { return self_; }
     // The collected answer to a command the page sent; a page that does not look at its
     // answers leaves it as it is, and the answer is dropped.
-    void OnServerOutput(const std::string& answer) override;
+    void OnServerOutput(const ServerAnswer& answer) override;
     // The session's state has changed (eserver started, stopped or ended by itself); on the
     // user-interface thread. A page that shows the state reacts here.
     virtual void OnServerStateChanged() {}
@@ -58,7 +58,13 @@ class PageBase : public DialogBase, public OutputReceiver {
         int refresh;
         int list;
         int pleaseWait;
-        int answerCut;  // the note that the server ended while it answered
+        int answerCut;  // the note that the list may be incomplete
+    };
+
+    // The texts of a page's note that its answer may be incomplete, by the reason.
+    struct AnswerNoteTexts {
+        const char* serverEnded;
+        const char* unfinished;
     };
 
   protected:
@@ -77,9 +83,11 @@ class PageBase : public DialogBase, public OutputReceiver {
     void ShowListReady(const ListControls& controls);
     // An answer is awaited: Refresh and the list are disabled, "Please wait..." is shown.
     void ShowListWaiting(const ListControls& controls);
-    // The answer is in the list: ready again, with the note when the server no longer runs,
-    // since it may have ended in the middle of its answer.
-    void ShowAnswerArrived(const ListControls& controls);
+    // The answer is in the list: ready again, with the note when the answer may be incomplete.
+    void ShowAnswerArrived(const ListControls& controls, const ServerAnswer& answer);
+    // Shows the note `noteId` with the text that says why `answer` may be incomplete (the server
+    // no longer runs, or was still answering when the wait ran out), or hides it.
+    void ShowAnswerNote(int noteId, const ServerAnswer& answer, const AnswerNoteTexts& texts);
     // Appends one row per entry to the list, each from the entry's Cells() in column order.
     template <class Row>
     void AppendRows(int listId, const std::vector<Row>& rows) {

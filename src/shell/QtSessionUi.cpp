@@ -33,10 +33,10 @@ void QtSessionUi::ShowErrorText(const std::string& text, std::stop_token stop) {
     RunOnUiThread([text] { ApplicationBox(text); }, std::move(stop));
 }
 
-void QtSessionUi::DeliverOutput(const ReceiverHandle& receiver, const std::string& text,
+void QtSessionUi::DeliverOutput(const ReceiverHandle& receiver, const ServerAnswer& answer,
                                 std::stop_token stop) {
     // The receiver is checked on the user-interface thread, which is the one that destroys it.
-    RunOnUiThread([receiver, text] { DeliverTo(receiver, text); }, std::move(stop));
+    RunOnUiThread([receiver, answer] { DeliverTo(receiver, answer); }, std::move(stop));
 }
 
 void QtSessionUi::RunStoppingDialog(const std::function<bool()>& serverRunning) {

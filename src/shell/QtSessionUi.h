@@ -28,7 +28,7 @@ class QtSessionUi : public QObject, public SessionUi {
     ~QtSessionUi() override;
 
     void ShowErrorText(const std::string& text, std::stop_token stop) override;
-    void DeliverOutput(const ReceiverHandle& receiver, const std::string& text,
+    void DeliverOutput(const ReceiverHandle& receiver, const ServerAnswer& answer,
                        std::stop_token stop) override;
     void RunStoppingDialog(const std::function<bool()>& serverRunning) override;
     void CloseStoppingDialog() override;

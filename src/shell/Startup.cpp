@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "config/AnswerWaitSetting.h"
 #include "config/IniFile.h"
 #include "platform/FolderQuestion.h"
 #include "platform/InstanceChecker.h"
@@ -25,6 +26,10 @@
 
 namespace tolvar {
 namespace {
+
+static_assert(ServerSession::kDefaultAnswerWaitLimit ==
+                  std::chrono::milliseconds(kDefaultAnswerWaitMs),
+              "a session made without the setting waits as long as the setting's default");
 
 enum class FolderOutcome { kEntered, kCancelled, kRefused };
 
@@ -140,7 +145,7 @@ int RunStartup(const StartupSteps& steps) {
         steps.loadLanguage();
     }
     if (steps.runMainWindow) {
-        steps.runMainWindow(serverExe);
+        steps.runMainWindow(serverExe, ReadAnswerWaitLimit("tolvar.ini"));
     }
     return 0;
 }
@@ -153,11 +158,13 @@ StartupSteps ProgramStartupSteps(bool startServer) {
     };
     // The window a later start raises, while it runs.
     auto running = std::make_shared<MainDialog*>(nullptr);
-    steps.runMainWindow = [running, startServer](ServerExePath& serverExe) {
+    steps.runMainWindow = [running, startServer](ServerExePath& serverExe,
+                                                 std::chrono::milliseconds answerWait) {
         // Made before the window and so gone after it: a signal while the window's end stops
         // eserver changes nothing, instead of ending the program halfway through.
         TerminationSignals terminations;
         MainDialog dialog(serverExe);
+        dialog.Session().SetAnswerWaitLimit(answerWait);
         QObject::connect(&terminations, &TerminationSignals::Received, &dialog,
                          &MainDialog::CloseOnSignal);
         *running = &dialog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -38,8 +39,10 @@ struct StartupSteps {
     // Loads the language library; its result does not matter, the captions then keep their
     // template texts.
     std::function<void()> loadLanguage;
-    // Runs the main window modally with the program-wide server executable path.
-    std::function<void(ServerExePath& serverExe)> runMainWindow;
+    // Runs the main window modally with the program-wide server executable path and the
+    // longest wait for an answer, read from "tolvar.ini" of the server's folder.
+    std::function<void(ServerExePath& serverExe, std::chrono::milliseconds answerWait)>
+        runMainWindow;
     // Brings the running main window to the front when a later start asks for it; runs only
     // while runMainWindow runs.
     std::function<void()> raiseMainWindow;

@@ -10,6 +10,7 @@
 #include "platform/QtText.h"
 #include "platform/TimePlot.h"
 #include "shell/TextLocalizer.h"
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
 #include "views/FormatUptime.h"
@@ -136,6 +137,7 @@ void StatsPage::OnRefresh() {
     }
     // Only an answer enables the button again.
     EnableItem(kIdRefresh, false);
+    ShowItem(kIdAnswerCut, false);
     Context().session->CommandQuery("g", Receiver());
 }
 
@@ -148,13 +150,16 @@ void StatsPage::OnStatsTimer() {
     }
 }
 
-void StatsPage::OnServerOutput(const std::string& answer) {
-    stats_ = ParseGAnswer(answer, stats_);
+void StatsPage::OnServerOutput(const ServerAnswer& answer) {
+    stats_ = ParseGAnswer(answer.text, stats_);
     // Output without a single statistics line (a stray message of eserver's) is no reading.
-    if (ParseGAnswer(answer, ServerStats{}) != ServerStats{}) {
+    if (ParseGAnswer(answer.text, ServerStats{}) != ServerStats{}) {
         samples_.Add(static_cast<std::int64_t>(std::time(nullptr)), stats_);
     }
     UpdateData(false);
+    // Counters that the answer did not reach stay empty; the note says why they may.
+    ShowAnswerNote(kIdAnswerCut, answer,
+                   {answer_notes::kStatsServerEnded, answer_notes::kStatsUnfinished});
     EnableItem(kIdRefresh, true);
 }
 

@@ -26,7 +26,7 @@ class StatsPage : public PageBase {
     void OnRefresh();
     // One tick of the statistics timer.
     void OnStatsTimer();
-    void OnServerOutput(const std::string& answer) override;
+    void OnServerOutput(const ServerAnswer& answer) override;
     void UpdateUptime();
 
     const ServerStats& Stats() const { return stats_; }

@@ -128,21 +128,23 @@ TEST_F(ConsoleRedirectorTest, StandardErrorReachesOnlyTheErrorNotification) {
     EXPECT_THAT(redirector.Out(), IsEmpty());
 }
 
-TEST_F(ConsoleRedirectorTest, ChildEndingByItselfIsReportedOnceAndStaysOursUntilClose) {
+TEST_F(ConsoleRedirectorTest, ChildEndingByItselfIsReportedOnceAfterItsLastOutputAndCollected) {
     RecordingRedirector redirector;
     ASSERT_TRUE(redirector.Open(Script("bye", "echo $$ > pid\nprintf 'last words\\n'\n"), false));
     pid_t pid = ReadPidFile(dir_.File("pid"));
     ASSERT_TRUE(redirector.WaitForTerminations(1));
+    // Everything the child wrote before it ended has come by the time its end is told.
+    EXPECT_EQ(redirector.AllOut(), "last words\n");
     EXPECT_FALSE(redirector.IsRunning());
-    EXPECT_FALSE(redirector.IsRunning());  // asking again does not collect the exit status
-    // Everything the child wrote before it ended arrives, and the output then ends.
-    EXPECT_TRUE(redirector.WaitForOut("last words\n"));
+    EXPECT_EQ(redirector.EndOfChild(), (ChildEnd{ChildEnd::Kind::kExited, 0}));
     EXPECT_TRUE(WaitUntil([&] { return !redirector.StdOutOpen(); }));
-    EXPECT_FALSE(ProcessGone(pid)) << "the ended child is held until Close";
+    // Collected while the run is still held: no zombie waits for Close.
+    EXPECT_TRUE(ProcessGone(pid));
+    EXPECT_FALSE(redirector.IsIdle());
 
     redirector.Close();
     EXPECT_EQ(redirector.Terminations(), 1);
-    EXPECT_TRUE(ProcessGone(pid));
+    EXPECT_EQ(redirector.EndOfChild(), std::nullopt);
 }
 
 TEST_F(ConsoleRedirectorTest, CloseKillsARunningChildAndReleasesEverything) {

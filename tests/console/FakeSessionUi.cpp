@@ -15,7 +15,7 @@ void FakeSessionUi::ShowErrorText(const std::string& text, std::stop_token stop)
     changed_.wait(lock, stop, [&] { return !holdBoxes_; });
 }
 
-void FakeSessionUi::DeliverOutput(const ReceiverHandle& receiver, const std::string& text,
+void FakeSessionUi::DeliverOutput(const ReceiverHandle& receiver, const ServerAnswer& answer,
                                   std::stop_token stop) {
     std::unique_lock lock(mutex_);
     if (stop.stop_requested()) {
@@ -27,7 +27,7 @@ void FakeSessionUi::DeliverOutput(const ReceiverHandle& receiver, const std::str
         return;  // called off while "the user-interface thread" was busy: deliver nothing
     }
     lock.unlock();
-    DeliverTo(receiver, text);
+    DeliverTo(receiver, answer);
 }
 
 void FakeSessionUi::RunStoppingDialog(const std::function<bool()>& serverRunning) {

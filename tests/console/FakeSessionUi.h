@@ -22,7 +22,7 @@ class FakeSessionUi : public SessionUi {
     };
 
     void ShowErrorText(const std::string& text, std::stop_token stop) override;
-    void DeliverOutput(const ReceiverHandle& receiver, const std::string& text,
+    void DeliverOutput(const ReceiverHandle& receiver, const ServerAnswer& answer,
                        std::stop_token stop) override;
     void RunStoppingDialog(const std::function<bool()>& serverRunning) override;
     void CloseStoppingDialog() override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -26,6 +27,7 @@ using test::ProcessGone;
 using test::ThreadCount;
 using test::WaitUntil;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -33,14 +35,20 @@ using ::testing::StartsWith;
 
 class RecordingReceiver : public OutputReceiver {
   public:
-    void OnServerOutput(const std::string& text) override {
+    void OnServerOutput(const ServerAnswer& answer) override {
         std::lock_guard lock(mutex_);
-        texts_.push_back(text);
+        texts_.push_back(answer.text);
+        complete_.push_back(answer.complete);
         times_.push_back(Clock::now());
     }
     std::vector<std::string> Texts() const {
         std::lock_guard lock(mutex_);
         return texts_;
+    }
+    // Whether each delivery had come to its end.
+    std::vector<bool> Complete() const {
+        std::lock_guard lock(mutex_);
+        return complete_;
     }
     Clock::time_point FirstAt() const {
         std::lock_guard lock(mutex_);
@@ -53,6 +61,7 @@ class RecordingReceiver : public OutputReceiver {
   private:
     mutable std::mutex mutex_;
     std::vector<std::string> texts_;
+    std::vector<bool> complete_;
     std::vector<Clock::time_point> times_;
 };
 
@@ -113,14 +122,15 @@ TEST_F(ServerSessionTest, QueryWritesTheCommandAndOneLineFeed) {
     }
 }
 
-TEST_F(ServerSessionTest, FirstTestAfter500MsThenEvery200Ms) {
+TEST_F(ServerSessionTest, FirstTestAfter500MsThenEvery200MsOnceTheAnswerHasBeenQuiet) {
     struct Case {
         int answerDelayMs;
         milliseconds earliest;
     };
-    // Answers after 50 ms are there for the first test at 500 ms; after 650 ms, the test at
-    // 700 ms is the first to find them. The upper bounds only catch a worker that never wakes.
-    const std::vector<Case> cases = {{50, milliseconds(500)}, {650, milliseconds(690)}};
+    // An answer that has been in for the quiet span (250 ms) by the first test at 500 ms is
+    // delivered then; one that comes after 600 ms has been quiet long enough first at 900 ms.
+    // The upper bounds only catch a worker that never wakes.
+    const std::vector<Case> cases = {{50, milliseconds(500)}, {600, milliseconds(890)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answerDelayMs);
         auto receiver = std::make_shared<RecordingReceiver>();
@@ -132,6 +142,7 @@ TEST_F(ServerSessionTest, FirstTestAfter500MsThenEvery200Ms) {
         EXPECT_GE(took, c.earliest);
         EXPECT_LT(took, c.earliest + milliseconds(3000));
         EXPECT_THAT(receiver->Texts(), ElementsAre(StartsWith("server statistics")));
+        EXPECT_THAT(receiver->Complete(), ElementsAre(true));
         session_.reset();
     }
 }
@@ -355,9 +366,10 @@ TEST_F(ServerSessionTest, FloodingServerDeliversAGaplessAnswerAndKeepsACappedTai
                           "read line\nprintf 'FIRST\\n'\n"
                           "yes 0123456789 | head -c 11999999\nprintf 'LAST\\n'\n"));
     Session().LaunchServer();
+    Session().SetAnswerWaitLimit(std::chrono::minutes(2));
     Session().CommandQuery("go", receiver_);
-    ASSERT_TRUE(receiver_->WaitForDelivery());
-    // However much had come by the first test, it is the stream's beginning without a gap.
+    ASSERT_TRUE(WaitUntil([&] { return !receiver_->Texts().empty(); }, std::chrono::minutes(1)));
+    // The stream's beginning without a gap, and as it comes without a pause, all of it.
     const std::string delivered = receiver_->Texts()[0];
     ASSERT_THAT(delivered, StartsWith("FIRST\n"));
     const std::string line = "0123456789\n";
@@ -365,9 +377,8 @@ TEST_F(ServerSessionTest, FloodingServerDeliversAGaplessAnswerAndKeepsACappedTai
     while (at < delivered.size() && delivered.compare(at, line.size(), line) == 0) {
         at += line.size();
     }
-    const std::string rest = delivered.substr(at);
-    EXPECT_TRUE(rest == "LAST\n" || line.compare(0, rest.size(), rest) == 0)
-        << "the flood breaks off at byte " << at;
+    EXPECT_EQ(delivered.substr(at), "LAST\n") << "the flood breaks off at byte " << at;
+    EXPECT_THAT(receiver_->Complete(), ElementsAre(true));
     ASSERT_TRUE(WaitUntil([&] { return !Session().StdOutOpen(); }, std::chrono::seconds(60)));
 
     // Once nobody waits for it, the flood is capped to its newest bytes.
@@ -461,17 +472,13 @@ TEST_F(ServerSessionTest, PiecesThatComeWhileABoxShowsJoinTheNextBox) {
 }
 
 TEST_F(ServerSessionTest, ALargeAnswerIsDeliveredWholeInAnswerOrder) {
-    // The stand-in's answer, made beforehand: making it takes a sanitized stand-in longer than
-    // the first test's 500 ms, and what has not come by then is not part of the delivery.
-    SimOptions("silent=1\nclients=100000\n");
-    Script("make-answer", "printf 'vc\\nquit\\n' | '" + SimPath() + "' > answer.txt\n");
-    serverExe_.Set(dir_.File("make-answer"));
-    Session().LaunchServer();
-    ASSERT_TRUE(WaitUntil([&] { return !Session().IsRunning(); }, std::chrono::seconds(60)));
-    serverExe_.Set(Script("replay", "read line\ncat answer.txt\nread line\n"));
-    Session().LaunchServer();
+    // Straight from the stand-in: it may take longer than the first test to begin the answer,
+    // and longer still to write it, and the delivery waits for its end all the same. The limit
+    // for an unfinished answer is set far beyond what a sanitized build on a busy machine needs.
+    LaunchSim("silent=1\nclients=100000\n");
+    Session().SetAnswerWaitLimit(std::chrono::minutes(2));
     Session().CommandQuery("vc", receiver_);
-    ASSERT_TRUE(receiver_->WaitForDelivery());
+    ASSERT_TRUE(WaitUntil([&] { return !receiver_->Texts().empty(); }, std::chrono::minutes(3)));
     const std::string text = receiver_->Texts()[0];
     // Every client line starts with its number in brackets; they must run 1, 2, 3, ... without
     // a gap up to the closing line.
@@ -487,7 +494,59 @@ TEST_F(ServerSessionTest, ALargeAnswerIsDeliveredWholeInAnswerOrder) {
         ++expected;
     }
     EXPECT_EQ(expected - 1, 100000);
-    EXPECT_THAT(text, HasSubstr("100000 clients listed"));
+    EXPECT_THAT(text.substr(text.size() - std::min<std::size_t>(text.size(), 80)),
+                EndsWith("100000 clients listed, 100000 connected\n"));
+    EXPECT_THAT(receiver_->Complete(), ElementsAre(true));
+}
+
+TEST_F(ServerSessionTest, AnAnswerWrittenInSmallPiecesWithPausesArrivesWhole) {
+    // 7 bytes every 100 ms: the "g" answer takes about four seconds to come.
+    LaunchSim("silent=1\npiece=7\npiece_pause_ms=100\n");
+    Session().SetAnswerWaitLimit(std::chrono::minutes(1));
+    Session().CommandQuery("g", receiver_);
+    ASSERT_TRUE(WaitUntil([&] { return !receiver_->Texts().empty(); }, std::chrono::minutes(1)));
+    const std::string text = receiver_->Texts()[0];
+    EXPECT_THAT(text, StartsWith("server statistics\n"));
+    EXPECT_THAT(text, EndsWith("compression: enabled true, clients only false, level 9\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8) << text.size() << " bytes";
+    EXPECT_THAT(receiver_->Complete(), ElementsAre(true));
+}
+
+TEST_F(ServerSessionTest, AnAnswerStillGrowingWhenTheWaitRunsOutIsDeliveredUnfinished) {
+    // 7 bytes every 100 ms: the client list would take about a minute.
+    LaunchSim("silent=1\npiece=7\npiece_pause_ms=100\n");
+    Session().SetAnswerWaitLimit(milliseconds(1500));
+    const auto start = Clock::now();
+    Session().CommandQuery("vc", receiver_);
+    ASSERT_TRUE(receiver_->WaitForDelivery());
+    EXPECT_GE(receiver_->FirstAt() - start, milliseconds(1500));
+    EXPECT_THAT(receiver_->Complete(), ElementsAre(false));
+    // What had come by then, from the answer's start.
+    EXPECT_THAT(receiver_->Texts()[0], StartsWith("num     id"));
+    EXPECT_THAT(receiver_->Texts()[0], Not(HasSubstr("clients listed")));
+}
+
+TEST_F(ServerSessionTest, LogLinesBetweenAnswersDoNotHoldUpTheAnswersEnd) {
+    // Ticks more often and less often than the quiet span: neither keeps the answer growing,
+    // so it never waits for the limit, set long here to tell the two apart.
+    constexpr milliseconds kLimit(30000);
+    for (int intervalMs : {100, 400}) {
+        SCOPED_TRACE(intervalMs);
+        auto receiver = std::make_shared<RecordingReceiver>();
+        LaunchSim("silent=0\nlog_interval_ms=" + std::to_string(intervalMs) + "\n");
+        Session().SetAnswerWaitLimit(kLimit);
+        // The stand-in ticks from its start on.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Session().CollectedOutput().find("log: tick 2 ") != std::string::npos; }));
+        const auto start = Clock::now();
+        Session().CommandQuery("g", receiver);
+        ASSERT_TRUE(WaitUntil([&] { return !receiver->Texts().empty(); }, 2 * kLimit));
+        EXPECT_LT(receiver->FirstAt() - start, kLimit);
+        EXPECT_THAT(receiver->Complete(), ElementsAre(true));
+        EXPECT_THAT(receiver->Texts()[0], HasSubstr("server statistics\n"));
+        EXPECT_THAT(receiver->Texts()[0], HasSubstr("level 9\n"));
+        session_.reset();
+    }
 }
 
 TEST_F(ServerSessionTest, TheStateSaysWhetherTheServerRunsAndHowItsRunEnded) {
@@ -533,14 +592,30 @@ TEST_F(ServerSessionTest, TheStateSaysWhetherTheServerRunsAndHowItsRunEnded) {
 
 TEST_F(ServerSessionTest, TheLogHoldsTheRunsLinesMarkedByStreamBetweenNotes) {
     using Stream = OutputLog::Stream;
-    // The pauses keep the two streams apart: their pipes are read by two threads, so the order
-    // of lines written at the same moment on both is not fixed.
-    serverExe_.Set(
-        Script("talker",
-               "printf 'log: one\\nlog: tw'\nsleep 0.2\nprintf 'o\\n'\n"
-               "sleep 0.2\nprintf 'bad thing\\n' >&2\nsleep 0.2\nprintf 'log: three\\n'\n"
-               "exit 3\n"));
+    // The two streams are read by two threads, so the order of lines written at about the same
+    // moment on both is not fixed: the talker writes its next part only once the test has seen
+    // the last one arrive.
+    serverExe_.Set(Script("talker",
+                          "printf 'log: one\\nlog: tw'\nread go\nprintf 'o\\n'\nread go\n"
+                          "printf 'bad thing\\n' >&2\nread go\nprintf 'log: three\\n'\nexit 3\n"));
     Session().LaunchServer();
+    const auto lineCame = [&](const std::string& text) {
+        return WaitUntil([&] {
+            for (const OutputLog::Line& line : Session().Log().LinesAfter(0)) {
+                if (line.text == text) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    // A line still open is in the collected output, not yet in the log.
+    ASSERT_TRUE(WaitUntil([&] { return Session().CollectedOutput() == "log: one\nlog: tw"; }));
+    Session().Write("go\n");
+    ASSERT_TRUE(lineCame("log: two"));
+    Session().Write("go\n");
+    ASSERT_TRUE(lineCame("bad thing"));
+    Session().Write("go\n");
     ASSERT_TRUE(WaitUntil([&] { return Session().State().phase == ServerState::Phase::kEnded; }));
     std::vector<std::pair<Stream, std::string>> lines;
     for (const OutputLog::Line& line : Session().Log().LinesAfter(0)) {
@@ -553,6 +628,62 @@ TEST_F(ServerSessionTest, TheLogHoldsTheRunsLinesMarkedByStreamBetweenNotes) {
                             std::pair{Stream::kErr, std::string("bad thing")},
                             std::pair{Stream::kOut, std::string("log: three")},
                             std::pair{Stream::kNote, std::string("eserver ended (exit code 3)")}));
+}
+
+TEST_F(ServerSessionTest, TheEndOfARunIsNotedAfterItsLastLine) {
+    // The stand-in writes its start-up lines and ends at once. Several sessions at a time, each
+    // on a thread of its own as its owner, make the race between the end and the last read
+    // likely to show.
+    SimOptions("silent=0\nexit_after_ms=1\nexit_code=3\n");
+    constexpr int kSessions = 8;
+    constexpr int kRuns = 5;
+    std::vector<std::thread> owners;
+    for (int i = 0; i < kSessions; ++i) {
+        owners.emplace_back([&] {
+            ServerSession session(ui_, serverExe_);
+            for (int run = 0; run < kRuns; ++run) {
+                const std::uint64_t before = session.Log().LastNumber();
+                session.LaunchServer();
+                ASSERT_TRUE(
+                    WaitUntil([&] { return session.State().phase == ServerState::Phase::kEnded; }));
+                // Read at once: the end is told only after the run's last line is in.
+                const std::vector<OutputLog::Line> lines = session.Log().LinesAfter(before);
+                ASSERT_GE(lines.size(), 3u);
+                EXPECT_EQ(lines.back().text, "eserver ended (exit code 3)");
+                EXPECT_EQ(lines[lines.size() - 2].text, "log: port 4661 ready");
+            }
+        });
+    }
+    for (std::thread& owner : owners) {
+        owner.join();
+    }
+}
+
+TEST_F(ServerSessionTest, AnEndedServerIsCollectedWhileItsRunIsStillHeld) {
+    struct Case {
+        const char* name;
+        std::string options;
+        std::function<void(ServerSession&)> end;
+    };
+    const Case cases[] = {
+        {"stopped", "silent=0\n", [](ServerSession& s) { s.QuitServer(); }},
+        {"ended by itself", "silent=0\nexit_after_ms=500\nexit_code=3\n",
+         [](ServerSession& s) {
+             WaitUntil([&] { return s.State().phase == ServerState::Phase::kEnded; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchSim(c.options);
+        const pid_t pid = SimPid();
+        ASSERT_GT(pid, 0);
+        c.end(Session());
+        EXPECT_FALSE(Session().IsRunning());
+        // No zombie waits for the next start or the end of the program.
+        EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "pid " << pid;
+        EXPECT_FALSE(Session().IsIdle());
+        session_.reset();
+    }
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 // server runs, and sorting by a click on a column heading.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QTest>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/KnownServersPage.h"
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/KnownServersPageIds.h"
 
@@ -113,7 +112,7 @@ TEST_F(KnownServersPageTest, RefreshWithoutAServerOnlyEmptiesTheListAndKeepsTheT
     using namespace known_servers_page;
     auto page = MakePage<KnownServersPage>();
     ReportList& list = *page->Report(kIdList);
-    page->OnServerOutput(kExampleAnswer);
+    page->OnServerOutput({kExampleAnswer});
     EXPECT_THAT(RowTexts(list),
                 ElementsAre(ElementsAre("7", "Example", "192.0.2.7", "4661", "152", "230"),
                             ElementsAre("8", "", "192.0.2.8", "4661", "12", "900"),
@@ -155,7 +154,7 @@ TEST_F(KnownServersPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeeping
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         list.DeleteAllRows();
-        page->OnServerOutput(answer);
+        page->OnServerOutput({answer});
         ClickHeading(list, c.column);
         EXPECT_THAT(ColumnTexts(list, 0), ElementsAreArray(c.numbers));
         // A second click sorts ascending again: the list keeps no direction.
@@ -293,7 +292,7 @@ TEST_F(ClientsPageTest, LeavingACountFieldReadsTheOptionsAndRefusesABadCount) {
 
 TEST_F(ClientsPageTest, RefreshWithoutAServerEmptiesTheListAndSaysSo) {
     auto page = MakePage<ClientsPage>();
-    page->OnServerOutput(ClientLine("1", "192.0.2.1", "60", "25", "Sample"));
+    page->OnServerOutput({ClientLine("1", "192.0.2.1", "60", "25", "Sample")});
     ASSERT_EQ(page->Report(kIdList)->RowCount(), 1);
 
     Click(*page, kIdRefresh);
@@ -341,7 +340,7 @@ TEST_F(ClientsPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeepingTies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         list.DeleteAllRows();
-        page->OnServerOutput(answer);
+        page->OnServerOutput({answer});
         ClickHeading(list, c.column);
         EXPECT_THAT(ColumnTexts(list, 0), ElementsAreArray(c.numbers));
     }
@@ -349,20 +348,14 @@ TEST_F(ClientsPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeepingTies)
 
 TEST_F(ClientsPageTest, AHundredThousandClientsShowAsAHundredThousandRowsInAnswerOrder) {
     using namespace clients_page;
-    // The stand-in's answer is made beforehand and replayed at once: a sanitized stand-in needs
-    // longer to make it than the first test's 500 ms, and a late part is no part of the delivery.
-    sim_.SimOptions("silent=1\nclients=100000\n");
-    const std::string answer = sim_.Dir().File("answer.txt");
-    ASSERT_EQ(
-        std::system(("printf 'vc\\nquit\\n' | '" + test::SimDir::SimPath() + "' > '" + answer + "'")
-                        .c_str()),
-        0);
-    serverExe_.Set(sim_.Dir().File("replay"));
-    test::WriteFile(serverExe_.Get(), "#!/bin/sh\nread line\ncat '" + answer + "'\nread line\n");
-    chmod(serverExe_.Get().c_str(), 0755);
-    session_.LaunchServer();
+    // Straight from the stand-in, however long it takes to begin and to write the answer: the
+    // page gets it once it has come to its end. The limit for an unfinished answer is set far
+    // beyond what a sanitized build on a busy machine needs.
+    session_.SetAnswerWaitLimit(std::chrono::minutes(2));
+    Launch("clients=100000\n");
     auto page = MakePage<ClientsPage>();
-    ASSERT_TRUE(RefreshAndWait(*page));
+    Click(*page, kIdRefresh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsItemEnabled(kIdRefresh); }, 180000));
 
     const std::vector<std::string> numbers = ColumnTexts(*page->Report(kIdList), 0);
     ASSERT_EQ(numbers.size(), 100000u);
@@ -371,20 +364,36 @@ TEST_F(ClientsPageTest, AHundredThousandClientsShowAsAHundredThousandRowsInAnswe
             FAIL() << "row " << i << " shows client " << numbers[i];
         }
     }
+    EXPECT_FALSE(page->IsItemShown(kIdAnswerCut));
 }
 
-TEST_F(ClientsPageTest, AnAnswerCutByTheServersEndIsMarked) {
+TEST_F(ClientsPageTest, AnAnswerThatMayBeIncompleteIsMarkedWithTheReason) {
     using namespace clients_page;
-    Launch("clients=200\ncrash=vc\n");
+    struct Case {
+        const char* options;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"clients=200\ncrash=vc\n", answer_notes::kListServerEnded},
+        // 200 bytes every 100 ms: a few rows are in, the rest still coming when the wait runs
+        // out.
+        {"clients=200\npiece=200\npiece_pause_ms=100\n", answer_notes::kListUnfinished},
+    };
+    session_.SetAnswerWaitLimit(milliseconds(1500));
     auto page = MakePage<ClientsPage>();
-    ASSERT_TRUE(RefreshAndWait(*page));
-    const int rows = page->Report(kIdList)->RowCount();
-    EXPECT_GT(rows, 0) << "what arrived is shown";
-    EXPECT_LT(rows, 200);
-    EXPECT_TRUE(page->IsItemShown(kIdAnswerCut));
-    EXPECT_TRUE(boxes_.Texts().empty()) << "a note, not a box";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Launch(c.options);
+        ASSERT_TRUE(RefreshAndWait(*page));
+        const int rows = page->Report(kIdList)->RowCount();
+        EXPECT_GT(rows, 0) << "what arrived is shown";
+        EXPECT_LT(rows, 200);
+        EXPECT_TRUE(page->IsItemShown(kIdAnswerCut));
+        EXPECT_EQ(page->ItemText(kIdAnswerCut), c.note);
+        EXPECT_TRUE(boxes_.Texts().empty()) << "a note, not a box";
+    }
 
-    // The next answer from a running server takes the note away.
+    // The next whole answer from a running server takes the note away.
     Launch("clients=20\n");
     ASSERT_TRUE(RefreshAndWait(*page));
     EXPECT_EQ(page->Report(kIdList)->RowCount(), 20);

@@ -36,8 +36,8 @@ using ::testing::IsEmpty;
 // Lives and receives on the user-interface thread, as a page does.
 class RecordingReceiver : public OutputReceiver {
   public:
-    void OnServerOutput(const std::string& text) override {
-        texts.push_back(text);
+    void OnServerOutput(const ServerAnswer& answer) override {
+        texts.push_back(answer.text);
         onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
     }
     std::vector<std::string> texts;
@@ -131,7 +131,7 @@ TEST_F(QtSessionUiTest, DeliveryToAReceiverDestroyedWhileItWaitedDoesNothing) {
     std::atomic<bool> returned{false};
     std::stop_source neverStopped;
     std::thread worker([&, handle = ReceiverHandle(receiver_)] {
-        ui_.DeliverOutput(handle, "answer", neverStopped.get_token());
+        ui_.DeliverOutput(handle, {"answer"}, neverStopped.get_token());
         returned = true;
     });
     ASSERT_TRUE(WaitBusy([&] { return ui_.WaitingCalls() == 1; }));

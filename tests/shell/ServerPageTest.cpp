@@ -550,14 +550,24 @@ TEST_F(ServerPageTest, WithAutomaticRestartAServerThatKeepsEndingIsStartedAgainU
     EXPECT_THAT(boxes_.Texts(), ElementsAre(ServerPage::kRestartGivenUpMessage));
     EXPECT_FALSE(page.RestartPending());
     EXPECT_EQ(Buttons(), kIdle);
+    // The run given up is still held, but its server is collected: no zombie waits for a start.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::ProcessGone(pid); }, 15000)) << pid;
 
-    // A Stop never leads to a restart.
+    // A Stop never leads to a restart, and leaves no zombie either.
     Click(kIdStart);
     ASSERT_EQ(Buttons(), kStarted);
+    const pid_t given = pid;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            pid = lastPid();
+            return pid > 0 && pid != given;
+        },
+        15000));
     Click(kIdStop);
     test::RunEventsFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(page.RestartPending());
     EXPECT_FALSE(Window().Session().IsRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::ProcessGone(pid); }, 15000)) << pid;
 }
 
 }  // namespace

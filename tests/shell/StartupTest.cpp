@@ -66,9 +66,11 @@ class StartupTest : public ::testing::Test {
         steps.configDirectory = configDir_.Path();
         steps.folder = folder;
         steps.loadLanguage = [this] { calls_.push_back("language"); };
-        steps.runMainWindow = [this](ServerExePath& serverExe) {
+        steps.runMainWindow = [this](ServerExePath& serverExe,
+                                     std::chrono::milliseconds answerWait) {
             calls_.push_back("main window");
             serverExe_ = serverExe.Get();
+            answerWait_ = answerWait;
             ranIn_ = CurrentFolder();
         };
         return RunStartup(steps);
@@ -90,6 +92,7 @@ class StartupTest : public ::testing::Test {
     RecordingPresenter boxes_;
     std::vector<std::string> calls_;
     std::string serverExe_;
+    std::chrono::milliseconds answerWait_{};
     std::string ranIn_;
     std::vector<std::string> questions_;
     std::string answer_;
@@ -186,6 +189,14 @@ TEST_F(StartupTest, TheNamedFolderIsEnteredAndRemembered) {
     EXPECT_THAT(questions_, IsEmpty());
 }
 
+TEST_F(StartupTest, TheLongestWaitForAnAnswerComesFromTheServerFolder) {
+    TempDir folder;
+    MakeServerFolder(folder);
+    WriteFile(folder.File("tolvar.ini"), "[Control]\r\nanswerWaitMs=30000\r\n");
+    EXPECT_EQ(Run(folder.Path()), 0);
+    EXPECT_EQ(answerWait_, std::chrono::seconds(30));
+}
+
 TEST_F(StartupTest, ANamedFolderThatCannotBeEnteredIsRefused) {
     const std::string missing = dir_.File("gone");
     EXPECT_EQ(Run(missing), 1);
@@ -246,7 +257,7 @@ TEST_F(StartupTest, AFirstRunWithoutTolvarIniShowsAndWritesEachKeysDefault) {
     StartupSteps steps;
     steps.lockDirectory = lockDir_.Path();
     steps.configDirectory = configDir_.Path();
-    steps.runMainWindow = [&](ServerExePath& serverExe) {
+    steps.runMainWindow = [&](ServerExePath& serverExe, std::chrono::milliseconds) {
         MainDialog window(serverExe);
         window.Create();
         const PageBase& server = *window.Page(0);
@@ -504,7 +515,7 @@ TEST_F(StartupTest, ASecondStartRaisesTheRunningWindow) {
     bool secondRefused = false;
     bool raisedInTime = false;
     steps.raiseMainWindow = [&] { ++raised; };
-    steps.runMainWindow = [&](ServerExePath&) {
+    steps.runMainWindow = [&](ServerExePath&, std::chrono::milliseconds) {
         LockHolder second(lockDir_.Path());
         secondRefused = !second.Held();
         raisedInTime = QTest::qWaitFor([&] { return raised > 0; }, 10000);

@@ -17,6 +17,7 @@
 #include "MonitoringFixture.h"
 #include "fixtures/Files.h"
 #include "platform/TimePlot.h"
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/StatsPageIds.h"
 
 namespace tolvar {
@@ -71,7 +72,7 @@ TEST_F(StatsPageTest, WithoutAServerRefreshEmptiesClientsAndFilesOnlyAndTheUptim
         EXPECT_EQ(page->ItemText(kIdUptime), withLibrary ? "not running" : "");
         EXPECT_FALSE(page->IsTimerSet(kTimerStats));
 
-        page->OnServerOutput("120 x1 30 x3 85 x5 5 zlib\n450 keyw\n12 x1 x2 40 wservers\n");
+        page->OnServerOutput({"120 x1 30 x3 85 x5 5 zlib\n450 keyw\n12 x1 x2 40 wservers\n"});
         page->ItemAs<QAbstractButton>(kIdRefresh)->click();
         EXPECT_EQ(page->ItemText(kIdConnectedClients), "");
         EXPECT_EQ(page->ItemText(kIdFilesShared), "");
@@ -140,6 +141,9 @@ TEST_F(StatsPageTest, TheRunningTimerRefreshesByItself) {
     // The same timer with a short period, so six ticks pass in a moment.
     page->SetTimer(kTimerStats, 20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return StatsRequests() >= 1; }, 15000));
+    // Back to the usual period: a request every few ticks would keep starting the answer over,
+    // and none would come to its end before the wait for it runs out.
+    page->SetTimer(kTimerStats, kStatsPeriodMs);
     ASSERT_TRUE(Answered(*page));
     EXPECT_EQ(page->ItemText(kIdConnectedClients), "25");
     page->HidePage();
@@ -148,12 +152,12 @@ TEST_F(StatsPageTest, TheRunningTimerRefreshesByItself) {
 
 TEST_F(StatsPageTest, EveryAnswerAddsASampleInOrderThatThePlotShows) {
     auto page = MakePage<StatsPage>();
-    page->OnServerOutput("120 x1 30 x3 85 x5 5 zlib\n450 keyw\n12 x1 x2 40 wservers\n");
+    page->OnServerOutput({"120 x1 30 x3 85 x5 5 zlib\n450 keyw\n12 x1 x2 40 wservers\n"});
     // Output without any statistics line is no reading.
-    page->OnServerOutput("log: something else\n");
+    page->OnServerOutput({"log: something else\n"});
     // Refresh empties clients and files; an answer that only names the servers leaves gaps.
     page->ItemAs<QAbstractButton>(kIdRefresh)->click();
-    page->OnServerOutput("3 x1 x2 41 wservers\n");
+    page->OnServerOutput({"3 x1 x2 41 wservers\n"});
 
     const auto& samples = page->Samples().Samples();
     ASSERT_EQ(samples.size(), 2u);
@@ -221,6 +225,33 @@ TEST_F(StatsPageTest, TheStatisticsFileGetsALinePerAnswerOnlyWhenAsked) {
         for (std::size_t i = 1; i < lines.size(); ++i) {
             EXPECT_THAT(lines[i], StartsWith("20"));
             EXPECT_THAT(lines[i], EndsWith("Z,25,12,7959"));
+        }
+    }
+}
+
+TEST_F(StatsPageTest, AnAnswerThatMayBeIncompleteIsMarkedWithTheReason) {
+    struct Case {
+        const char* options;
+        const char* note;  // null: no note
+    };
+    const Case cases[] = {
+        // Half of the answer, then the server is gone.
+        {"crash=g\n", answer_notes::kStatsServerEnded},
+        // 7 bytes every 100 ms: still coming when the wait runs out.
+        {"piece=7\npiece_pause_ms=100\n", answer_notes::kStatsUnfinished},
+        {"", nullptr},
+    };
+    session_.SetAnswerWaitLimit(std::chrono::milliseconds(1500));
+    auto page = MakePage<StatsPage>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Launch(c.options);
+        page->ItemAs<QAbstractButton>(kIdRefresh)->click();
+        EXPECT_FALSE(page->IsItemShown(kIdAnswerCut)) << "no note while the answer is awaited";
+        ASSERT_TRUE(Answered(*page));
+        EXPECT_EQ(page->IsItemShown(kIdAnswerCut), c.note != nullptr);
+        if (c.note != nullptr) {
+            EXPECT_EQ(page->ItemText(kIdAnswerCut), c.note);
         }
     }
 }

@@ -13,7 +13,7 @@ inline constexpr int kIdRange = 1053;
 inline constexpr int kIdRangeText = 1004;
 inline constexpr int kIdRefresh = 1016;
 inline constexpr int kIdPleaseWait = 1032;
-inline constexpr int kIdAnswerCut = 1082;  // the server ended while it answered
+inline constexpr int kIdAnswerCut = 1082;  // the list may be incomplete
 
 inline constexpr int kRangeTextLimit = 20;
 

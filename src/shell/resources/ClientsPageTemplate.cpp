@@ -1,3 +1,4 @@
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 
@@ -18,8 +19,7 @@ constexpr ControlTemplate kControls[] = {
     {kIdRangeText, K::kEdit, "", 195, 275, 55, 12, 0, "Address range", kRangeTextLimit},
     {kIdRefresh, K::kPushButton, "Refresh#30", 255, 275, 50, 14},
     {kIdPleaseWait, K::kText, "Please wait...", 120, 145, 43, 8, kHidden},
-    {kIdAnswerCut, K::kText, "The server ended while it answered: the list may be incomplete.", 10,
-     259, 295, 11, kHidden | kNotice},
+    {kIdAnswerCut, K::kText, answer_notes::kListServerEnded, 10, 259, 295, 11, kHidden | kNotice},
 };
 
 constexpr DialogTemplate kDialog = {kDialogId, "", 320, 298, dialog_style::kChild, kControls};

@@ -1,3 +1,4 @@
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/KnownServersPageIds.h"
 
@@ -16,8 +17,7 @@ constexpr ControlTemplate kControls[] = {
     {kIdRefresh, K::kPushButton, "Refresh#30", 255, 277, 50, 14},
     {kIdWorkingOnly, K::kCheckBox, "working only#32", 195, 280, 55, 10, kTextLeft},
     {kIdPleaseWait, K::kText, "Please wait...", 120, 145, 43, 8, kHidden},
-    {kIdAnswerCut, K::kText, "The server ended while it answered: the list may be incomplete.", 10,
-     261, 295, 11, kHidden | kNotice},
+    {kIdAnswerCut, K::kText, answer_notes::kListServerEnded, 10, 261, 295, 11, kHidden | kNotice},
     {kIdStatic, K::kText, "total users", 10, 280, 34, 8, kLabel},
     {kIdTotalUsers, K::kEdit, "", 45, 280, 45, 12, kTotal},
     {kIdStatic, K::kText, "files", 100, 280, 18, 8, kLabel},

@@ -16,6 +16,8 @@ inline constexpr int kIdUptime = 1022;
 inline constexpr int kIdRefresh = 1016;
 // The plot of the counts over this run, in the page's free band.
 inline constexpr int kIdStatsPlot = 1030;
+// The note that the last answer may be incomplete.
+inline constexpr int kIdAnswerCut = 1082;
 
 inline constexpr int kTimerStats = 276;
 inline constexpr int kStatsPeriodMs = 10000;

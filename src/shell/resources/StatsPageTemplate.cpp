@@ -1,3 +1,4 @@
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
 
@@ -30,6 +31,7 @@ constexpr ControlTemplate kControls[] = {
     {kIdUptime, K::kEdit, "", 148, 209, 52, 12, kReadOnly | kCentre},
     {kIdStatsPlot, K::kPicture, "", 10, 226, 244, 66, 0, "Statistics over this run"},
     {kIdRefresh, K::kPushButton, "Refresh#30", 260, 277, 50, 14},
+    {kIdAnswerCut, K::kText, answer_notes::kStatsServerEnded, 10, 158, 300, 11, kHidden | kNotice},
 };
 
 constexpr DialogTemplate kDialog = {kDialogId, "", 320, 298, dialog_style::kChild, kControls};
