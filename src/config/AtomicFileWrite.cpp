@@ -1,4 +1,5 @@
 #include "config/AtomicFileWrite.h"
+#include "config/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,23 +19,6 @@ namespace {
 
 // As many links as the kernel itself follows before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
-
-int WriteAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 std::string DirectoryOf(const std::string& path) {
     auto slash = path.rfind('/');

@@ -1,4 +1,5 @@
 #include "config/OwnFile.h"
+#include "config/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,23 +15,6 @@ namespace {
 
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
 constexpr mode_t kFolderMode = S_IRWXU;
-
-int WriteAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 int Append(const std::string& path, const std::string& header, const std::string& bytes) {
     // O_NOFOLLOW refuses a link, also a dangling one, with ELOOP; O_NONBLOCK keeps a planted

@@ -1,4 +1,5 @@
 #include "RunProgram.h"
+#include "ProgramArguments.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,41 +11,8 @@
 #include <map>
 #include <string>
 
-extern char** environ;
-
 namespace tolvar::test {
 namespace {
-
-std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes) {
-    std::map<std::string, std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        entries[text.substr(0, text.find('='))] = text;
-    }
-    for (const std::string& change : changes) {
-        const std::size_t equals = change.find('=');
-        const std::string name = change.substr(0, equals);
-        if (equals == change.size() - 1) {
-            entries.erase(name);
-        } else {
-            entries[name] = change;
-        }
-    }
-    std::vector<std::string> merged;
-    for (const auto& [name, entry] : entries) {
-        merged.push_back(entry);
-    }
-    return merged;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 std::string ReadMappings(pid_t pid) {
     std::string text;
