@@ -277,7 +277,7 @@ TEST_F(HttpDownloadDialogTest, AFastEndlessBodyWaitsInABoundedBufferWhileTheWind
     script.Start(kGiveUpMs, [&dialog] { dialog.reject(); });
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
     EXPECT_TRUE(script.Done()) << script.Waiting();
-    EXPECT_GE(grown, 0);
+    // The resident size may also shrink meanwhile, as freed pages go back to the system.
     EXPECT_LT(grown, 16L * 1024 * 1024);
     EXPECT_EQ(Files(), std::set<std::string>{});
 }
