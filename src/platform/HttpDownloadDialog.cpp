@@ -24,6 +24,19 @@ constexpr int kHttpOk = 200;
 // The bar counts in steps of a thousandth, so any length fits its int range.
 constexpr int kBarSteps = 1000;
 
+// The length the last answer announced; -1 when it announced none. After a redirect Qt can
+// keep the redirect answer's length beside the last answer's, joined as "0, 1648" (seen under
+// load): the last value is the last answer's own.
+qint64 AnnouncedLength(const QNetworkReply& reply) {
+    const QByteArray raw = reply.rawHeader("Content-Length");
+    if (raw.isEmpty()) {
+        return -1;
+    }
+    bool number = false;
+    const qint64 length = raw.mid(raw.lastIndexOf(',') + 1).trimmed().toLongLong(&number);
+    return number && length >= 0 ? length : -1;
+}
+
 }  // namespace
 
 HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
@@ -127,12 +140,15 @@ void HttpDownloadDialog::StartRequest() {
     total_.start(totalMs_);
 }
 
-void HttpDownloadDialog::OnMetaData() {
-    inactivity_.start(inactivityMs_);
+void HttpDownloadDialog::TakeHeaders() {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     wanted_ = status == kHttpOk;
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    totalBytes_ = wanted_ && length.isValid() ? length.toLongLong() : -1;
+    totalBytes_ = wanted_ ? AnnouncedLength(*reply_) : -1;
+}
+
+void HttpDownloadDialog::OnMetaData() {
+    inactivity_.start(inactivityMs_);
+    TakeHeaders();
     if (totalBytes_ > mostBytes_) {
         // Refused before a byte of the body is read or a byte of the file written.
         Stop(tooLarge_);
@@ -238,6 +254,11 @@ void HttpDownloadDialog::OnFinished() {
     total_.stop();
     if (reply_->bytesAvailable() > 0) {
         OnReadyRead();
+    }
+    // After redirects the notice of the last answer's headers can come while the length of a
+    // redirect answer still shows; once the transfer is over, the last answer's are in place.
+    if (reply_->error() == QNetworkReply::NoError) {
+        TakeHeaders();
     }
     const QString path = ToQString(path_);
     DownloadVerdict verdict =

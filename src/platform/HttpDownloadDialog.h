@@ -68,6 +68,8 @@ class HttpDownloadDialog : public QDialog {
 
   private:
     void StartRequest();
+    // The status and announced length of the answer at hand: only a 200 answer's body is kept.
+    void TakeHeaders();
     void OnMetaData();
     void OnReadyRead();
     void OnProgress(qint64 received, qint64 total);

@@ -134,14 +134,14 @@ TEST_F(HttpDownloadDialogTest, ACompleteAnswerReplacesTheFileAndTheProgressReach
         if (c.previous) {
             test::WriteFile(Target(), kOldList);
         }
-        EXPECT_EQ(Download(c.query), kIdOk);
+        EXPECT_EQ(Download(c.query), kIdOk) << ::testing::PrintToString(boxes_.Texts());
         EXPECT_EQ(test::ReadFile(Target()), served);
         EXPECT_EQ(received_, static_cast<qint64>(served.size()));
         EXPECT_EQ(total_, c.lengthKnown ? static_cast<qint64>(served.size()) : -1);
         EXPECT_TRUE(barFull_);
         EXPECT_EQ(Files(), std::set<std::string>{kList});
         if (c.previous) {
-            ASSERT_EQ(boxes_.Boxes().size(), 1u);
+            ASSERT_EQ(boxes_.Boxes().size(), 1u) << ::testing::PrintToString(boxes_.Texts());
             EXPECT_EQ(boxes_.Boxes()[0].text, kQuestion);
             EXPECT_EQ(boxes_.Boxes()[0].buttons, BoxButtons::kYesNo);
         } else {
