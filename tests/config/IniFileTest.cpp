@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedFile{
             "LinkToAnEndlessDevice",
             [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& planted) { return std::string(planted.param.name); });
 
 TEST_F(IniFileTest, LoadMergesIntoWhatTheStoreHolds) {
     ini_.SetString("s", "mine", "1");
