@@ -9,6 +9,7 @@
 #include "platform/ReportList.h"
 #include "seed/SeedPort.h"
 #include "seed/ServerListAddress.h"
+#include "shell/ReportColumns.h"
 #include "shell/SeedListReader.h"
 #include "shell/SortByColumn.h"
 #include "shell/TextLocalizer.h"
@@ -20,13 +21,6 @@ namespace tolvar {
 namespace {
 
 using namespace seed_server_dialog;
-
-struct Column {
-    const char* heading;
-    int width;
-};
-
-constexpr Column kColumns[] = {{"IP", 100}, {"Port", 50}, {"Name", 200}, {"Description", 200}};
 
 // Rows that go into the table on one turn of the event loop: few enough that the turn, with
 // the table's layout and the measuring of the new cells, stays well within a frame.
@@ -53,10 +47,7 @@ void SeedServerDialog::OnInitDialog() {
     AddAnchor(kIdCancel, anchor::kMoveHorizontally | anchor::kMoveVertically);
     if (ReportList* list = Report(kIdList)) {
         list->SetFullRowSelect(true);
-        for (const Column& column : kColumns) {
-            list->InsertColumn(list->ColumnCount(), column.heading, ColumnAlign::kLeft,
-                               column.width);
-        }
+        InsertColumns(*list, kSeedServerColumns);
     }
     FillTable();
 }
