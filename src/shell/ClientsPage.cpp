@@ -62,7 +62,7 @@ void ClientsPage::OnRefresh() {
         list->DeleteAllRows();
     }
     if (!ServerRunning()) {
-        PageBox(this, kNotRunningText);
+        PageBox(this, kNotRunningMessage);
         return;
     }
     // The options as the controls show them now: a box ticked just before the click counts,

@@ -7,6 +7,7 @@
 #include "console/ReceiverHandle.h"
 #include "platform/DialogBase.h"
 #include "shell/PageContext.h"
+#include "shell/resources/ServerMessages.h"
 
 namespace tolvar {
 

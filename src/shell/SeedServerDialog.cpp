@@ -7,7 +7,6 @@
 #include "Velidex/Velidex.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
-#include "seed/SeedPort.h"
 #include "seed/ServerListAddress.h"
 #include "shell/ReportColumns.h"
 #include "shell/SeedListReader.h"
@@ -16,6 +15,7 @@
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/SeedServerDialogIds.h"
 #include "views/ColumnTables.h"
+#include "views/ReadNumber.h"
 
 namespace tolvar {
 namespace {
@@ -143,7 +143,7 @@ void SeedServerDialog::OnOk() {
         return;
     }
     address_ = list->Cell(row, 0);
-    port_ = SeedPortFromText(list->Cell(row, 1));
+    port_ = ReadInt(list->Cell(row, 1));
     EndDialog(kIdOk);
 }
 
