@@ -26,8 +26,10 @@ class MainDialog : public DialogBase {
     Q_OBJECT
 
   public:
+    // The entries of the page table.
     static constexpr int kPageCount = 7;
-    static constexpr int kConsolePage = 6;
+    // The navigation index of the console page.
+    static const int kConsolePage;
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
@@ -98,6 +100,8 @@ class MainDialog : public DialogBase {
     void CreateNavigationBar();
     void CreatePages();
     void CreateShortcuts();
+    // The navigation index of the current page, or -1.
+    int CurrentIndex() const;
     void ShowNeighbourPage(int step);
     void RefreshCurrentPage();
     void FitPages(const QRect& pageArea);
