@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ApplicationTitle.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
 #include "platform/QtText.h"
@@ -544,7 +545,7 @@ void MainDialog::ShowServerState() {
     if (state.phase == ServerState::Phase::kEnded && state.run != toldEndOf_) {
         toldEndOf_ = state.run;
         if (tray_) {
-            tray_->ShowMessage(kTitle, "eserver " + DescribeServerState(state));
+            tray_->ShowMessage(kApplicationTitle, "eserver " + DescribeServerState(state));
         }
     }
     for (PageBase* page : pages_) {
@@ -558,7 +559,7 @@ void MainDialog::ShowServerState() {
 void MainDialog::ShowTitle() {
     // An em dash between the program's name and its state, as desktop titles separate them.
     const std::string state = StateLine();
-    setWindowTitle(ToQString(std::string(kTitle) + " \u2014 " + state));
+    setWindowTitle(ToQString(std::string(kApplicationTitle) + " \u2014 " + state));
     if (tray_) {
         tray_->SetTip(TrayTip());
     }

@@ -33,7 +33,6 @@ class MainDialog : public DialogBase {
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
-    static constexpr char kTitle[] = "Tolvar-Control";
     // How long the close that a terminating signal asks for waits for eserver to end after
     // "quit": nobody is there to press Escape in the stopping dialog, and a logout waits only
     // so long before it kills what is left. Then the window closes, which ends eserver.
