@@ -26,6 +26,10 @@ using namespace seed_server_dialog;
 // the table's layout and the measuring of the new cells, stays well within a frame.
 constexpr std::size_t kRowsPerTurn = 20000;
 
+// Where the choice is read from.
+constexpr int kAddressColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::address);
+constexpr int kPortColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::port);
+
 }  // namespace
 
 SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, std::string iniPath)
@@ -142,8 +146,8 @@ void SeedServerDialog::OnOk() {
     if (row < 0) {
         return;
     }
-    address_ = list->Cell(row, 0);
-    port_ = ReadInt(list->Cell(row, 1));
+    address_ = list->Cell(row, kAddressColumn);
+    port_ = ReadInt(list->Cell(row, kPortColumn));
     EndDialog(kIdOk);
 }
 

@@ -16,7 +16,7 @@ namespace tolvar {
 // which order, how they look, what each shows and how it sorts.
 template <class Row>
 struct ListColumn {
-    const char* name;     // the column's name where no heading is shown, such as a field name
+    const char* name;     // the column's name where the list goes out as data; never shown
     const char* heading;  // the heading's text
     int headingId;        // the language text of the heading, or kNoHeadingText
     ColumnAlign align;
@@ -27,6 +27,17 @@ struct ListColumn {
 
 // A heading that is the same in every language.
 inline constexpr int kNoHeadingText = 0;
+
+// The index of the column that shows the row's text `cell`, or -1.
+template <class Row, std::size_t N>
+constexpr int ColumnOf(const std::array<ListColumn<Row>, N>& columns, std::string Row::*cell) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (columns[i].cell == cell) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 // The cells of a row in the order of its list's columns.
 template <class Row, std::size_t N>
