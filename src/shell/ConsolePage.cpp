@@ -169,7 +169,7 @@ void ConsolePage::OnSend() {
         return;
     }
     if (!ServerRunning()) {
-        PageBox(this, kNotRunningText);
+        PageBox(this, kNotRunningMessage);
         return;
     }
     // The answer shows in the output like everything else eserver writes.

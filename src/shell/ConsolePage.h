@@ -18,7 +18,6 @@ class ConsolePage : public PageBase {
     Q_OBJECT
 
   public:
-    static constexpr char kNotRunningText[] = "eServer is not running";
     static constexpr char kSaveFailedText[] = "Unable to save the console output to ";
     static constexpr char kSettingNotSavedText[] = "Unable to save the setting to tolvar.ini.";
     // The [Control] key that changes how many lines the page keeps.

@@ -26,12 +26,13 @@ class MainDialog : public DialogBase {
     Q_OBJECT
 
   public:
+    // The entries of the page table.
     static constexpr int kPageCount = 7;
-    static constexpr int kConsolePage = 6;
+    // The navigation index of the console page.
+    static const int kConsolePage;
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
-    static constexpr char kTitle[] = "Tolvar-Control";
     // How long the close that a terminating signal asks for waits for eserver to end after
     // "quit": nobody is there to press Escape in the stopping dialog, and a logout waits only
     // so long before it kills what is left. Then the window closes, which ends eserver.
@@ -98,6 +99,8 @@ class MainDialog : public DialogBase {
     void CreateNavigationBar();
     void CreatePages();
     void CreateShortcuts();
+    // The navigation index of the current page, or -1.
+    int CurrentIndex() const;
     void ShowNeighbourPage(int step);
     void RefreshCurrentPage();
     void FitPages(const QRect& pageArea);

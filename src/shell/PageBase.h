@@ -1,18 +1,17 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "console/ReceiverHandle.h"
 #include "platform/DialogBase.h"
-#include "platform/ReportListModel.h"
 #include "shell/PageContext.h"
+#include "shell/resources/ServerMessages.h"
 
 namespace tolvar {
 
-// The base of the six pages of the main window: a child window built from its template with a
+// The base of the pages of the main window: a child window built from its template with a
 // large two-colour title (control 1012), localized captions, and the show and hide operations
 // that tell the page first. Enter and Escape in a page change nothing. A page is also the
 // receiver of the answers to the commands it sends.
@@ -45,13 +44,6 @@ class PageBase : public DialogBase, public OutputReceiver {
     // user-interface thread. A page that shows the state reacts here.
     virtual void OnServerStateChanged() {}
 
-    // A column of a page's list: its heading, alignment and width in pixels.
-    struct ListColumn {
-        const char* heading;
-        ColumnAlign align;
-        int width;
-    };
-
     // The controls of a page that asks eserver for a list: its Refresh button, the list and the
     // "Please wait..." text over it.
     struct ListControls {
@@ -74,8 +66,6 @@ class PageBase : public DialogBase, public OutputReceiver {
     void OnOk() override;
     void OnCancel() override;
 
-    // Inserts the columns into the list, in this order.
-    void InsertColumns(int listId, std::span<const ListColumn> columns);
     // Whether the session runs eserver; false for a page without a session.
     bool ServerRunning() const;
 
@@ -88,14 +78,6 @@ class PageBase : public DialogBase, public OutputReceiver {
     // Shows the note `noteId` with the text that says why `answer` may be incomplete (the server
     // no longer runs, or was still answering when the wait ran out), or hides it.
     void ShowAnswerNote(int noteId, const ServerAnswer& answer, const AnswerNoteTexts& texts);
-    // Appends one row per entry to the list, each from the entry's Cells() in column order.
-    template <class Row>
-    void AppendRows(int listId, const std::vector<Row>& rows) {
-        for (const Row& row : rows) {
-            AppendRow(listId, row.Cells());
-        }
-    }
-    void AppendRow(int listId, const std::vector<std::string>& cells);
 
   private:
     PageContext context_;

@@ -25,7 +25,6 @@ class ServerPage : public PageBase {
     static constexpr char kNoServerMessage[] = "no eserver found in current directory";
     static constexpr char kServerGoneMessage[] =
         "eserver must be in the same directory!\nTolvar Controll will exit now";
-    static constexpr char kNotRunningMessage[] = "eServer is not running";
     static constexpr char kUpdatedMessage[] = "updated maxClients";
     static constexpr char kEndedBarText[] = "eserver ended by itself (";
     static constexpr char kRestartGivenUpMessage[] =

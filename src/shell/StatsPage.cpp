@@ -52,15 +52,14 @@ void StatsPage::OnInitDialog() {
     if (TimePlot* plot = Plot()) {
         // The plot shows what the samples hold, no more.
         plot->SetMaxPoints(StatsSamples::kDefaultMaxSamples);
-        // The names of the fields the counts come from, in the page's language.
-        const auto name = [](int id, const char* fallback) {
-            const std::string text = Localizer().GetText(id);
-            return ToQString(text.empty() ? std::string(fallback) : text);
+        // The labels of the fields the counts come from, as the page shows them.
+        const auto name = [](const char* caption) {
+            return ToQString(Localizer().Localized(caption));
         };
         plot->SetSeries({
-            {name(kStringConnectedClients, "Connected clients"), QColor(0x1f, 0x6f, 0xc5)},
-            {QStringLiteral("Servers"), QColor(0xd9, 0x6c, 0x00)},
-            {name(kStringFilesShared, "Files shared"), QColor(0x2e, 0x8b, 0x3e)},
+            {name(kConnectedClientsCaption), QColor(0x1f, 0x6f, 0xc5)},
+            {name(kServersCaption), QColor(0xd9, 0x6c, 0x00)},
+            {name(kFilesSharedCaption), QColor(0x2e, 0x8b, 0x3e)},
         });
         for (const StatsSample& sample : samples_.Samples()) {
             ShowSample(sample);

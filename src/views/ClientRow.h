@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace tolvar {
 
@@ -15,11 +14,6 @@ struct ClientRow {
     std::string share;
     std::string searches;
     std::string flags;
-
-    // The cells in list column order: Num, ID, Name, Version, Low, Share, Searches, Flags.
-    std::vector<std::string> Cells() const {
-        return {num, id, name, version, low, share, searches, flags};
-    }
 
     bool operator==(const ClientRow&) const = default;
 };

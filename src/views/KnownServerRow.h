@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace tolvar {
 
@@ -13,9 +12,6 @@ struct KnownServerRow {
     std::string port;
     std::string users;
     std::string files;
-
-    // The cells in list column order: Num, Name, IP, Port, Users, Files.
-    std::vector<std::string> Cells() const { return {num, name, ip, port, users, files}; }
 
     bool operator==(const KnownServerRow&) const = default;
 };

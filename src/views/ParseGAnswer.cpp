@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "views/AnswerLines.h"
-#include "views/LineCleaner.h"
-#include "views/SplitTokens.h"
+#include "views/AnswerTokens.h"
 
 namespace tolvar {
 
@@ -20,16 +18,11 @@ bool Contains(const std::string& line, std::string_view word) {
 }  // namespace
 
 ServerStats ParseGAnswer(std::string_view answer, ServerStats stats) {
-    AnswerLines lines(answer);
-    std::string_view line;
-    const LineCleaner cleaner("()", "");
-    std::string cleaned;
-    std::vector<std::string> tokens;
-    while (lines.Next(line)) {
-        // Square brackets stay: no field of this answer is bracketed.
-        cleaner.Clean(line, cleaned);
-        tokens.clear();
-        SplitTokens(cleaned, " ", tokens);
+    // Square brackets stay: no field of this answer is bracketed.
+    AnswerTokens lines(answer, "()", "");
+    while (lines.Next()) {
+        const std::string& cleaned = lines.Line();
+        const std::vector<std::string>& tokens = lines.Tokens();
         // The three tests are independent, so one line may feed several groups. A line holding
         // a keyword holds at least one token, so token 0 always exists below.
         if (Contains(cleaned, "zlib") && tokens.size() >= kClientsLineTokens) {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "views/AnswerLines.h"
-#include "views/LineCleaner.h"
-#include "views/SplitTokens.h"
+#include "views/AnswerTokens.h"
 
 namespace tolvar {
 
@@ -39,15 +37,9 @@ ClientRow Row(const std::vector<std::string>& tokens) {
 
 std::vector<ClientRow> ParseVcAnswer(std::string_view answer) {
     std::vector<ClientRow> rows;
-    AnswerLines lines(answer);
-    std::string_view line;
-    const LineCleaner cleaner("[()", "]|");
-    std::string cleaned;
-    std::vector<std::string> tokens;
-    while (lines.Next(line)) {
-        cleaner.Clean(line, cleaned);
-        tokens.clear();
-        SplitTokens(cleaned, " ", tokens);
+    AnswerTokens lines(answer, "[()", "]|");
+    while (lines.Next()) {
+        const std::vector<std::string>& tokens = lines.Tokens();
         if (tokens.size() >= kClientLineTokens && tokens[0] != kHeadingWord) {
             rows.push_back(Row(tokens));
         }

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "views/AnswerLines.h"
-#include "views/LineCleaner.h"
-#include "views/SplitTokens.h"
+#include "views/AnswerTokens.h"
 
 namespace tolvar {
 
@@ -60,16 +58,10 @@ KnownServerRow ServerRow(const std::vector<std::string>& tokens) {
 VsAnswer ParseVsAnswer(std::string_view answer, bool workingOnly, const ServerTotals& previous) {
     VsAnswer result;
     result.totals = previous;
-    AnswerLines lines(SkipHeader(answer));
-    std::string_view line;
-    const LineCleaner cleaner("[]()", "");
-    std::string cleaned;
-    std::vector<std::string> tokens;
-    while (lines.Next(line)) {
-        cleaner.Clean(line, cleaned);
-        tokens.clear();
-        SplitTokens(cleaned, " ", tokens);
-        if (cleaned.find(kTotalsMark) != std::string::npos) {
+    AnswerTokens lines(SkipHeader(answer), "[]()", "");
+    while (lines.Next()) {
+        const std::vector<std::string>& tokens = lines.Tokens();
+        if (lines.Line().find(kTotalsMark) != std::string::npos) {
             if (!workingOnly) {
                 TakeToken(tokens, 2, result.totals.totalUsers);
                 TakeToken(tokens, 4, result.totals.files);

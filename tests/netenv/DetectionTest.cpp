@@ -236,6 +236,7 @@ TEST(DetectionTest, TheBodyIsReadUpToTheAnnouncedLengthAtMostItsBound) {
         {std::nullopt, kMostDetectionBody},
         {"12", 12},
         {" 12abc", 12},  // as atol reads it
+        {"\f\v12", 12},  // every white space that atol skips
         {"0", 0},
         {"abc", 0},
         {"-5", 0},

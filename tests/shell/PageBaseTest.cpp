@@ -1,5 +1,5 @@
 // The page base on real widgets: the title's font and painting, show and hide, Enter and Escape,
-// and the six pages built from their templates with every caption localized.
+// and the seven pages built from their templates with every caption localized.
 #include "shell/PageBase.h"
 
 #include <gtest/gtest.h>

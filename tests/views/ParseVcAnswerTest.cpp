@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "views/ColumnTables.h"
+
 namespace tolvar {
 namespace {
 
@@ -18,7 +20,7 @@ using Cells = std::vector<std::string>;
 std::vector<Cells> RowCells(const std::vector<ClientRow>& rows) {
     std::vector<Cells> cells;
     for (const ClientRow& row : rows) {
-        cells.push_back(row.Cells());
+        cells.push_back(CellsOf(row, kClientColumns));
     }
     return cells;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "views/ColumnTables.h"
+
 namespace tolvar {
 namespace {
 
@@ -19,7 +21,7 @@ using Cells = std::vector<std::string>;
 std::vector<Cells> RowCells(const VsAnswer& answer) {
     std::vector<Cells> cells;
     for (const KnownServerRow& row : answer.rows) {
-        cells.push_back(row.Cells());
+        cells.push_back(CellsOf(row, kKnownServerColumns));
     }
     return cells;
 }

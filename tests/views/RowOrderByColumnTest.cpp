@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,8 +118,7 @@ TEST(RowOrderByColumn, AMissingCellCountsAsEmpty) {
 
 struct TableCase {
     const char* what;
-    std::span<const ColumnOrder> table;
-    std::size_t column;
+    ColumnOrder order;  // the rule the list's table gives the column
     std::vector<std::string> texts;
     std::vector<std::size_t> expected;
 };
@@ -133,9 +131,7 @@ class ColumnTablesCase : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(ColumnTablesCase, GiveEachColumnItsRule) {
     const TableCase& c = GetParam();
-    ASSERT_LT(c.column, c.table.size());
-    EXPECT_THAT(RowOrderByColumn(Column(c.texts), 0, c.table[c.column]),
-                ElementsAreArray(c.expected))
+    EXPECT_THAT(RowOrderByColumn(Column(c.texts), 0, c.order), ElementsAreArray(c.expected))
         << c.what;
 }
 
@@ -143,29 +139,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColumnTablesCase,
     ::testing::Values(
         TableCase{"seed-server ports sort as text: 10000 before 4661",
-                  kSeedServerColumns,
-                  1,
+                  kSeedServerColumns[1].order,
                   {"4661", "10000"},
                   {1, 0}},
-        TableCase{
-            "known-server ports sort by value", kKnownServerColumns, 3, {"10000", "4661"}, {1, 0}},
+        TableCase{"known-server ports sort by value",
+                  kKnownServerColumns[3].order,
+                  {"10000", "4661"},
+                  {1, 0}},
         TableCase{"known-server files sort by value",
-                  kKnownServerColumns,
-                  5,
+                  kKnownServerColumns[5].order,
                   {"900", "40", "1200"},
                   {1, 0, 2}},
         TableCase{"known-server IPs sort as addresses",
-                  kKnownServerColumns,
-                  2,
+                  kKnownServerColumns[2].order,
                   {"192.0.2.10", "192.0.2.9"},
                   {1, 0}},
+        TableCase{"client IDs sort as addresses",
+                  kClientColumns[1].order,
+                  {"10.0.0.2", "9.0.0.1"},
+                  {1, 0}},
         TableCase{
-            "client IDs sort as addresses", kClientColumns, 1, {"10.0.0.2", "9.0.0.1"}, {1, 0}},
-        TableCase{"client versions sort by value", kClientColumns, 3, {"60", "9", ""}, {2, 1, 0}},
-        TableCase{"client Low sorts as text", kClientColumns, 4, {"yes", "no", "No"}, {1, 2, 0}},
-        TableCase{"client searches sort by value", kClientColumns, 6, {"12", "3"}, {1, 0}},
-        TableCase{"client flags sort as text", kClientColumns, 7, {"ml", "EZ", "d"}, {2, 1, 0}},
-        TableCase{"Num columns trim", kClientColumns, 0, {"[12]", "[3]"}, {1, 0}}));
+            "client versions sort by value", kClientColumns[3].order, {"60", "9", ""}, {2, 1, 0}},
+        TableCase{
+            "client Low sorts as text", kClientColumns[4].order, {"yes", "no", "No"}, {1, 2, 0}},
+        TableCase{"client searches sort by value", kClientColumns[6].order, {"12", "3"}, {1, 0}},
+        TableCase{
+            "client flags sort as text", kClientColumns[7].order, {"ml", "EZ", "d"}, {2, 1, 0}},
+        TableCase{"Num columns trim", kClientColumns[0].order, {"[12]", "[3]"}, {1, 0}}));
 
 }  // namespace
 }  // namespace tolvar
