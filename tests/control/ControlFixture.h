@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ConsoleFixture.h"
+#include "FakeSessionUi.h"
+#include "RecordingOperatorUi.h"
+#include "console/ServerExePath.h"
+#include "console/ServerSession.h"
+#include "control/ExecutableChoice.h"
+
+namespace tolvar::test {
+
+// A session's user interface that answers at once and hands every change of the server's state
+// to the event loop, as a window does.
+class EventLoopSessionUi : public FakeSessionUi {
+  public:
+    void ServerStateChanged() override;
+
+    // Runs on the event loop for each change.
+    std::function<void()> onStateChanged;
+    // True once every change reported so far has been handed on.
+    bool Settled() const { return handed_ == reported_; }
+
+  private:
+    QObject context_;
+    std::atomic<int> reported_{0};
+    int handed_ = 0;
+};
+
+// The owners in a fresh folder with the stand-in server linked in as "eserver-sim", the
+// configured executable, and a session on that user interface.
+class ControlFixture : public ConsoleFixture {
+  protected:
+    static constexpr char kSim[] = "eserver-sim";
+    static constexpr char kIniPath[] = "tolvar.ini";
+
+    ControlFixture();
+
+    // Waits until the stand-in has reported what it read and is ready for commands.
+    std::string StartReport();
+    // The process number of the stand-in's latest start, from its output log; -1 for none.
+    pid_t LastSimPid();
+    // Runs the events until `condition` holds; false after 15 s.
+    static bool WaitFor(const std::function<bool()>& condition);
+
+    RecordingOperatorUi ui_;
+    EventLoopSessionUi sessionUi_;
+    ServerExePath serverExe_{kSim};
+    ExecutableChoice executable_{&serverExe_};
+    // Last, so it goes first: the session ends the stand-in before the folder goes.
+    std::unique_ptr<ServerSession> session_;
+};
+
+}  // namespace tolvar::test
