@@ -53,7 +53,6 @@ class AddressWatcher {
     bool Busy() const { return busy_; }
     // Puts other sources under the detection, for tests that replay recorded answers.
     void UseDetectionBackEnds(std::unique_ptr<DetectionBackEnds> backEnds);
-    DialupRunner& Dialer() { return *dialer_; }
 
   private:
     AddressWatchSteps WatchSteps();

@@ -4,7 +4,7 @@
 
 #include "config/IniFile.h"
 #include "config/SettingsFileSave.h"
-#include "console/ServerSession.h"
+#include "console/ServerExePath.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBoxes.h"
@@ -20,19 +20,18 @@ using namespace server_page;
 ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     : PageBase(ServerPageTemplate(), context, parent),
       executable_(Context().serverExe),
-      runner_(Context().session, executable_, kIniPath, ui_, RunnerHooks()),
-      limitUpdate_(Context().session, ui_),
-      watcher_(kIniPath, ui_, WatcherSteps()) {
+      control_(Context().session, executable_, kIniPath, ui_, ControlHooks()),
+      limitUpdate_(Context().session, ui_) {
     Events()
-        .On(ControlEvent::kClicked, kIdStart, [this] { runner_.OperatorStart(); })
-        .On(ControlEvent::kClicked, kIdStop, [this] { runner_.Stop(); })
+        .On(ControlEvent::kClicked, kIdStart, [this] { Runner().OperatorStart(); })
+        .On(ControlEvent::kClicked, kIdStop, [this] { Runner().Stop(); })
         .On(ControlEvent::kClicked, kIdShowConsole,
             [this] {
                 if (Context().showConsole) {
                     Context().showConsole();
                 }
             })
-        .On(ControlEvent::kClicked, kIdExit, [this] { runner_.Leave(); })
+        .On(ControlEvent::kClicked, kIdExit, [this] { Runner().Leave(); })
         .On(ControlEvent::kClicked, kIdUpdate,
             [this] {
                 limitUpdate_.Send(
@@ -46,43 +45,27 @@ ServerPage::ServerPage(const PageContext& context, QWidget* parent)
         .On(ControlEvent::kClicked, kIdStayConnected, [this] { OnStayConnected(); })
         .On(ControlEvent::kClicked, kIdSelect, [this] { OnSelect(); })
         .On(ControlEvent::kSelectionChanged, kIdExecutables, [this] { OnExecutableSelected(); })
-        .On(ControlEvent::kClicked, kIdDetect, [this] { watcher_.Detect(); })
+        .On(ControlEvent::kClicked, kIdDetect, [this] { Watcher().Detect(); })
         .On(ControlEvent::kClicked, kIdDialUp, [this] { OnDialUp(); });
 }
 
 ServerPage::~ServerPage() = default;
 
-ServerRunner::Hooks ServerPage::RunnerHooks() {
-    ServerRunner::Hooks hooks;
+ServerControl::Hooks ServerPage::ControlHooks() {
+    ServerControl::Hooks hooks;
     hooks.saveSettings = [this] { OnPageHidden(); };
     hooks.switched = [this](bool started) { SetServerStarted(started); };
     hooks.endTold = [this](const std::string& text) { ShowEndedBar(text); };
-    hooks.started = [this] {
-        if (settings_.stayConnected) {
-            watcher_.Arm();
-        }
-    };
-    hooks.halted = [this] { watcher_.Stop(); };
     hooks.leave = [this] {
         if (Context().requestClose) {
             Context().requestClose();
         }
     };
+    hooks.stayConnected = [this] { return settings_.stayConnected; };
+    hooks.shownAddress = [this] { return ItemText(kIdLocalIp); };
+    hooks.showAddress = [this](const std::string& address) { SetItemText(kIdLocalIp, address); };
+    hooks.takeAddress = [this](const std::string& address) { TakeAddress(address); };
     return hooks;
-}
-
-AddressWatcher::Steps ServerPage::WatcherSteps() {
-    AddressWatcher::Steps steps;
-    steps.shownAddress = [this] { return ItemText(kIdLocalIp); };
-    steps.showAddress = [this](const std::string& address) { SetItemText(kIdLocalIp, address); };
-    steps.takeAddress = [this](const std::string& address) { TakeAddress(address); };
-    steps.stopServer = [this] {
-        if (ServerSession* session = Context().session) {
-            session->QuitServer();
-        }
-    };
-    steps.startServer = [this] { runner_.Start(); };
-    return steps;
 }
 
 void ServerPage::OnInitDialog() {
@@ -156,7 +139,7 @@ void ServerPage::OnPageHidden() {
 }
 
 void ServerPage::OnServerStateChanged() {
-    runner_.OnServerStateChanged();
+    Runner().OnServerStateChanged();
 }
 
 void ServerPage::ShowEndedBar(const std::string& text) {
@@ -200,7 +183,7 @@ void ServerPage::OnStayConnected() {
     EnableItem(kIdDetect, !stay);
     EnableItem(kIdDialUp, stay);
     if (stay) {
-        watcher_.Detect();
+        Watcher().Detect();
     }
 }
 

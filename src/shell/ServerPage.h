@@ -5,10 +5,9 @@
 
 #include "config/BasicSettings.h"
 #include "config/ServerSettings.h"
-#include "control/AddressWatcher.h"
 #include "control/ClientLimitUpdate.h"
 #include "control/ExecutableChoice.h"
-#include "control/ServerRunner.h"
+#include "control/ServerControl.h"
 #include "shell/PageBase.h"
 #include "shell/PageOperatorUi.h"
 
@@ -33,22 +32,21 @@ class ServerPage : public PageBase {
 
     // Clears the log when asked to, starts eserver if its executable is there, and switches the
     // buttons; without the executable the program ends.
-    void StartServer() { runner_.Start(); }
+    void StartServer() { control_.Runner().Start(); }
     // Stops eserver when it runs and switches the buttons back.
-    void StopServer() { runner_.Stop(); }
+    void StopServer() { control_.Runner().Stop(); }
 
     const ServerSettings& Settings() const { return settings_; }
-    ServerRunner& Runner() { return runner_; }
+    ServerRunner& Runner() { return control_.Runner(); }
+    AddressWatcher& Watcher() { return control_.Watcher(); }
     ClientLimitUpdate& LimitUpdate() { return limitUpdate_; }
-    AddressWatcher& Watcher() { return watcher_; }
 
   protected:
     void OnInitDialog() override;
     bool DoDataExchange(bool save) override;
 
   private:
-    ServerRunner::Hooks RunnerHooks();
-    AddressWatcher::Steps WatcherSteps();
+    ServerControl::Hooks ControlHooks();
     void ShowEndedBar(const std::string& text);
     void FillAddressList();
     void FillExecutableList();
@@ -65,9 +63,8 @@ class ServerPage : public PageBase {
     // Declared before the owners, which tell the operator through it until they are gone.
     PageOperatorUi ui_{this};
     ExecutableChoice executable_;
-    ServerRunner runner_;
+    ServerControl control_;
     ClientLimitUpdate limitUpdate_;
-    AddressWatcher watcher_;
 };
 
 }  // namespace tolvar

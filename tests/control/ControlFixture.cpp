@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QTest>
+#include <utility>
 
 namespace tolvar::test {
 
@@ -35,15 +36,38 @@ std::string ControlFixture::StartReport() {
     return output;
 }
 
-pid_t ControlFixture::LastSimPid() {
+namespace {
+
+// The process number that the last start line after `afterLine` names, and whether a line
+// after that start says the stand-in is ready.
+std::pair<pid_t, bool> SimStartAfter(const OutputLog& log, std::uint64_t afterLine) {
     static constexpr char kMarker[] = "starting, pid ";
     pid_t pid = -1;
-    for (const OutputLog::Line& line : session_->Log().LinesAfter(0)) {
+    bool ready = false;
+    for (const OutputLog::Line& line : log.LinesAfter(afterLine)) {
         const std::size_t at = line.text.find(kMarker);
         if (at != std::string::npos) {
             pid = static_cast<pid_t>(std::stol(line.text.substr(at + sizeof(kMarker) - 1)));
+            ready = false;
         }
+        ready = ready || (pid > 0 && line.text.find(" ready") != std::string::npos);
     }
+    return {pid, ready};
+}
+
+}  // namespace
+
+pid_t ControlFixture::LastSimPid() {
+    return SimStartAfter(session_->Log(), 0).first;
+}
+
+pid_t ControlFixture::ReadySimPid(std::uint64_t afterLine) {
+    pid_t pid = -1;
+    WaitFor([&] {
+        const auto [started, ready] = SimStartAfter(session_->Log(), afterLine);
+        pid = ready ? started : -1;
+        return ready;
+    });
     return pid;
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ class ControlFixture : public ConsoleFixture {
     std::string StartReport();
     // The process number of the stand-in's latest start, from its output log; -1 for none.
     pid_t LastSimPid();
+    // Waits until a stand-in started after line `afterLine` of the output log is ready, and
+    // returns its process number; -1 when none came.
+    pid_t ReadySimPid(std::uint64_t afterLine);
     // Runs the events until `condition` holds; false after 15 s.
     static bool WaitFor(const std::function<bool()>& condition);
 
