@@ -9,16 +9,26 @@
 namespace tolvar::test {
 
 void EventLoopSessionUi::ServerStateChanged() {
-    ++reported_;
-    QMetaObject::invokeMethod(
-        &context_,
-        [this] {
-            ++handed_;
-            if (onStateChanged) {
-                onStateChanged();
-            }
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock(countMutex_);
+        ++reported_;
+    }
+    QMetaObject::invokeMethod(this, "HandOn", Qt::QueuedConnection);
+}
+
+bool EventLoopSessionUi::Settled() const {
+    std::lock_guard lock(countMutex_);
+    return handed_ == reported_;
+}
+
+void EventLoopSessionUi::HandOn() {
+    {
+        std::lock_guard lock(countMutex_);
+        ++handed_;
+    }
+    if (onStateChanged) {
+        onStateChanged();
+    }
 }
 
 ControlFixture::ControlFixture() {

@@ -3,11 +3,11 @@
 #include <sys/types.h>
 
 #include <QObject>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,19 +21,24 @@
 namespace tolvar::test {
 
 // A session's user interface that answers at once and hands every change of the server's state
-// to the event loop, as a window does.
-class EventLoopSessionUi : public FakeSessionUi {
+// to the event loop, as a window does. Only a call by name crosses Qt's event queue, and the
+// count it works on is under a lock of ours, so the thread sanitizer sees how they meet.
+class EventLoopSessionUi : public QObject, public FakeSessionUi {
+    Q_OBJECT
+
   public:
     void ServerStateChanged() override;
 
     // Runs on the event loop for each change.
     std::function<void()> onStateChanged;
     // True once every change reported so far has been handed on.
-    bool Settled() const { return handed_ == reported_; }
+    bool Settled() const;
 
   private:
-    QObject context_;
-    std::atomic<int> reported_{0};
+    Q_INVOKABLE void HandOn();
+
+    mutable std::mutex countMutex_;
+    int reported_ = 0;
     int handed_ = 0;
 };
 
