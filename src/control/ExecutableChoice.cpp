@@ -1,7 +1,8 @@
-#include "shell/ExecutableChoice.h"
+#include "control/ExecutableChoice.h"
 
 #include <algorithm>
 
+#include "console/ServerExePath.h"
 #include "platform/FileSearch.h"
 
 namespace tolvar {
@@ -20,6 +21,16 @@ int ExecutableToSelect(const std::vector<std::string>& listed, const std::string
     }
     const auto found = std::find(listed.begin(), listed.end(), programWide);
     return found == listed.end() ? 0 : static_cast<int>(found - listed.begin());
+}
+
+void ExecutableChoice::Choose(const std::string& name) {
+    if (serverExe_ != nullptr) {
+        serverExe_->Set(name);
+    }
+}
+
+std::string ExecutableChoice::Chosen() const {
+    return serverExe_ != nullptr ? serverExe_->Get() : std::string();
 }
 
 }  // namespace tolvar

@@ -1,4 +1,4 @@
-#include "shell/LogClearing.h"
+#include "control/LogClearing.h"
 
 #include <unistd.h>
 
