@@ -34,10 +34,10 @@ constexpr std::size_t kRowsPerTurn = 20000;
 
 }  // namespace
 
-SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, std::string iniPath)
+SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, SettingsStore* settings)
     : ResizableDialog(SeedServerDialogTemplate(), parent),
       listPath_(std::move(listPath)),
-      iniPath_(std::move(iniPath)) {
+      settings_(settings) {
     Events().On(ControlEvent::kColumnClicked, kIdList,
                 [this](int column) { OnColumnClick(column); });
 }
@@ -137,7 +137,11 @@ void SeedServerDialog::EndFill() {
         sortColumn_ = -1;
     }
     if (list->RowCount() == 0) {
-        ApplicationBox(EmptyListMessage(ServerListSite(iniPath_)));
+        std::unique_ptr<SettingsStore> own;
+        if (settings_ == nullptr) {
+            own = std::make_unique<SettingsStore>();
+        }
+        ApplicationBox(EmptyListMessage(ServerListSite(own ? *own : *settings_)));
     }
 }
 

@@ -1,8 +1,7 @@
 #include "shell/ServerPage.h"
 
 #include "Velidex/Velidex.h"
-#include "config/IniFile.h"
-#include "config/SettingsFileSave.h"
+#include "config/SettingValue.h"
 #include "console/ServerSession.h"
 #include "netenv/AddressCheckInterval.h"
 #include "netenv/AddressDetection.h"
@@ -19,7 +18,7 @@
 #include "shell/ExecutableChoice.h"
 #include "shell/LogClearing.h"
 #include "shell/SeedServerDialog.h"
-#include "shell/resources/ConsolePageIds.h"
+#include "shell/SettingField.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
 
@@ -32,14 +31,14 @@ namespace {
 // Select: a fresh copy of the server list, then the operator's pick from it. True with the
 // pick after OK. The list dialog opens also after a failed download: it reads whatever list
 // the download left, and says so when there is none.
-bool ChooseSeedServer(const std::string& iniPath, std::string& address, int& port) {
+bool ChooseSeedServer(SettingsStore& settings, std::string& address, int& port) {
     CVelidex velidex;
     HttpDownloadDialog download;
-    download.SetUrl(ServerListUrl(iniPath, velidex.GetURL()));
-    download.SetMostBytes(ServerListMostBytes(iniPath));
+    download.SetUrl(ServerListUrl(settings, velidex.GetURL()));
+    download.SetMostBytes(ServerListMostBytes(settings));
     download.SetFileToDownloadInto(kServerListFile);
     download.DoModal();
-    SeedServerDialog dialog;
+    SeedServerDialog dialog(nullptr, kServerListFile, &settings);
     if (dialog.DoModal() != kIdOk) {
         return false;
     }
@@ -73,7 +72,7 @@ ServerPage::ServerPage(const PageContext& context, QWidget* parent)
             [this] {
                 std::string address;
                 int port = 0;
-                if (!ChooseSeedServer(kIniPath, address, port)) {
+                if (!ChooseSeedServer(Store(), address, port)) {
                     return;
                 }
                 // Edits not yet applied are taken first, so they survive the write-back; the
@@ -89,10 +88,7 @@ ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     dialer_ = std::make_unique<DialupRunner>();
     AddressWatchSteps steps;
     steps.detect = [this](std::function<void(const std::string&)> done) { Detect(done); };
-    steps.storedEntry = [] {
-        IniFile ini(kIniPath);
-        return ini.Load() ? ini.GetString("Control", "entry", "") : std::string();
-    };
+    steps.storedEntry = [this] { return ReadText(Store().Read(), setting::kDialEntry); };
     steps.dial = [this](const std::string& entry, std::function<void()> dialled) {
         Dial(entry, std::move(dialled));
     };
@@ -124,16 +120,17 @@ void ServerPage::OnInitDialog() {
 }
 
 bool ServerPage::DoDataExchange(bool save) {
+    using namespace setting;
     DataExchange dx(*this, save);
-    dx.Text(kIdDescription, settings_.description);
-    dx.Int(kIdPort, settings_.port);
-    dx.Int(kIdMaxClients, settings_.maxClients);
-    dx.Text(kIdWelcome, settings_.welcomeMessage);
-    dx.Text(kIdName, settings_.name);
-    dx.Check(kIdPublic, settings_.publicServer);
-    dx.Text(kIdSeedAddress, settings_.seedAddress);
-    dx.Int(kIdSeedPort, settings_.seedPort);
-    dx.Check(kIdStayConnected, settings_.stayConnected);
+    SettingField(dx, kIdDescription, kDescription, settings_.description);
+    SettingField(dx, kIdPort, kPort, settings_.port);
+    SettingField(dx, kIdMaxClients, kMaxClients, settings_.maxClients);
+    SettingField(dx, kIdWelcome, kWelcome, settings_.welcomeMessage);
+    SettingField(dx, kIdName, kName, settings_.name);
+    SettingField(dx, kIdPublic, kPublic, settings_.publicServer);
+    SettingField(dx, kIdSeedAddress, kSeedIp, settings_.seedAddress);
+    SettingField(dx, kIdSeedPort, kSeedPort, settings_.seedPort);
+    SettingField(dx, kIdStayConnected, kStayConnected, settings_.stayConnected);
     return dx.Ok();
 }
 
@@ -167,7 +164,7 @@ void ServerPage::FillExecutableList() {
 }
 
 void ServerPage::OnPageShown() {
-    if (!LoadBasicSettings(kIniPath, settings_)) {
+    if (!LoadBasicSettings(Store(), saveState_, settings_)) {
         return;
     }
     SetItemText(kIdLocalIp, settings_.announcedAddress);
@@ -181,7 +178,7 @@ void ServerPage::OnPageHidden() {
     UpdateData(true);
     settings_.announcedAddress = ItemText(kIdLocalIp);
     const BasicSettingsSaveResult result =
-        SaveBasicSettings(kIniPath, settings_, ServerExe(), saveState_);
+        SaveBasicSettings(Store(), settings_, ServerExe(), saveState_);
     if (!result.pageMessage.empty()) {
         PageBox(this, result.pageMessage);
     }
@@ -198,7 +195,7 @@ void ServerPage::OnStart() {
 
 void ServerPage::StartServer() {
     ShowEndedBar("");
-    ClearLogIfRequested(kIniPath, kServerLogFile);
+    ClearLogIfRequested(Store(), kServerLogFile);
     if (!ServerExeExists(ServerExe())) {
         ApplicationBox(kServerGoneMessage, BoxIcon::kWarning);
         LeaveProgram();
@@ -269,10 +266,8 @@ void ServerPage::OnServerStateChanged() {
     ShowEndedBar(bar);
 }
 
-bool ServerPage::AutoRestartWanted() const {
-    IniFile ini(kIniPath);
-    ini.Load();
-    return ini.GetString("Control", console_page::kAutoRestartKey, "false") == "true";
+bool ServerPage::AutoRestartWanted() {
+    return ReadFlag(Store().Read(), setting::kAutoRestart);
 }
 
 void ServerPage::ShowEndedBar(const std::string& text) {
@@ -302,7 +297,7 @@ void ServerPage::OnUpdate() {
     }
     // A refused box is sent as the member holds it.
     UpdateData(true);
-    session->CommandQuery("maxClients=" + std::to_string(settings_.maxClients), Receiver());
+    session->CommandQuery(Assignment(setting::kMaxClients, settings_.maxClients), Receiver());
     updateWait_.start(kUpdateWaitMs);
 }
 
@@ -329,7 +324,7 @@ void ServerPage::UseDetectionBackEnds(std::unique_ptr<DetectionBackEnds> backEnd
 
 void ServerPage::Detect(std::function<void(const std::string&)> done) {
     waitCursor_ = std::make_unique<WaitCursor>();
-    DetectPublicAddress(*detection_, LoadDetectionSettings(kIniPath),
+    DetectPublicAddress(*detection_, LoadDetectionSettings(Store()),
                         [this, done = std::move(done)](const DetectionOutcome& outcome) {
                             waitCursor_.reset();
                             if (!outcome.message.empty()) {
@@ -368,7 +363,7 @@ void ServerPage::Dial(const std::string& entry, std::function<void()> dialled) {
 }
 
 void ServerPage::OnDialUp() {
-    DialupDialog dialog;
+    DialupDialog dialog(Store());
     dialog.DoModal();
 }
 
@@ -395,8 +390,8 @@ void ServerPage::StopAddressWatch() {
 void ServerPage::TakeAddress(const std::string& address) {
     SetItemText(kIdLocalIp, address);
     // Told like the page's own saves, and only once with them while the cause lasts.
-    const SettingsSaveOutcome outcome = SaveSettingsFile(
-        kIniPath, saveState_, [&](IniFile& ini) { ini.SetString("server", "thisIP", address); });
+    const SettingsSaveOutcome outcome =
+        Store().Save(saveState_, [&](IniFile& ini) { WriteText(ini, setting::kThisIp, address); });
     if (!outcome.pageMessage.empty()) {
         PageBox(this, outcome.pageMessage);
     }

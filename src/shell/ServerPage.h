@@ -21,7 +21,6 @@ class WaitCursor;
 // The Server page (dialog 134): the basic settings, the executable, start and stop.
 class ServerPage : public PageBase {
   public:
-    static constexpr char kIniPath[] = "tolvar.ini";
     static constexpr char kNoServerMessage[] = "no eserver found in current directory";
     static constexpr char kServerGoneMessage[] =
         "eserver must be in the same directory!\nTolvar Controll will exit now";
@@ -71,7 +70,7 @@ class ServerPage : public PageBase {
 
   private:
     void ShowEndedBar(const std::string& text);
-    bool AutoRestartWanted() const;
+    bool AutoRestartWanted();
     void FillAddressList();
     void FillExecutableList();
     void OnStart();

@@ -107,11 +107,12 @@ TEST(LogClearingTest, OnlyTheExactTextTrueClearsTheLog) {
             test::WriteFile(ini, c.ini);
         }
         test::WriteFile(log, "old log\n");
-        EXPECT_EQ(LogClearRequested(ini), c.clears);
-        ClearLogIfRequested(ini, log);
+        SettingsStore store(ini);
+        EXPECT_EQ(LogClearRequested(store), c.clears);
+        ClearLogIfRequested(store, log);
         EXPECT_EQ(test::FileExists(log), !c.clears);
         // A log that is not there is no fault.
-        ClearLogIfRequested(ini, log);
+        ClearLogIfRequested(store, log);
     }
 }
 
@@ -430,7 +431,9 @@ TEST_F(ServerPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {
     Window().ShowPage(0);
     Window().ShowPage(2);
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes().at(0).text, kUnreadableIniMessage);
+    EXPECT_EQ(boxes_.Boxes().at(0).text,
+              "tolvar.ini cannot be read, so the settings were not saved. Check the file's "
+              "permissions.");
     EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
     EXPECT_TRUE(std::filesystem::is_empty("tolvar.ini"));
     std::filesystem::remove("tolvar.ini");

@@ -25,8 +25,7 @@ inline constexpr int kStringNotRunning = 36;
 inline constexpr int kStringConnectedClients = 28;
 inline constexpr int kStringFilesShared = 34;
 
-// [Control] statsCsv = "true" appends every sample to kStatsCsvFile beside "tolvar.ini".
-inline constexpr char kStatsCsvKey[] = "statsCsv";
+// Where [Control] statsCsv has every sample appended, beside "tolvar.ini".
 inline constexpr char kStatsCsvFile[] = "tolvar-stats.csv";
 
 }  // namespace tolvar::stats_page
