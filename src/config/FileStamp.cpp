@@ -60,7 +60,7 @@ bool FileStamp::MayHideAWrite(const timespec& lookedAt) const {
     }
     timespec limit = lookedAt;
     limit.tv_sec -= kStampGrainSeconds;
-    return NotBefore(modified, limit) || NotBefore(changed, limit);
+    return NotBefore(modified, limit);
 }
 
 timespec FileClockNow() {

@@ -28,8 +28,9 @@ struct FileStamp {
 
     // Known, and the same file in the same state as far as its status tells.
     bool Matches(const FileStamp& other) const;
-    // True when the file was last changed so near the moment `lookedAt` that a later write
-    // could have left its times as they are: then only its bytes tell.
+    // True when the file's content was last changed so near the moment `lookedAt` that a later
+    // write could share its modification time: then only its bytes tell. (A write also moves
+    // the status-change time, which Matches compares as well.)
     bool MayHideAWrite(const timespec& lookedAt) const;
 };
 

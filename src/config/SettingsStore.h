@@ -29,10 +29,11 @@ struct SettingsSaveOutcome {
 //
 // Changes on disk. Before each read and each save the store looks at the file's status: which
 // file the path leads to, its size, and the times of its last change and status change, to the
-// nanosecond. When they differ from what it recorded, or the recorded change came so close to
-// the moment it was recorded that a later write could share its times, the file is read again
-// and its bytes are taken in. So another editor's change (an operator's text editor, a service)
-// is seen at the next read, and a save always starts from what the file holds.
+// nanosecond. When they differ from what it recorded, or the recorded change of the content came
+// so close to the moment it was recorded that a later write could share its time (within the
+// coarsest grain file systems stamp with), the file is read again and its bytes decide. So another
+// editor's change (an operator's text editor, a service) is seen at the next read, and a save
+// always starts from what the file holds.
 //
 // Save. An editor's write is applied to what the file holds. Where another editor changed the
 // file after this editor read its values, a key that this editor's write leaves as it read it
