@@ -7,9 +7,10 @@
 
 namespace tolvar {
 
-// "tolvar.ini" held in memory: sections and keys in the order they were created, looked up
-// without regard to ASCII letter case. Every user makes a fresh local instance, loads, reads or
-// changes, and saves, so keys this program does not know survive in their places.
+// An INI file held in memory: sections and keys in the order they were created, looked up
+// without regard to ASCII letter case, written back whole, so keys this program does not know
+// survive in their places. "tolvar.ini" is held by the program's SettingsStore, which reads and
+// saves it through this; the program's own small files use it directly.
 class IniFile {
   public:
     // A larger file, or anything but a regular file, is not read: Load fails as for an

@@ -40,7 +40,9 @@ void SettingsStore::Refresh() {
             readError_ = 0;
             break;
         case FileRead::kMissing:
-            stamp_ = FileStamp::Of(path_);
+            // Recorded as missing, so that a file that comes after the look is read.
+            stamp_ = FileStamp();
+            stamp_.known = true;
             missing_ = true;
             readError_ = 0;
             break;
