@@ -40,8 +40,9 @@ using namespace server_page;
 constexpr char kUnreadableText[] =
     "tolvar.ini cannot be read, so the settings were not saved. Check the file's permissions.";
 constexpr char kConsoleNotSavedText[] = "Unable to save the setting to tolvar.ini.";
-constexpr char kContent[] = "[server]\r\nname=operator's\r\nthisIP=192.0.2.44\r\n[Control]\r\n"
-                            "stay=0\r\n";
+constexpr char kContent[] =
+    "[server]\r\nname=operator's\r\nthisIP=192.0.2.44\r\n[Control]\r\n"
+    "stay=0\r\n";
 
 // A detection page that answers another address than the file's.
 class NewAddress : public DetectionBackEnds {
@@ -180,8 +181,7 @@ const Caller kCallers[] = {
              [&] {
                  dialog.ComboSelect(dialup_dialog::kIdEntries, 1);
                  const auto user = test.MakeUnreadable();
-                 QTest::mouseClick(dialog.ItemAs<QAbstractButton>(kIdOk),
-                                   Qt::LeftButton);
+                 QTest::mouseClick(dialog.ItemAs<QAbstractButton>(kIdOk), Qt::LeftButton);
              });
          script.Start(15000, [&dialog] { dialog.EndDialog(kIdCancel); });
          dialog.DoModal();
@@ -194,9 +194,9 @@ TEST_F(SettingsRefusalTest, NoPartThatSavesWritesAFileThatCannotBeRead) {
     for (const Unreadable kind : {Unreadable::kFolder, Unreadable::kNoReadPermission}) {
         kind_ = kind;
         for (const Caller& caller : kCallers) {
-            SCOPED_TRACE(std::string(caller.what) +
-                         (kind == Unreadable::kFolder ? ", a folder in its place"
-                                                      : ", a file this user may not read"));
+            SCOPED_TRACE(std::string(caller.what) + (kind == Unreadable::kFolder
+                                                         ? ", a folder in its place"
+                                                         : ", a file this user may not read"));
             window_.reset();
             std::filesystem::remove_all("tolvar.ini");
             test::WriteFile("tolvar.ini", kContent);
