@@ -47,8 +47,8 @@ void SettingsStore::Refresh() {
             readError_ = 0;
             break;
         case FileRead::kFailed:
-            // Looked at again at every turn until it can be read: a stamp that cannot be taken
-            // matches none.
+            // Read again once its status changes (its permissions, another file in its place),
+            // and at every look while not even its status can be taken.
             stamp_ = now;
             missing_ = false;
             readError_ = error != 0 ? error : EIO;
