@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/SettingDeclarations.h"
+
 namespace tolvar {
 
 // Everything eserver wrote, line by line, with the stream each line came on, for a console
@@ -22,7 +24,8 @@ class OutputLog {
         Stream stream;
         std::string text;  // without its line break
     };
-    static constexpr std::size_t kDefaultMaxLines = 100000;
+    // As many as the console page keeps unless the settings say otherwise.
+    static constexpr std::size_t kDefaultMaxLines = setting::kConsoleLines.DefaultInt();
 
     explicit OutputLog(std::size_t maxLines = kDefaultMaxLines) : maxLines_(maxLines) {}
     OutputLog(const OutputLog&) = delete;

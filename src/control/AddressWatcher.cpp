@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "control/OperatorUi.h"
 #include "netenv/AddressCheckInterval.h"
 #include "netenv/AddressDetection.h"
@@ -19,8 +19,8 @@ constexpr int kShortestPeriodMs = 10;
 
 }  // namespace
 
-AddressWatcher::AddressWatcher(std::string iniPath, OperatorUi& ui, Steps steps)
-    : iniPath_(std::move(iniPath)),
+AddressWatcher::AddressWatcher(SettingsStore& settings, OperatorUi& ui, Steps steps)
+    : settings_(settings),
       ui_(ui),
       steps_(std::move(steps)),
       watch_(WatchSteps()),
@@ -36,10 +36,7 @@ AddressWatcher::~AddressWatcher() = default;
 AddressWatchSteps AddressWatcher::WatchSteps() {
     AddressWatchSteps steps;
     steps.detect = [this](std::function<void(const std::string&)> done) { DetectAddress(done); };
-    steps.storedEntry = [this] {
-        IniFile ini(iniPath_);
-        return ini.Load() ? ini.GetString("Control", "entry", "") : std::string();
-    };
+    steps.storedEntry = [this] { return ReadText(settings_.Read(), setting::kDialEntry); };
     steps.dial = [this](const std::string& entry, std::function<void()> dialled) {
         Dial(entry, std::move(dialled));
     };
@@ -57,7 +54,7 @@ void AddressWatcher::UseDetectionBackEnds(std::unique_ptr<DetectionBackEnds> bac
 
 void AddressWatcher::DetectAddress(std::function<void(const std::string&)> done) {
     ui_.ShowWaiting(true);
-    DetectPublicAddress(*detection_, LoadDetectionSettings(iniPath_),
+    DetectPublicAddress(*detection_, LoadDetectionSettings(settings_),
                         [this, done = std::move(done)](const DetectionOutcome& outcome) {
                             ui_.ShowWaiting(false);
                             if (!outcome.message.empty()) {

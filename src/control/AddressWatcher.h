@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "config/SettingsStore.h"
 #include "netenv/AddressWatch.h"
 #include "netenv/DetectionBackEnds.h"
 
@@ -35,8 +36,8 @@ class AddressWatcher {
         std::function<void()> startServer;
     };
 
-    // `ui` outlives the watcher; `iniPath` is the settings file.
-    AddressWatcher(std::string iniPath, OperatorUi& ui, Steps steps);
+    // `settings` and `ui` outlive the watcher.
+    AddressWatcher(SettingsStore& settings, OperatorUi& ui, Steps steps);
     ~AddressWatcher();
     AddressWatcher(const AddressWatcher&) = delete;
     AddressWatcher& operator=(const AddressWatcher&) = delete;
@@ -60,7 +61,7 @@ class AddressWatcher {
     void DetectAddress(std::function<void(const std::string&)> done);
     void Dial(const std::string& entry, std::function<void()> dialled);
 
-    std::string iniPath_;
+    SettingsStore& settings_;
     OperatorUi& ui_;
     Steps steps_;
     QTimer timer_;

@@ -1,5 +1,7 @@
 #include "control/ClientLimitUpdate.h"
 
+#include "config/SettingValue.h"
+
 #include <string>
 
 #include "console/ServerSession.h"
@@ -20,7 +22,7 @@ bool ClientLimitUpdate::Send(const std::function<int()>& limit, ReceiverHandle r
         ui_.ProgramMessage(kNotRunningMessage);
         return false;
     }
-    session_->CommandQuery("maxClients=" + std::to_string(limit()), std::move(receiver));
+    session_->CommandQuery(Assignment(setting::kMaxClients, limit()), std::move(receiver));
     wait_.start(kUpdateWaitMs);
     return true;
 }

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "console/ReceiverHandle.h"
-#include "shell/resources/ServerMessages.h"
+#include "control/ServerMessages.h"
 
 namespace tolvar {
 

@@ -2,18 +2,17 @@
 
 #include <unistd.h>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 
 namespace tolvar {
 
-bool LogClearRequested(const std::string& iniPath) {
-    IniFile ini(iniPath);
+bool LogClearRequested(SettingsStore& store) {
     // Only the exact text counts; "True" or "1" keep the log, as eserver's own flags do.
-    return ini.Load() && ini.GetString("Control", "clear", "false") == "true";
+    return ReadFlag(store.Read(), setting::kClearLog);
 }
 
-void ClearLogIfRequested(const std::string& iniPath, const std::string& logPath) {
-    if (LogClearRequested(iniPath)) {
+void ClearLogIfRequested(SettingsStore& store, const std::string& logPath) {
+    if (LogClearRequested(store)) {
         ::unlink(logPath.c_str());
     }
 }

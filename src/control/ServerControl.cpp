@@ -5,11 +5,11 @@
 namespace tolvar {
 
 ServerControl::ServerControl(ServerSession* session, const ExecutableChoice& executable,
-                             const std::string& iniPath, OperatorUi& ui, Hooks hooks)
+                             SettingsStore& settings, OperatorUi& ui, Hooks hooks)
     : session_(session),
       hooks_(std::move(hooks)),
-      runner_(session, executable, iniPath, ui, RunnerHooks()),
-      watcher_(iniPath, ui, WatcherSteps()) {}
+      runner_(session, executable, settings, ui, RunnerHooks()),
+      watcher_(settings, ui, WatcherSteps()) {}
 
 ServerRunner::Hooks ServerControl::RunnerHooks() {
     ServerRunner::Hooks hooks;

@@ -34,7 +34,7 @@ class ServerControl {
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive it.
     ServerControl(ServerSession* session, const ExecutableChoice& executable,
-                  const std::string& iniPath, OperatorUi& ui, Hooks hooks);
+                  SettingsStore& settings, OperatorUi& ui, Hooks hooks);
 
     ServerRunner& Runner() { return runner_; }
     AddressWatcher& Watcher() { return watcher_; }

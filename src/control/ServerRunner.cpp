@@ -1,19 +1,18 @@
 #include "control/ServerRunner.h"
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "console/ServerSession.h"
 #include "control/ExecutableChoice.h"
 #include "control/LogClearing.h"
 #include "control/OperatorUi.h"
-#include "shell/resources/ConsolePageIds.h"
 
 namespace tolvar {
 
 ServerRunner::ServerRunner(ServerSession* session, const ExecutableChoice& executable,
-                           std::string iniPath, OperatorUi& ui, Hooks hooks)
+                           SettingsStore& settings, OperatorUi& ui, Hooks hooks)
     : session_(session),
       executable_(executable),
-      iniPath_(std::move(iniPath)),
+      settings_(settings),
       ui_(ui),
       hooks_(std::move(hooks)) {
     restartWait_.setSingleShot(true);
@@ -31,7 +30,7 @@ void ServerRunner::OperatorStart() {
 
 void ServerRunner::Start() {
     hooks_.endTold("");
-    ClearLogIfRequested(iniPath_, kServerLogFile);
+    ClearLogIfRequested(settings_, kServerLogFile);
     if (!executable_.ChosenExists()) {
         ui_.ProgramMessage(kServerGoneMessage);
         Leave();
@@ -94,9 +93,7 @@ void ServerRunner::OnServerStateChanged() {
 }
 
 bool ServerRunner::AutoRestartWanted() const {
-    IniFile ini(iniPath_);
-    ini.Load();
-    return ini.GetString("Control", console_page::kAutoRestartKey, "false") == "true";
+    return ReadFlag(settings_.Read(), setting::kAutoRestart);
 }
 
 }  // namespace tolvar

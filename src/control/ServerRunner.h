@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "config/SettingsStore.h"
 #include "console/RestartPolicy.h"
 
 namespace tolvar {
@@ -43,9 +44,9 @@ class ServerRunner {
     };
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive the runner.
-    // `iniPath` is the settings file.
-    ServerRunner(ServerSession* session, const ExecutableChoice& executable, std::string iniPath,
-                 OperatorUi& ui, Hooks hooks);
+    // `settings` outlives the runner.
+    ServerRunner(ServerSession* session, const ExecutableChoice& executable,
+                 SettingsStore& settings, OperatorUi& ui, Hooks hooks);
 
     // The operator's Start: earlier crashes no longer count, the settings are saved, then Start.
     void OperatorStart();
@@ -72,7 +73,7 @@ class ServerRunner {
 
     ServerSession* session_;
     const ExecutableChoice& executable_;
-    std::string iniPath_;
+    SettingsStore& settings_;
     OperatorUi& ui_;
     Hooks hooks_;
     QTimer restartWait_;

@@ -41,7 +41,7 @@ void AboutPage::OnInitDialog() {
     const FitDeferral fitOnce(this);
     // The captions and targets are the deployment's; the template's captions are only the
     // built-in ones.
-    const auto links = LoadAboutPageLinks("tolvar.ini");
+    const auto links = LoadAboutPageLinks(Store());
     for (const AboutPageLink& setting : links) {
         if (LinkLabel* link = Link(setting.id)) {
             link->setText(ToQString(setting.caption));

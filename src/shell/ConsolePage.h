@@ -19,9 +19,6 @@ class ConsolePage : public PageBase {
 
   public:
     static constexpr char kSaveFailedText[] = "Unable to save the console output to ";
-    static constexpr char kSettingNotSavedText[] = "Unable to save the setting to tolvar.ini.";
-    // The [Control] key that changes how many lines the page keeps.
-    static constexpr char kLinesKey[] = "consoleLines";
     // How often the page looks for new lines while it is shown: about once a frame, so a flood
     // of output costs one view update per frame.
     static constexpr int kRefreshMs = 16;

@@ -149,9 +149,20 @@ int MainDialog::PageImage(int index) {
     return EntryOf(index).image;
 }
 
+MainDialog::MainDialog(ServerExePath& serverExe, SettingsStore& settings, PageFactory makePage,
+                       QWidget* parent)
+    : MainDialog(serverExe, nullptr, &settings, std::move(makePage), parent) {}
+
 MainDialog::MainDialog(ServerExePath& serverExe, PageFactory makePage, QWidget* parent)
+    : MainDialog(serverExe, std::make_unique<SettingsStore>(), nullptr, std::move(makePage),
+                 parent) {}
+
+MainDialog::MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> ownSettings,
+                       SettingsStore* settings, PageFactory makePage, QWidget* parent)
     : DialogBase(MainDialogTemplate(), parent),
       serverExe_(serverExe),
+      ownSettings_(std::move(ownSettings)),
+      settings_(settings != nullptr ? *settings : *ownSettings_),
       ui_(this),
       session_(ui_, serverExe),
       makePage_(std::move(makePage)),
@@ -249,12 +260,15 @@ void MainDialog::CreateNavigationBar() {
 void MainDialog::CreatePages() {
     const QWidget* area = Item(main_dialog::kIdPageArea);
     const QRect pageArea = area != nullptr ? area->geometry() : rect();
-    const PageContext context{&session_, &serverExe_, [this] { RequestClose(); },
+    const PageContext context{&session_,
+                              &serverExe_,
+                              [this] { RequestClose(); },
                               [this] { ShowPage(kConsolePage); },
                               [this](int clients) {
                                   latestClients_ = clients;
                                   ShowTitle();
-                              }};
+                              },
+                              &settings_};
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = makePage_(i, context, this);
         pages_[static_cast<std::size_t>(i)] = page;

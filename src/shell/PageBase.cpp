@@ -11,6 +11,16 @@ namespace tolvar {
 PageBase::PageBase(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
     : DialogBase(dialog, parent), context_(context) {}
 
+SettingsStore& PageBase::Store() {
+    if (context_.settings != nullptr) {
+        return *context_.settings;
+    }
+    if (!ownSettings_) {
+        ownSettings_ = std::make_unique<SettingsStore>();
+    }
+    return *ownSettings_;
+}
+
 void PageBase::ShowPage() {
     OnPageShown();
     setEnabled(true);

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsStore.h"
 #include "console/ReceiverHandle.h"
 #include "platform/DialogBase.h"
 #include "shell/PageContext.h"
-#include "shell/resources/ServerMessages.h"
+#include "control/ServerMessages.h"
 
 namespace tolvar {
 
@@ -34,6 +35,9 @@ class PageBase : public DialogBase, public OutputReceiver {
     void HidePage();
 
     const PageContext& Context() const { return context_; }
+    // The program's store of "tolvar.ini"; a page that stands alone (in tests) has one of its
+    // own, on the current folder's file.
+    SettingsStore& Store();
     // Where the command channel delivers this page's answers. The handle expires with the page,
     // and an answer that comes later reaches nobody.
     ReceiverHandle Receiver() const { return self_; }
@@ -81,6 +85,7 @@ class PageBase : public DialogBase, public OutputReceiver {
 
   private:
     PageContext context_;
+    std::unique_ptr<SettingsStore> ownSettings_;
     // Owns nothing: it only lends the page out as a receiver whose handles expire with it.
     // Deliveries run on the user-interface thread, the one that destroys the page.
     std::shared_ptr<OutputReceiver> self_{this, [](OutputReceiver*) {}};

@@ -7,14 +7,14 @@
 
 namespace tolvar {
 
-bool ChooseSeedServer(const std::string& iniPath, std::string& address, int& port) {
+bool ChooseSeedServer(SettingsStore& settings, std::string& address, int& port) {
     CVelidex velidex;
     HttpDownloadDialog download;
-    download.SetUrl(ServerListUrl(iniPath, velidex.GetURL()));
-    download.SetMostBytes(ServerListMostBytes(iniPath));
+    download.SetUrl(ServerListUrl(settings, velidex.GetURL()));
+    download.SetMostBytes(ServerListMostBytes(settings));
     download.SetFileToDownloadInto(kServerListFile);
     download.DoModal();
-    SeedServerDialog dialog;
+    SeedServerDialog dialog(nullptr, kServerListFile, &settings);
     if (dialog.DoModal() != kIdOk) {
         return false;
     }

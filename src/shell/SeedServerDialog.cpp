@@ -32,10 +32,10 @@ constexpr int kPortColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::port);
 
 }  // namespace
 
-SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, std::string iniPath)
+SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, SettingsStore* settings)
     : ResizableDialog(SeedServerDialogTemplate(), parent),
       listPath_(std::move(listPath)),
-      iniPath_(std::move(iniPath)) {
+      settings_(settings) {
     Events().On(ControlEvent::kColumnClicked, kIdList,
                 [this](int column) { OnColumnClick(column); });
 }
@@ -132,7 +132,11 @@ void SeedServerDialog::EndFill() {
         sortColumn_ = -1;
     }
     if (list->RowCount() == 0) {
-        ApplicationBox(EmptyListMessage(ServerListSite(iniPath_)));
+        std::unique_ptr<SettingsStore> own;
+        if (settings_ == nullptr) {
+            own = std::make_unique<SettingsStore>();
+        }
+        ApplicationBox(EmptyListMessage(ServerListSite(own ? *own : *settings_)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "config/IniFile.h"
 #include "config/OwnFile.h"
 #include "control/ExecutableChoice.h"
+#include "config/SettingDeclarations.h"
 #include "platform/FileSearch.h"
 
 namespace tolvar {
@@ -39,7 +40,7 @@ bool MakeDirectory(const std::string& path) {
 
 bool IsServerFolder(const std::string& folder) {
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
-    return AnyFileMatches(prefix + "tolvar.ini") ||
+    return AnyFileMatches(prefix + kSettingsFileName) ||
            AnyFileMatches(prefix + kServerExecutablePattern, FileFilter::kExecutables);
 }
 

@@ -2,14 +2,14 @@
 
 #include <QTimer>
 
-#include "config/IniFile.h"
-#include "config/SettingsFileSave.h"
+#include "config/SettingValue.h"
 #include "console/ServerExePath.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBoxes.h"
 #include "shell/DialupDialog.h"
 #include "shell/SeedServerChoice.h"
+#include "shell/SettingField.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
 
@@ -20,7 +20,7 @@ using namespace server_page;
 ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     : PageBase(ServerPageTemplate(), context, parent),
       executable_(Context().serverExe),
-      control_(Context().session, executable_, kIniPath, ui_, ControlHooks()),
+      control_(Context().session, executable_, Store(), ui_, ControlHooks()),
       limitUpdate_(Context().session, ui_) {
     Events()
         .On(ControlEvent::kClicked, kIdStart, [this] { Runner().OperatorStart(); })
@@ -76,16 +76,17 @@ void ServerPage::OnInitDialog() {
 }
 
 bool ServerPage::DoDataExchange(bool save) {
+    using namespace setting;
     DataExchange dx(*this, save);
-    dx.Text(kIdDescription, settings_.description);
-    dx.Int(kIdPort, settings_.port);
-    dx.Int(kIdMaxClients, settings_.maxClients);
-    dx.Text(kIdWelcome, settings_.welcomeMessage);
-    dx.Text(kIdName, settings_.name);
-    dx.Check(kIdPublic, settings_.publicServer);
-    dx.Text(kIdSeedAddress, settings_.seedAddress);
-    dx.Int(kIdSeedPort, settings_.seedPort);
-    dx.Check(kIdStayConnected, settings_.stayConnected);
+    SettingField(dx, kIdDescription, kDescription, settings_.description);
+    SettingField(dx, kIdPort, kPort, settings_.port);
+    SettingField(dx, kIdMaxClients, kMaxClients, settings_.maxClients);
+    SettingField(dx, kIdWelcome, kWelcome, settings_.welcomeMessage);
+    SettingField(dx, kIdName, kName, settings_.name);
+    SettingField(dx, kIdPublic, kPublic, settings_.publicServer);
+    SettingField(dx, kIdSeedAddress, kSeedIp, settings_.seedAddress);
+    SettingField(dx, kIdSeedPort, kSeedPort, settings_.seedPort);
+    SettingField(dx, kIdStayConnected, kStayConnected, settings_.stayConnected);
     return dx.Ok();
 }
 
@@ -118,7 +119,7 @@ void ServerPage::FillExecutableList() {
 }
 
 void ServerPage::OnPageShown() {
-    if (!LoadBasicSettings(kIniPath, settings_)) {
+    if (!LoadBasicSettings(Store(), saveState_, settings_)) {
         return;
     }
     SetItemText(kIdLocalIp, settings_.announcedAddress);
@@ -132,7 +133,7 @@ void ServerPage::OnPageHidden() {
     UpdateData(true);
     settings_.announcedAddress = ItemText(kIdLocalIp);
     const BasicSettingsSaveResult result =
-        SaveBasicSettings(kIniPath, settings_, ServerExe(), saveState_);
+        SaveBasicSettings(Store(), settings_, ServerExe(), saveState_);
     if (!result.pageMessage.empty()) {
         PageBox(this, result.pageMessage);
     }
@@ -164,7 +165,7 @@ void ServerPage::OnExecutableSelected() {
 void ServerPage::OnSelect() {
     std::string address;
     int port = 0;
-    if (!ChooseSeedServer(kIniPath, address, port)) {
+    if (!ChooseSeedServer(Store(), address, port)) {
         return;
     }
     // Edits not yet applied are taken first, so they survive the write-back; the file gets the
@@ -188,15 +189,15 @@ void ServerPage::OnStayConnected() {
 }
 
 void ServerPage::OnDialUp() {
-    DialupDialog dialog;
+    DialupDialog dialog(Store());
     dialog.DoModal();
 }
 
 void ServerPage::TakeAddress(const std::string& address) {
     SetItemText(kIdLocalIp, address);
     // Told like the page's own saves, and only once with them while the cause lasts.
-    const SettingsSaveOutcome outcome = SaveSettingsFile(
-        kIniPath, saveState_, [&](IniFile& ini) { ini.SetString("server", "thisIP", address); });
+    const SettingsSaveOutcome outcome =
+        Store().Save(saveState_, [&](IniFile& ini) { WriteText(ini, setting::kThisIp, address); });
     if (!outcome.pageMessage.empty()) {
         PageBox(this, outcome.pageMessage);
     }

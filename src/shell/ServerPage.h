@@ -17,7 +17,6 @@ namespace tolvar {
 // and edits; what its buttons do is done by the owners it holds, which need no window.
 class ServerPage : public PageBase {
   public:
-    static constexpr char kIniPath[] = "tolvar.ini";
     static constexpr char kNoServerMessage[] = "no eserver found in current directory";
 
     explicit ServerPage(const PageContext& context, QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <optional>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "config/StatsCsvFile.h"
 #include "console/ServerSession.h"
 #include "platform/DataExchange.h"
@@ -23,8 +23,6 @@ using namespace stats_page;
 
 namespace {
 
-constexpr char kIniPath[] = "tolvar.ini";
-
 std::optional<double> AsValue(const std::optional<std::int64_t>& count) {
     return count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt;
 }
@@ -37,7 +35,7 @@ StatsPage::StatsPage(const PageContext& context, QWidget* parent)
         .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
         .On(ControlEvent::kTimer, kTimerStats, [this] { OnStatsTimer(); });
     samples_.Observe([this](const StatsSample& sample) { ShowSample(sample); });
-    samples_.Observe(&StatsPage::KeepSample);
+    samples_.Observe([this](const StatsSample& sample) { KeepSample(sample); });
 }
 
 QWidget* StatsPage::CreateCustomControl(const ControlTemplate& control, QWidget* parent) {
@@ -79,10 +77,9 @@ void StatsPage::ShowSample(const StatsSample& sample) {
 }
 
 void StatsPage::KeepSample(const StatsSample& sample) {
-    // Read at every sample, so that the operator can switch the file on or off while eserver
-    // runs; the ini file is small and a sample comes about once a minute.
-    IniFile ini(kIniPath);
-    if (ini.Load() && ini.GetString("Control", kStatsCsvKey, "false") == "true") {
+    // Asked at every sample, so that the operator can switch the file on or off while eserver
+    // runs; the store reads the file again when it changed.
+    if (ReadFlag(Store().Read(), setting::kStatsCsv)) {
         // A file that cannot be written only loses its lines: the page and the plot go on.
         AppendStatsCsv(kStatsCsvFile, sample);
     }

@@ -43,7 +43,7 @@ class StatsPage : public PageBase {
 
   private:
     void ShowSample(const StatsSample& sample);
-    static void KeepSample(const StatsSample& sample);
+    void KeepSample(const StatsSample& sample);
 
     ServerStats stats_;
     StatsSamples samples_;

@@ -83,7 +83,7 @@ class AddressWatcherTest : public test::ControlFixture {
 
     std::string shown_ = "192.0.2.44";
     std::vector<std::string> events_;
-    AddressWatcher watcher_{kIniPath, ui_, Steps()};
+    AddressWatcher watcher_{settings_, ui_, Steps()};
 };
 
 TEST_F(AddressWatcherTest, DetectShowsTheAddressOneDetectionAtATimeAndWritesNothing) {

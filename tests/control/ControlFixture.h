@@ -14,6 +14,7 @@
 #include "ConsoleFixture.h"
 #include "FakeSessionUi.h"
 #include "RecordingOperatorUi.h"
+#include "config/SettingsStore.h"
 #include "console/ServerExePath.h"
 #include "console/ServerSession.h"
 #include "control/ExecutableChoice.h"
@@ -65,6 +66,8 @@ class ControlFixture : public ConsoleFixture {
     EventLoopSessionUi sessionUi_;
     ServerExePath serverExe_{kSim};
     ExecutableChoice executable_{&serverExe_};
+    // The folder's settings, as the program holds them; the tests write the file by hand.
+    SettingsStore settings_{kIniPath};
     // Last, so it goes first: the session ends the stand-in before the folder goes.
     std::unique_ptr<ServerSession> session_;
 };

@@ -35,11 +35,12 @@ TEST(LogClearingTest, OnlyTheExactTextTrueClearsTheLog) {
             test::WriteFile(ini, c.ini);
         }
         test::WriteFile(log, "old log\n");
-        EXPECT_EQ(LogClearRequested(ini), c.clears);
-        ClearLogIfRequested(ini, log);
+        SettingsStore store(ini);
+        EXPECT_EQ(LogClearRequested(store), c.clears);
+        ClearLogIfRequested(store, log);
         EXPECT_EQ(test::FileExists(log), !c.clears);
         // A log that is not there is no fault.
-        ClearLogIfRequested(ini, log);
+        ClearLogIfRequested(store, log);
     }
 }
 

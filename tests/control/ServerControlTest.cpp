@@ -81,7 +81,7 @@ class ServerControlTest : public test::ControlFixture {
     std::string shown_ = "192.0.2.44";
     std::vector<bool> switches_;
     bool left_ = false;
-    ServerControl control_{session_.get(), executable_, kIniPath, ui_, Hooks()};
+    ServerControl control_{session_.get(), executable_, settings_, ui_, Hooks()};
 };
 
 TEST_F(ServerControlTest, ANewAddressStopsTheServerAndStartsItAgainUnderIt) {

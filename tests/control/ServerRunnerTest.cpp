@@ -59,7 +59,7 @@ class ServerRunnerTest : public test::ControlFixture {
     std::vector<std::string> events_;
     std::string told_;
     std::function<void()> onSave_;
-    ServerRunner runner_{session_.get(), executable_, kIniPath, ui_, Hooks()};
+    ServerRunner runner_{session_.get(), executable_, settings_, ui_, Hooks()};
 };
 
 TEST_F(ServerRunnerTest, TheOperatorsStartSavesFirstClearsTheLogAndStopSendsQuit) {

@@ -129,6 +129,8 @@ TEST(TransferFiguresTest, AmountRateAndTimeLeft) {
 TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddressesAndTheSizeLimit) {
     test::TempDir dir;
     const std::string ini = dir.File("tolvar.ini");
+    // One store, as in the program: it sees each rewrite of the file.
+    SettingsStore store(ini);
     const std::string library = "http://127.0.0.1:90/pl/velidex/velidex.pl?sort=nr";
     constexpr std::int64_t kMB = 1024 * 1024;
     struct Case {
@@ -161,9 +163,9 @@ TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddressesAndTheSizeLimi
         if (c.text != nullptr) {
             test::WriteFile(ini, c.text);
         }
-        EXPECT_EQ(ServerListUrl(ini, library), c.url);
-        EXPECT_EQ(ServerListSite(ini), c.site);
-        EXPECT_EQ(ServerListMostBytes(ini), c.mostMB * kMB);
+        EXPECT_EQ(ServerListUrl(store, library), c.url);
+        EXPECT_EQ(ServerListSite(store), c.site);
+        EXPECT_EQ(ServerListMostBytes(store), c.mostMB * kMB);
     }
     EXPECT_EQ(EmptyListMessage("site.test"),
               "There couldn't be found any servers.\nDownload a new list or go to site.test to "

@@ -340,7 +340,8 @@ TEST_F(AboutPageTest, TheFiveLinksTakeTheirSettingsOrTheExampleAddresses) {
 }
 
 TEST_F(AboutPageTest, EveryBuiltInAddressIsAReservedExampleOne) {
-    for (const AboutPageLink& link : LoadAboutPageLinks("tolvar.ini")) {
+    SettingsStore settings;
+    for (const AboutPageLink& link : LoadAboutPageLinks(settings)) {
         EXPECT_TRUE(TargetOpener::OpensTarget(link.target)) << link.target;
         const std::size_t host = link.target.find("example.");
         ASSERT_NE(host, std::string::npos) << link.target;

@@ -182,7 +182,8 @@ TEST_F(AddressWatchTest, ANewAddressLeavesAFileThisUserCannotReadAsItIs) {
     }
     ASSERT_EQ(::chmod("tolvar.ini", 0600), 0);
     EXPECT_EQ(test::ReadFile("tolvar.ini"), content);
-    EXPECT_THAT(boxes_.Texts(), ElementsAre(kUnreadableIniMessage));
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("tolvar.ini cannot be read, so the settings were not "
+                                            "saved. Check the file's permissions."));
 }
 
 }  // namespace

@@ -343,7 +343,9 @@ TEST_F(ServerPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {
     Window().ShowPage(0);
     Window().ShowPage(2);
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes().at(0).text, kUnreadableIniMessage);
+    EXPECT_EQ(boxes_.Boxes().at(0).text,
+              "tolvar.ini cannot be read, so the settings were not saved. Check the file's "
+              "permissions.");
     EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
     EXPECT_TRUE(std::filesystem::is_empty("tolvar.ini"));
     std::filesystem::remove("tolvar.ini");

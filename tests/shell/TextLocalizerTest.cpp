@@ -119,7 +119,8 @@ TEST(TextLocalizerTest, LoadsOnlyFromTheProgramsOwnDirectory) {
                                planted.File("Vocabin.so"));
     test::CurrentDir inPlanted(planted.Path());
     TextLocalizer localizer;
-    ASSERT_TRUE(localizer.LoadLanguageLibrary());
+    SettingsStore settings;
+    ASSERT_TRUE(localizer.LoadLanguageLibrary(settings));
     EXPECT_EQ(localizer.GetText(16), "Start");
 
     TempDir realCopy;

@@ -28,8 +28,7 @@ inline constexpr int kTimerStats = 276;
 inline constexpr int kStatsPeriodMs = 10000;
 inline constexpr int kStringNotRunning = 36;
 
-// [Control] statsCsv = "true" appends every sample to kStatsCsvFile beside "tolvar.ini".
-inline constexpr char kStatsCsvKey[] = "statsCsv";
+// Where [Control] statsCsv has every sample appended, beside "tolvar.ini".
 inline constexpr char kStatsCsvFile[] = "tolvar-stats.csv";
 
 }  // namespace tolvar::stats_page
