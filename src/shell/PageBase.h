@@ -6,9 +6,9 @@
 
 #include "config/SettingsStore.h"
 #include "console/ReceiverHandle.h"
+#include "control/ServerMessages.h"
 #include "platform/DialogBase.h"
 #include "shell/PageContext.h"
-#include "control/ServerMessages.h"
 
 namespace tolvar {
 

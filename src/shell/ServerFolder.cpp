@@ -9,8 +9,8 @@
 
 #include "config/IniFile.h"
 #include "config/OwnFile.h"
-#include "control/ExecutableChoice.h"
 #include "config/SettingDeclarations.h"
+#include "control/ExecutableChoice.h"
 #include "platform/FileSearch.h"
 
 namespace tolvar {

@@ -162,7 +162,9 @@ const Caller kCallers[] = {
              AddressCheckInterval() = 1;
              page.Watcher().Arm();
              ASSERT_TRUE(QTest::qWaitFor(
-                 [&] { return page.ItemText(kIdLocalIp) == "198.51.100.9" && !page.Watcher().Busy(); },
+                 [&] {
+                     return page.ItemText(kIdLocalIp) == "198.51.100.9" && !page.Watcher().Busy();
+                 },
                  15000));
          }
          page.StopServer();
