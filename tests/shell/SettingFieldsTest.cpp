@@ -47,7 +47,13 @@ struct Field {
 
 constexpr int kServerPage = 0;
 constexpr int kAdvancedPage = 1;
-const int kConsolePage = MainDialog::kConsolePage;
+// The Console page's index is known only once the window's page table is: asked at run time,
+// as a copy made during static initialization may be taken before the table's is.
+constexpr int kConsolePage = -1;
+
+int PageIndex(int page) {
+    return page == kConsolePage ? MainDialog::kConsolePage : page;
+}
 
 const Field kFields[] = {
     {&kName, kServerPage, server_page::kIdName, Kind::kText, "Field name", "Field name"},
@@ -99,7 +105,7 @@ class SettingFieldsTest : public ::testing::Test {
         return *window_;
     }
     std::string Shown(const Field& field) {
-        const PageBase& page = *Window().Page(field.page);
+        const PageBase& page = *Window().Page(PageIndex(field.page));
         return field.kind == Kind::kCheck ? (page.IsChecked(field.id) ? "1" : "0")
                                           : page.ItemText(field.id);
     }
@@ -163,7 +169,7 @@ TEST_F(SettingFieldsTest, ANumberOutsideTheDeclaredRangeIsRefusedWithItsBounds) 
             continue;
         }
         SCOPED_TRACE(s.name);
-        PageBase& page = *Window().Page(field.page);
+        PageBase& page = *Window().Page(PageIndex(field.page));
         const std::string message = "Please enter an integer between " +
                                     std::to_string(s.range.min) + " and " +
                                     std::to_string(s.range.max) + ".";
@@ -191,7 +197,7 @@ TEST_F(SettingFieldsTest, ARefusedTextIsNamedByTheDeclaredCaption) {
             continue;
         }
         SCOPED_TRACE(s.name);
-        PageBase& page = *Window().Page(field.page);
+        PageBase& page = *Window().Page(PageIndex(field.page));
         page.SetItemText(field.id, "one\0two"s);
         EXPECT_THAT(BoxesOfASwitch(),
                     ElementsAre("These values hold a line break or a NUL character and were not "
