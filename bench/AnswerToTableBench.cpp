@@ -22,9 +22,9 @@
 #include "shell/KnownServersPage.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/KnownServersPageIds.h"
-#include "views/ColumnTables.h"
-#include "views/ParseVcAnswer.h"
-#include "views/ParseVsAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/resources/ClientsPageIds.h"
-#include "views/ParseVcAnswer.h"
+#include "monitor/ParseVcAnswer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "views/ColumnTables.h"
-#include "views/ParseVcAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "views/ColumnTables.h"
-#include "views/ParseVsAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVsAnswer.h"
 
 namespace {
 

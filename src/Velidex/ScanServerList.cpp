@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "views/SplitTokens.h"
+#include "text/SplitTokens.h"
 
 namespace velidex {
 

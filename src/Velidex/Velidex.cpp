@@ -6,7 +6,7 @@
 #include "Velidex/ReadListFile.h"
 #include "Velidex/ScanServerList.h"
 #include "Velidex/ShownText.h"
-#include "views/SplitTokens.h"
+#include "text/SplitTokens.h"
 
 namespace {
 

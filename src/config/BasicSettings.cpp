@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/SettingValue.h"
-#include "views/SplitTokens.h"
+#include "text/SplitTokens.h"
 
 namespace tolvar {
 namespace {

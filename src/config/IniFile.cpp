@@ -5,7 +5,7 @@
 #include "config/AtomicFileWrite.h"
 #include "config/FileBytes.h"
 #include "config/OwnFile.h"
-#include "views/ReadNumber.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {

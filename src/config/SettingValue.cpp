@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "views/ReadNumber.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {

@@ -7,8 +7,8 @@
 #include "netenv/AddressCheckInterval.h"
 #include "netenv/AddressDetection.h"
 #include "netenv/DetectionSettings.h"
-#include "platform/DialupRunner.h"
-#include "platform/SystemDetectionBackEnds.h"
+#include "system/DialupRunner.h"
+#include "system/SystemDetectionBackEnds.h"
 
 namespace tolvar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/ServerExePath.h"
-#include "platform/FileSearch.h"
+#include "system/FileSearch.h"
 
 namespace tolvar {
 

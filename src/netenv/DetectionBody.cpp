@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "netenv/ParseAddressText.h"
-#include "views/ReadNumber.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/EnvironmentProxyFactory.h"
+#include "system/EnvironmentProxyFactory.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "seed/TransferFigures.h"

@@ -8,7 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/OpenErrorText.h"
 #include "platform/QtText.h"
-#include "views/TitleColours.h"
+#include "platform/TitleColours.h"
 
 namespace tolvar {
 namespace {

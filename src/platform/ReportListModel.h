@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "views/ColumnAlign.h"
+#include "monitor/ColumnAlign.h"
 
 namespace tolvar {
 

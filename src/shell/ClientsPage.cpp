@@ -9,9 +9,9 @@
 #include "shell/SortByColumn.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
-#include "views/ClientsCommand.h"
-#include "views/ColumnTables.h"
-#include "views/ParseVcAnswer.h"
+#include "monitor/ClientsCommand.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
 
 namespace tolvar {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/PageBase.h"
-#include "views/ClientListOptions.h"
+#include "monitor/ClientListOptions.h"
 
 namespace tolvar {
 

@@ -4,7 +4,7 @@
 
 #include "config/SettingsStore.h"
 #include "platform/DialogBase.h"
-#include "platform/PhonebookReader.h"
+#include "system/PhonebookReader.h"
 
 namespace tolvar {
 

@@ -7,8 +7,8 @@
 #include "shell/SortByColumn.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/KnownServersPageIds.h"
-#include "views/ColumnTables.h"
-#include "views/ParseVsAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVsAnswer.h"
 
 namespace tolvar {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/PageBase.h"
-#include "views/ServerTotals.h"
+#include "monitor/ServerTotals.h"
 
 namespace tolvar {
 

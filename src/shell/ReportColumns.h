@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ReportList.h"
-#include "views/ListColumn.h"
+#include "monitor/ListColumn.h"
 
 namespace tolvar {
 

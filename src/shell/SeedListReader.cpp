@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Velidex/Velidex.h"
-#include "views/ColumnTables.h"
+#include "monitor/ColumnTables.h"
 
 namespace tolvar {
 namespace {

@@ -14,8 +14,8 @@
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/SeedServerDialogIds.h"
-#include "views/ColumnTables.h"
-#include "views/ReadNumber.h"
+#include "monitor/ColumnTables.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {

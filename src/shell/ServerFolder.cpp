@@ -11,7 +11,7 @@
 #include "config/OwnFile.h"
 #include "config/SettingDeclarations.h"
 #include "control/ExecutableChoice.h"
-#include "platform/FileSearch.h"
+#include "system/FileSearch.h"
 
 namespace tolvar {
 namespace {

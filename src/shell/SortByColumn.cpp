@@ -1,7 +1,7 @@
 #include "shell/SortByColumn.h"
 
 #include "platform/ReportList.h"
-#include "views/RowOrderByColumn.h"
+#include "monitor/RowOrderByColumn.h"
 
 namespace tolvar {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "views/ColumnOrder.h"
-#include "views/ListColumn.h"
+#include "monitor/ColumnOrder.h"
+#include "monitor/ListColumn.h"
 
 namespace tolvar {
 

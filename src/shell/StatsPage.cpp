@@ -13,9 +13,9 @@
 #include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
-#include "views/FormatUptime.h"
-#include "views/ParseGAnswer.h"
-#include "views/StatsTimerTick.h"
+#include "monitor/FormatUptime.h"
+#include "monitor/ParseGAnswer.h"
+#include "monitor/StatsTimerTick.h"
 
 namespace tolvar {
 

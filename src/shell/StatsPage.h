@@ -4,8 +4,8 @@
 #include <string>
 
 #include "shell/PageBase.h"
-#include "views/ServerStats.h"
-#include "views/StatsSamples.h"
+#include "monitor/ServerStats.h"
+#include "monitor/StatsSamples.h"
 
 namespace tolvar {
 

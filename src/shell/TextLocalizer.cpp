@@ -14,7 +14,7 @@
 #include "platform/QtText.h"
 #include "platform/TemplateControls.h"
 #include "shell/LanguageChoice.h"
-#include "views/ReadNumber.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {

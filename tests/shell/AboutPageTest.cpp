@@ -25,7 +25,7 @@
 #include "shell/AboutPage.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
-#include "views/TitleColours.h"
+#include "platform/TitleColours.h"
 
 namespace tolvar {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/ReportList.h"
-#include "views/ColumnAlign.h"
-#include "views/ColumnOrder.h"
-#include "views/CompareColumnTexts.h"
+#include "monitor/ColumnAlign.h"
+#include "monitor/ColumnOrder.h"
+#include "monitor/CompareColumnTexts.h"
 
 namespace tolvar::test {
 

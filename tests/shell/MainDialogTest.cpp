@@ -30,7 +30,7 @@
 #include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
-#include "platform/TerminationSignals.h"
+#include "system/TerminationSignals.h"
 #include "shell/PageBase.h"
 #include "shell/StoppingDialog.h"
 #include "shell/resources/ClientsPageIds.h"

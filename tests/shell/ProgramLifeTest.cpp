@@ -23,8 +23,8 @@
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "install/StartedProgram.h"
-#include "platform/InstanceChecker.h"
-#include "platform/InstanceRaiser.h"
+#include "system/InstanceChecker.h"
+#include "system/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
 
 namespace tolvar {

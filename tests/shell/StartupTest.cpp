@@ -26,7 +26,7 @@
 #include "fixtures/TempDir.h"
 #include "install/RunProgram.h"
 #include "platform/FolderQuestion.h"
-#include "platform/InstanceChecker.h"
+#include "system/InstanceChecker.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/AdvancedPage.h"

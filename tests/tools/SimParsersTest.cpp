@@ -6,10 +6,10 @@
 #include <set>
 
 #include "SimSession.h"
-#include "views/ColumnTables.h"
-#include "views/ParseGAnswer.h"
-#include "views/ParseVcAnswer.h"
-#include "views/ParseVsAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseGAnswer.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
 
 namespace tolvar::test {
 namespace {

@@ -37,7 +37,7 @@
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
-#include "views/ColumnTables.h"
+#include "monitor/ColumnTables.h"
 
 namespace {
 
