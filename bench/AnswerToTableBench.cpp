@@ -17,14 +17,14 @@
 #include "TimesReporter.h"
 #include "TreeBaseline.h"
 #include "WidgetBenchEnvironment.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/KnownServersPage.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/KnownServersPageIds.h"
-#include "monitor/ColumnTables.h"
-#include "monitor/ParseVcAnswer.h"
-#include "monitor/ParseVsAnswer.h"
 
 namespace {
 

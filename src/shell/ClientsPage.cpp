@@ -1,6 +1,9 @@
 #include "shell/ClientsPage.h"
 
 #include "console/ServerSession.h"
+#include "monitor/ClientsCommand.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
@@ -9,9 +12,6 @@
 #include "shell/SortByColumn.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
-#include "monitor/ClientsCommand.h"
-#include "monitor/ColumnTables.h"
-#include "monitor/ParseVcAnswer.h"
 
 namespace tolvar {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/PageBase.h"
 #include "monitor/ClientListOptions.h"
+#include "shell/PageBase.h"
 
 namespace tolvar {
 

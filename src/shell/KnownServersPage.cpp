@@ -1,14 +1,14 @@
 #include "shell/KnownServersPage.h"
 
 #include "console/ServerSession.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVsAnswer.h"
 #include "platform/DataExchange.h"
 #include "platform/ReportList.h"
 #include "shell/ReportColumns.h"
 #include "shell/SortByColumn.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/KnownServersPageIds.h"
-#include "monitor/ColumnTables.h"
-#include "monitor/ParseVsAnswer.h"
 
 namespace tolvar {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/PageBase.h"
 #include "monitor/ServerTotals.h"
+#include "shell/PageBase.h"
 
 namespace tolvar {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReportList.h"
 #include "monitor/ListColumn.h"
+#include "platform/ReportList.h"
 
 namespace tolvar {
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Velidex/Velidex.h"
+#include "monitor/ColumnTables.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
 #include "seed/ServerListAddress.h"
@@ -14,7 +15,6 @@
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/SeedServerDialogIds.h"
-#include "monitor/ColumnTables.h"
 #include "text/ReadNumber.h"
 
 namespace tolvar {

@@ -1,7 +1,7 @@
 #include "shell/SortByColumn.h"
 
-#include "platform/ReportList.h"
 #include "monitor/RowOrderByColumn.h"
+#include "platform/ReportList.h"
 
 namespace tolvar {
 

@@ -14,15 +14,15 @@
 #include "config/SettingValue.h"
 #include "control/ExecutableChoice.h"
 #include "platform/FolderQuestion.h"
-#include "system/InstanceChecker.h"
-#include "system/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
-#include "system/TerminationSignals.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
 #include "shell/ServerFolder.h"
 #include "shell/TextLocalizer.h"
+#include "system/InstanceChecker.h"
+#include "system/InstanceRaiser.h"
+#include "system/TerminationSignals.h"
 
 namespace tolvar {
 namespace {

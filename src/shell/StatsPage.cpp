@@ -6,6 +6,9 @@
 #include "config/SettingValue.h"
 #include "config/StatsCsvFile.h"
 #include "console/ServerSession.h"
+#include "monitor/FormatUptime.h"
+#include "monitor/ParseGAnswer.h"
+#include "monitor/StatsTimerTick.h"
 #include "platform/DataExchange.h"
 #include "platform/QtText.h"
 #include "platform/TimePlot.h"
@@ -13,9 +16,6 @@
 #include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
-#include "monitor/FormatUptime.h"
-#include "monitor/ParseGAnswer.h"
-#include "monitor/StatsTimerTick.h"
 
 namespace tolvar {
 

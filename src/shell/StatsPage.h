@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/PageBase.h"
 #include "monitor/ServerStats.h"
 #include "monitor/StatsSamples.h"
+#include "shell/PageBase.h"
 
 namespace tolvar {
 

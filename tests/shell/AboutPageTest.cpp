@@ -22,10 +22,10 @@
 #include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/TargetOpener.h"
+#include "platform/TitleColours.h"
 #include "shell/AboutPage.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
-#include "platform/TitleColours.h"
 
 namespace tolvar {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReportList.h"
 #include "monitor/ColumnAlign.h"
 #include "monitor/ColumnOrder.h"
 #include "monitor/CompareColumnTexts.h"
+#include "platform/ReportList.h"
 
 namespace tolvar::test {
 

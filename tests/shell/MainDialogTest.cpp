@@ -30,12 +30,12 @@
 #include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
-#include "system/TerminationSignals.h"
 #include "shell/PageBase.h"
 #include "shell/StoppingDialog.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
+#include "system/TerminationSignals.h"
 
 namespace tolvar {
 namespace {

@@ -23,9 +23,9 @@
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "install/StartedProgram.h"
+#include "platform/MessageBoxes.h"
 #include "system/InstanceChecker.h"
 #include "system/InstanceRaiser.h"
-#include "platform/MessageBoxes.h"
 
 namespace tolvar {
 namespace {

@@ -26,7 +26,6 @@
 #include "fixtures/TempDir.h"
 #include "install/RunProgram.h"
 #include "platform/FolderQuestion.h"
-#include "system/InstanceChecker.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/AdvancedPage.h"
@@ -35,6 +34,7 @@
 #include "shell/ServerFolder.h"
 #include "shell/resources/AdvancedPageIds.h"
 #include "shell/resources/ServerPageIds.h"
+#include "system/InstanceChecker.h"
 
 extern char** environ;
 

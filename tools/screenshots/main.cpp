@@ -21,6 +21,7 @@
 #include <string>
 
 #include "Velidex/Velidex.h"
+#include "monitor/ColumnTables.h"
 #include "platform/DialogBase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
@@ -37,7 +38,6 @@
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
-#include "monitor/ColumnTables.h"
 
 namespace {
 
