@@ -27,9 +27,9 @@
 #include "console/OutputLog.h"
 #include "console/ServerSession.h"
 #include "platform/ConsoleView.h"
-#include "platform/QtText.h"
 #include "shell/ConsolePage.h"
 #include "shell/QtSessionUi.h"
+#include "system/QtText.h"
 
 namespace {
 

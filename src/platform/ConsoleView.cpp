@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

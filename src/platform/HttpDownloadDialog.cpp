@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
 #include "seed/TransferFigures.h"
 #include "system/EnvironmentProxyFactory.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/ControlFit.h"
 #include "platform/LinkLabel.h"
-#include "platform/QtText.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

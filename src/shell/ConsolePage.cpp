@@ -11,10 +11,10 @@
 #include "console/ServerSession.h"
 #include "platform/ConsoleView.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
 #include "platform/SaveTextFile.h"
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

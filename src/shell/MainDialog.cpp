@@ -19,7 +19,6 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
-#include "platform/QtText.h"
 #include "platform/SystemTray.h"
 #include "shell/AboutPage.h"
 #include "shell/AdvancedPage.h"
@@ -39,6 +38,7 @@
 #include "shell/resources/MainDialogIds.h"
 #include "shell/resources/ServerPageIds.h"
 #include "shell/resources/StatsPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

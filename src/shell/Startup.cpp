@@ -15,13 +15,13 @@
 #include "control/ExecutableChoice.h"
 #include "platform/FolderQuestion.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
 #include "shell/ServerFolder.h"
 #include "shell/TextLocalizer.h"
 #include "system/InstanceChecker.h"
 #include "system/InstanceRaiser.h"
+#include "system/QtText.h"
 #include "system/TerminationSignals.h"
 
 namespace tolvar {

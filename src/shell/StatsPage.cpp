@@ -10,12 +10,12 @@
 #include "monitor/ParseGAnswer.h"
 #include "monitor/StatsTimerTick.h"
 #include "platform/DataExchange.h"
-#include "platform/QtText.h"
 #include "platform/TimePlot.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

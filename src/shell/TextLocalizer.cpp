@@ -11,9 +11,9 @@
 #include "config/SettingValue.h"
 #include "platform/ControlFit.h"
 #include "platform/ControlText.h"
-#include "platform/QtText.h"
 #include "platform/TemplateControls.h"
 #include "shell/LanguageChoice.h"
+#include "system/QtText.h"
 #include "text/ReadNumber.h"
 
 namespace tolvar {

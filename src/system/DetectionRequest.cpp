@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "netenv/DetectionBody.h"
-#include "platform/QtText.h"
 #include "system/EnvironmentProxyFactory.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 
 #include "netenv/NmcliConnections.h"
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -19,13 +19,13 @@
 #include "platform/FallbackCommand.h"
 #include "platform/LinkLabel.h"
 #include "platform/OpenErrorText.h"
-#include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/TargetOpener.h"
 #include "platform/TitleColours.h"
 #include "shell/AboutPage.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

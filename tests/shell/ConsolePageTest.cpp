@@ -21,8 +21,8 @@
 #include "console/OutputLog.h"
 #include "fixtures/Files.h"
 #include "platform/ConsoleView.h"
-#include "platform/QtText.h"
 #include "shell/resources/ConsolePageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

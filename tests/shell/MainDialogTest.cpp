@@ -27,7 +27,6 @@
 #include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
-#include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
 #include "shell/PageBase.h"
@@ -35,6 +34,7 @@
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
+#include "system/QtText.h"
 #include "system/TerminationSignals.h"
 
 namespace tolvar {

@@ -16,9 +16,9 @@
 #include "fixtures/TempDir.h"
 #include "platform/ControlText.h"
 #include "platform/DialogBase.h"
-#include "platform/QtText.h"
 #include "platform/TemplateControls.h"
 #include "shell/resources/DialogTemplates.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {
