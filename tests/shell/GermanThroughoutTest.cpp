@@ -82,11 +82,10 @@ const std::set<std::string>& AllowedEnglish() {
 // Literal texts of ours that are made by code, not by a template or the library.
 const std::vector<std::string>& CodeTexts() {
     static const std::vector<std::string> kTexts = {
-        "running since", "stopped",   "ended (",       "exit code",  "signal SIG",
-        "clients",       "Restore",   "Quit",          "Settings",   "Ctrl+PgDown",
-        "refresh the",   "Download",  "Received:",     "Transfer rate:",
-        "Time left:",    "Downloading", "ended by itself", "Restarting in",
-        "Choose the folder",
+        "running since", "stopped",         "ended (",       "exit code",         "signal SIG",
+        "clients",       "Restore",         "Quit",          "Settings",          "Ctrl+PgDown",
+        "refresh the",   "Download",        "Received:",     "Transfer rate:",    "Time left:",
+        "Downloading",   "ended by itself", "Restarting in", "Choose the folder",
     };
     return kTexts;
 }
@@ -176,8 +175,8 @@ std::string EnglishIn(const std::string& shown, const LanguageTexts& texts) {
              at = text.find(word, at + 1)) {
             const std::size_t end = at + word.size();
             const bool startsWord = at == 0 || !IsLetter(text[at - 1]) || !IsLetter(word.front());
-            const bool endsWord = end == text.size() || !IsLetter(text[end]) ||
-                                  !IsLetter(word.back());
+            const bool endsWord =
+                end == text.size() || !IsLetter(text[end]) || !IsLetter(word.back());
             if (startsWord && endsWord) {
                 return word;
             }
@@ -201,9 +200,8 @@ void AddActions(std::vector<Shown>& shown, const std::string& where,
                 const QList<QAction*>& actions) {
     for (const QAction* action : actions) {
         Add(shown, where + " action", action->text());
-        Add(shown, where + " action tip", action->toolTip() != action->text().remove(u'&')
-                                               ? action->toolTip()
-                                               : QString());
+        Add(shown, where + " action tip",
+            action->toolTip() != action->text().remove(u'&') ? action->toolTip() : QString());
     }
 }
 
@@ -260,8 +258,8 @@ void ExpectNoEnglish(const std::vector<Shown>& shown) {
     ASSERT_FALSE(texts.english.empty());
     for (const Shown& entry : shown) {
         const std::string found = EnglishIn(entry.text, texts);
-        EXPECT_TRUE(found.empty()) << entry.where << ": \"" << entry.text << "\" holds \""
-                                   << found << "\"";
+        EXPECT_TRUE(found.empty())
+            << entry.where << ": \"" << entry.text << "\" holds \"" << found << "\"";
     }
 }
 
