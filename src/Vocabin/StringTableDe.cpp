@@ -46,7 +46,7 @@ const StringEntry kStringTable[] = {
     {39, "Verfügbare Seed-Server"},
     {40, "Über"},
     {41, "für eTolvar-Server V 16.4x"},
-    {42, "Die neueste Version von Tolvar Control gibt es unter"},
+    {42, "Die neueste Version von Tolvar-Control gibt es unter"},
     {43, "Mehr über eTolvar2000 erfahren Sie unter"},
     {44, "Bei Fragen schreiben Sie mir gern an"},
     {45, "Folgende Nachricht an alle Clients senden:"},
