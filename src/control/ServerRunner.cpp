@@ -85,6 +85,9 @@ void ServerRunner::OnServerStateChanged() {
             text += " Restarting in " + std::to_string((delay->count() + 999) / 1000) + " s.";
         } else {
             hooks_.endTold(text);
+            if (hooks_.gaveUp) {
+                hooks_.gaveUp();
+            }
             ui_.PageMessage(kRestartGivenUpMessage);
             return;
         }
