@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -562,7 +563,18 @@ void MainDialog::changeEvent(QEvent* event) {
         return;
     }
     const bool nowMinimized = isMinimized();
+    // The window manager may map a window that left the tray as it was when it went there,
+    // minimized, before it is active again: that is no minimize of the operator's, and the
+    // window is to come back. Once only.
+    if (nowMinimized && restoring_) {
+        restoring_ = false;
+        if (windowHandle() == nullptr || !windowHandle()->isActive()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            return;
+        }
+    }
     if (nowMinimized && !MinimizedToTray() && tray_->Minimized()) {
+        trayFramePos_ = pos();
         // Hidden once the state change is through, so the window leaves the task bar; the
         // icon in the notification area is the way back.
         QMetaObject::invokeMethod(
@@ -607,12 +619,17 @@ void MainDialog::Restore() {
     }
     tray_->Restored();
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    // The window manager let the window go when it hid, and would place it anew by its client
+    // area, off by its frame: the frame goes back where it was.
+    move(trayFramePos_);
+    restoring_ = true;
     show();
     raise();
     activateWindow();
 }
 
 void MainDialog::HideToTray() {
+    trayFramePos_ = pos();
     hide();
 }
 

@@ -149,6 +149,10 @@ class MainDialog : public DialogBase {
     // Clients in the latest "vc" answer; -1 before the first.
     int latestClients_ = -1;
     std::unique_ptr<WindowTray> tray_;
+    // Where the window's frame was when it went into the tray.
+    QPoint trayFramePos_;
+    // Out of the tray, until the next minimized state.
+    bool restoring_ = false;
     // The least window size, the one every page fits at their own sizes; empty until the pages
     // exist. Each page grows by what the window has beyond it.
     QSize minimum_;
