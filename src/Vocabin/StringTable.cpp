@@ -69,6 +69,18 @@ const StringEntry kStringTable[] = {
     {105, "Find"},
     {106, "Restart eserver when it ends unexpectedly"},
     {107, "Command"},
+    // The notification-area icon and the options of its place there.
+    {200, "Show in the notification area while running"},
+    {201, "Closing the window hides it in the notification area"},
+    {202, "&Restore"},
+    {203, "&Hide"},
+    {204, "S&tart"},
+    {205, "Sto&p"},
+    {206, "&Console"},
+    {207, "&Quit"},
+    {208,
+     "Tolvar-Control keeps running in the notification area. Choose Quit in the icon's menu "
+     "or press Ctrl+Q to end it."},
     // Captions of the pages that had none in the language library.
     {300, "Update"},
     {301, "Executable"},
@@ -111,8 +123,6 @@ const StringEntry kStringTable[] = {
     {351,
      "Ctrl+PgDown, Ctrl+PgUp: next, previous page\nAlt+1 \u2026 Alt+7: that page\nF5: refresh the "
      "list or statistics\nCtrl+Q: quit"},
-    {352, "&Restore"},
-    {353, "Quit"},
     {354, "clients"},
     {355, "running since %1"},
     {356, "stopped"},

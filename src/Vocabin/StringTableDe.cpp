@@ -70,6 +70,18 @@ const StringEntry kStringTable[] = {
     {105, "Suchen"},
     {106, "Nach unerwartetem Ende neu starten"},
     {107, "Befehl"},
+    // The notification-area icon and the options of its place there.
+    {200, "Im Infobereich zeigen, solange der Server läuft"},
+    {201, "Schließen des Fensters legt es im Infobereich ab"},
+    {202, "&Wiederherstellen"},
+    {203, "&Ausblenden"},
+    {204, "S&tarten"},
+    {205, "Sto&ppen"},
+    {206, "&Konsole"},
+    {207, "&Beenden"},
+    {208,
+     "Tolvar-Control läuft im Infobereich weiter. Beenden Sie es mit „Beenden“ im Menü des "
+     "Symbols oder mit Strg+Q."},
     // Captions of the pages that had none in the language library.
     {300, "Setzen"},
     {301, "Programm"},
@@ -112,8 +124,6 @@ const StringEntry kStringTable[] = {
     {351,
      "Strg+Bild ab, Strg+Bild auf: nächste, vorige Seite\nAlt+1 \u2026 Alt+7: diese Seite\nF5: "
      "Liste oder Statistik aktualisieren\nStrg+Q: beenden"},
-    {352, "&Wiederherstellen"},
-    {353, "Beenden"},
     {354, "Clients"},
     {355, "läuft seit %1"},
     {356, "gestoppt"},

@@ -52,7 +52,7 @@ namespace {
 
 using namespace setting;
 
-const std::array<const Setting*, 54> kAll = {
+const std::array<const Setting*, 56> kAll = {
     &kVerbose,
     &kName,
     &kDescription,
@@ -88,6 +88,8 @@ const std::array<const Setting*, 54> kAll = {
     &kDialEntry,
     &kLanguage,
     &kAutoRestart,
+    &kTrayWhileRunning,
+    &kCloseToTray,
     &kConsoleLines,
     &kStatsCsv,
     &kAnswerWaitMs,

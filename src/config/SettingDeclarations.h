@@ -361,6 +361,30 @@ inline constexpr Setting kAutoRestart{.name = "control.autoRestart",
                                       .caption = "Restart eserver when it ends unexpectedly",
                                       .captionId = 106,
                                       .owner = SettingOwner::kConsolePage};
+// "true" keeps the program's icon in the notification area while eserver runs, also with the
+// window open; where the desktop has no notification area it changes nothing.
+inline constexpr Setting kTrayWhileRunning{.name = "control.trayWhileRunning",
+                                           .section = kControl,
+                                           .key = "trayWhileRunning",
+                                           .form = SettingForm::kFlag,
+                                           .defaultText = "true",
+                                           .onText = "true",
+                                           .offText = "false",
+                                           .caption = "Show in the notification area while running",
+                                           .captionId = 200,
+                                           .owner = SettingOwner::kConsolePage};
+// "true" makes the close box hide the window into that icon while it is there.
+inline constexpr Setting kCloseToTray{
+    .name = "control.closeToTray",
+    .section = kControl,
+    .key = "closeToTray",
+    .form = SettingForm::kFlag,
+    .defaultText = "true",
+    .onText = "true",
+    .offText = "false",
+    .caption = "Closing the window hides it in the notification area",
+    .captionId = 201,
+    .owner = SettingOwner::kConsolePage};
 // How many lines the console page and the session's log keep. No bound is no choice: an
 // unbounded view would grow with every flood.
 inline constexpr Setting kConsoleLines{

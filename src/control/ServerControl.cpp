@@ -23,6 +23,11 @@ ServerRunner::Hooks ServerControl::RunnerHooks() {
     };
     hooks.halted = [this] { watcher_.Stop(); };
     hooks.leave = [this] { hooks_.leave(); };
+    hooks.gaveUp = [this] {
+        if (hooks_.gaveUp) {
+            hooks_.gaveUp();
+        }
+    };
     return hooks;
 }
 

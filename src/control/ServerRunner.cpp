@@ -89,6 +89,9 @@ void ServerRunner::OnServerStateChanged() {
                                        std::to_string((delay->count() + 999) / 1000));
         } else {
             hooks_.endTold(text);
+            if (hooks_.gaveUp) {
+                hooks_.gaveUp();
+            }
             ui_.PageMessage(kRestartGivenUpMessage);
             return;
         }

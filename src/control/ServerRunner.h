@@ -41,6 +41,9 @@ class ServerRunner {
         std::function<void()> halted;
         // The program ends, as after Exit: its closing sequence stops a running eserver.
         std::function<void()> leave;
+        // The restart rule gave up on a server that keeps ending: called before the box that
+        // says so, so an operator away from the window hears of it too. May be empty.
+        std::function<void()> gaveUp;
     };
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive the runner.

@@ -17,12 +17,21 @@ bool SystemTray::Available() {
 
 SystemTray::SystemTray(const QIcon& icon, const std::string& tip, QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()) {
-    restore_ = menu_->addAction(ToQString(LanguageText(language_text::kRestore, "&Restore")));
-    // Restore is the default item, as a double click on the icon does the same.
-    menu_->setDefaultAction(restore_);
-    connect(restore_, &QAction::triggered, this, &SystemTray::RestoreRequested);
-    // The window waits hidden in the tray, so the way out of the program belongs here too.
-    quit_ = menu_->addAction(ToQString(LanguageText(language_text::kQuit, "Quit")));
+    const MenuTexts texts;
+    showHide_ = menu_->addAction(ToQString(texts.showHide));
+    // The first item is the default, as a click on the icon restores too.
+    menu_->setDefaultAction(showHide_);
+    connect(showHide_, &QAction::triggered, this, &SystemTray::ShowHideRequested);
+    menu_->addSeparator();
+    start_ = menu_->addAction(ToQString(texts.start));
+    connect(start_, &QAction::triggered, this, &SystemTray::StartRequested);
+    stop_ = menu_->addAction(ToQString(texts.stop));
+    connect(stop_, &QAction::triggered, this, &SystemTray::StopRequested);
+    console_ = menu_->addAction(ToQString(texts.console));
+    connect(console_, &QAction::triggered, this, &SystemTray::ConsoleRequested);
+    menu_->addSeparator();
+    // The window may wait hidden in the tray, so the way out of the program belongs here too.
+    quit_ = menu_->addAction(ToQString(texts.quit));
     connect(quit_, &QAction::triggered, this, &SystemTray::QuitRequested);
 
     icon_ = new QSystemTrayIcon(icon, this);
@@ -55,9 +64,24 @@ void SystemTray::Readd() {
     }
 }
 
-void SystemTray::ShowMessage(const std::string& title, const std::string& text) {
+void SystemTray::ShowMessage(const std::string& title, const std::string& text, bool warning) {
     lastMessage_ = text;
-    icon_->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Warning);
+    icon_->showMessage(ToQString(title), ToQString(text),
+                       warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
+}
+
+void SystemTray::SetIcon(const QIcon& icon) {
+    icon_->setIcon(icon);
+}
+
+void SystemTray::SetMenu(const MenuTexts& texts, bool startEnabled, bool stopEnabled) {
+    showHide_->setText(ToQString(texts.showHide));
+    start_->setText(ToQString(texts.start));
+    stop_->setText(ToQString(texts.stop));
+    console_->setText(ToQString(texts.console));
+    quit_->setText(ToQString(texts.quit));
+    start_->setEnabled(startEnabled);
+    stop_->setEnabled(stopEnabled);
 }
 
 void SystemTray::SetTip(const std::string& tip) {

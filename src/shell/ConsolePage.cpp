@@ -63,7 +63,12 @@ ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
         .On(ControlEvent::kClicked, kIdFindPrevious, [this] { OnFind(true); })
         .On(ControlEvent::kClicked, kIdClear, [this] { OnClear(); })
         .On(ControlEvent::kClicked, kIdSaveAs, [this] { OnSaveAs(); })
-        .On(ControlEvent::kClicked, kIdAutoRestart, [this] { OnAutoRestart(); });
+        .On(ControlEvent::kClicked, kIdAutoRestart,
+            [this] { OnOption(setting::kAutoRestart, kIdAutoRestart); })
+        .On(ControlEvent::kClicked, kIdTrayWhileRunning,
+            [this] { OnOption(setting::kTrayWhileRunning, kIdTrayWhileRunning); })
+        .On(ControlEvent::kClicked, kIdCloseToTray,
+            [this] { OnOption(setting::kCloseToTray, kIdCloseToTray); });
 }
 
 void ConsolePage::SetSavePathQuestion(std::function<std::string()> ask) {
@@ -95,6 +100,8 @@ void ConsolePage::OnInitDialog() {
     }
     feed_.SetCapacity(static_cast<std::size_t>(lines));
     SetChecked(kIdAutoRestart, ReadFlag(ini, setting::kAutoRestart));
+    SetChecked(kIdTrayWhileRunning, ReadFlag(ini, setting::kTrayWhileRunning));
+    SetChecked(kIdCloseToTray, ReadFlag(ini, setting::kCloseToTray));
     history_.Load(CommandHistory::kFileName);
     for (int id : {kIdCommand, kIdFind}) {
         if (QWidget* edit = Item(id)) {
@@ -177,15 +184,17 @@ void ConsolePage::OnSend() {
     SetItemText(kIdCommand, "");
 }
 
-void ConsolePage::OnAutoRestart() {
+void ConsolePage::OnOption(const Setting& option, int id) {
     // Every click that does not reach the file says so; a file that exists but cannot be read is
     // not replaced by one of this key alone.
     SettingsEditor clickEditor;
-    const SettingsSaveOutcome outcome = Store().Save(clickEditor, [&](IniFile& ini) {
-        WriteFlag(ini, setting::kAutoRestart, IsChecked(kIdAutoRestart));
-    });
+    const SettingsSaveOutcome outcome =
+        Store().Save(clickEditor, [&](IniFile& ini) { WriteFlag(ini, option, IsChecked(id)); });
     if (!outcome.saved) {
         PageBox(this, "Unable to save the setting to " + FileNameOf(Store().Path()) + ".");
+    }
+    if (Context().optionChanged) {
+        Context().optionChanged();
     }
 }
 

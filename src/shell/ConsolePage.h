@@ -47,7 +47,9 @@ class ConsolePage : public PageBase {
     void OnFind(bool backward);
     void OnClear();
     void OnSaveAs();
-    void OnAutoRestart();
+    // Saves the program's option of that check box at once, as eserver's settings wait for a
+    // page switch.
+    void OnOption(const Setting& option, int id);
 
     QTimer refresh_;
     ConsoleFeed feed_;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "shell/StoppingDialog.h"
 #include "shell/TextLocalizer.h"
 #include "shell/WindowPlacement.h"
+#include "shell/WindowTray.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
@@ -167,17 +169,38 @@ MainDialog::MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> 
       settings_(settings != nullptr ? *settings : *ownSettings_),
       ui_(this),
       session_(ui_, serverExe),
-      makePage_(std::move(makePage)),
-      trayAvailable_(&SystemTray::Available) {}
+      makePage_(std::move(makePage)) {
+    WindowTray::Steps steps;
+    steps.restore = [this] { BringToFront(); };
+    steps.hide = [this] { HideToTray(); };
+    steps.start = [this] { StartServer(); };
+    steps.stop = [this] { StopServer(); };
+    steps.console = [this] {
+        BringToFront();
+        ShowPage(kConsolePage);
+    };
+    steps.quit = [this] { RequestClose(); };
+    steps.inView = [this] { return isVisible() && !isMinimized(); };
+    steps.stateLine = [this] { return StateLine(); };
+    tray_ = std::make_unique<WindowTray>(settings_, std::move(steps));
+}
 
 MainDialog::~MainDialog() = default;
+
+SystemTray* MainDialog::Tray() const {
+    return tray_->Icon();
+}
+
+bool MainDialog::MinimizedToTray() const {
+    return tray_->InTray();
+}
 
 PageBase* MainDialog::Page(int index) const {
     return index >= 0 && index < kPageCount ? pages_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void MainDialog::SetTrayAvailable(std::function<bool()> available) {
-    trayAvailable_ = std::move(available);
+    tray_->SetTrayAvailable(std::move(available));
 }
 
 void MainDialog::OnInitDialog() {
@@ -263,15 +286,18 @@ void MainDialog::CreateNavigationBar() {
 void MainDialog::CreatePages() {
     const QWidget* area = Item(main_dialog::kIdPageArea);
     const QRect pageArea = area != nullptr ? area->geometry() : rect();
-    const PageContext context{&session_,
-                              &serverExe_,
-                              [this] { RequestClose(); },
-                              [this] { ShowPage(kConsolePage); },
-                              [this](int clients) {
-                                  latestClients_ = clients;
-                                  ShowTitle();
-                              },
-                              &settings_};
+    const PageContext context{
+        &session_,
+        &serverExe_,
+        [this] { RequestClose(); },
+        [this] { ShowPage(kConsolePage); },
+        [this](int clients) {
+            latestClients_ = clients;
+            ShowTitle();
+        },
+        &settings_,
+        [this] { tray_->OptionsChanged(); },
+        [this] { tray_->RestartGivenUp(ServerRunner::kRestartGivenUpMessage); }};
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = makePage_(i, context, this);
         pages_[static_cast<std::size_t>(i)] = page;
@@ -413,7 +439,7 @@ void MainDialog::RequestClose() {
 }
 
 void MainDialog::BringToFront() {
-    if (minimized_) {
+    if (MinimizedToTray()) {
         Restore();
         return;
     }
@@ -432,6 +458,16 @@ void MainDialog::StartServer() {
                       : nullptr;
     if (start != nullptr && start->isEnabled()) {
         start->click();
+    }
+}
+
+void MainDialog::StopServer() {
+    PageBase* serverPage = Page(kServerPage);
+    auto* stop = serverPage != nullptr
+                     ? qobject_cast<QAbstractButton*>(serverPage->Item(server_page::kIdStop))
+                     : nullptr;
+    if (stop != nullptr && stop->isEnabled()) {
+        stop->click();
     }
 }
 
@@ -504,6 +540,13 @@ void MainDialog::closeEvent(QCloseEvent* event) {
     // sequence ends the run itself; the window must not close under it, for instance while the
     // stopping dialog waits for eserver.
     event->ignore();
+    // With the icon in the notification area the close box only puts the window there; Exit,
+    // Ctrl+Q and the icon's Quit still end the program.
+    if (!closing_ && !signalled_ && isVisible() && tray_->CloseHides()) {
+        HideToTray();
+        tray_->HiddenByClose();
+        return;
+    }
     OnCancel();
 }
 
@@ -523,33 +566,31 @@ void MainDialog::changeEvent(QEvent* event) {
         return;
     }
     const bool nowMinimized = isMinimized();
-    if (nowMinimized && !minimized_ && trayAvailable_ && trayAvailable_()) {
-        minimized_ = true;
-        UpdateTrayIcon();
+    // The window manager may map a window that left the tray as it was when it went there,
+    // minimized, before it is active again: that is no minimize of the operator's, and the
+    // window is to come back. Once only.
+    if (nowMinimized && restoring_) {
+        restoring_ = false;
+        if (windowHandle() == nullptr || !windowHandle()->isActive()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            return;
+        }
+    }
+    if (nowMinimized && !MinimizedToTray() && tray_->Minimized()) {
+        trayFramePos_ = pos();
         // Hidden once the state change is through, so the window leaves the task bar; the
         // icon in the notification area is the way back.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (minimized_) {
+                if (MinimizedToTray()) {
                     hide();
                 }
             },
             Qt::QueuedConnection);
-    } else if (!nowMinimized && minimized_) {
-        minimized_ = false;
-        UpdateTrayIcon();
+    } else if (!nowMinimized && MinimizedToTray() && isVisible()) {
+        tray_->Restored();
     }
-}
-
-std::string MainDialog::TrayTip() const {
-    std::string tip = std::string(kTrayTip) + ": " + StateLine();
-    // The count of the latest answer is worth a glance only while the server still runs.
-    if (latestClients_ >= 0 && session_.State().phase == ServerState::Phase::kRunning) {
-        tip += ", " + std::to_string(latestClients_) + " " +
-               LanguageText(language_text::kClients, "clients");
-    }
-    return tip;
 }
 
 std::string MainDialog::StateLine() const {
@@ -557,15 +598,9 @@ std::string MainDialog::StateLine() const {
 }
 
 void MainDialog::ShowServerState() {
-    const ServerState state = session_.State();
-    // A run that ended by itself is told once, also to an operator whose window waits hidden
-    // in the tray: the title alone would not be seen.
-    if (state.phase == ServerState::Phase::kEnded && state.run != toldEndOf_) {
-        toldEndOf_ = state.run;
-        if (tray_) {
-            tray_->ShowMessage(kApplicationTitle, "eserver " + DescribeServerState(state));
-        }
-    }
+    // A run that ended by itself is told, also to an operator whose window waits hidden in
+    // the tray, before a page's box about it waits for an answer.
+    tray_->ServerChanged(session_.State());
     for (PageBase* page : pages_) {
         if (page != nullptr) {
             page->OnServerStateChanged();
@@ -578,34 +613,27 @@ void MainDialog::ShowTitle() {
     // An em dash between the program's name and its state, as desktop titles separate them.
     const std::string state = StateLine();
     setWindowTitle(ToQString(std::string(kApplicationTitle) + " \u2014 " + state));
-    if (tray_) {
-        tray_->SetTip(TrayTip());
-    }
-}
-
-void MainDialog::UpdateTrayIcon() {
-    if (minimized_ && !tray_) {
-        tray_ = std::make_unique<SystemTray>(ProgramIcon(), TrayTip());
-        // Queued: the icon goes away in Restore, which must not happen inside its own signal.
-        connect(tray_.get(), &SystemTray::RestoreRequested, this, &MainDialog::Restore,
-                Qt::QueuedConnection);
-        connect(tray_.get(), &SystemTray::QuitRequested, this, &MainDialog::RequestClose,
-                Qt::QueuedConnection);
-    } else if (!minimized_) {
-        tray_.reset();
-    }
+    tray_->ClientsCounted(latestClients_);
 }
 
 void MainDialog::Restore() {
-    if (!minimized_) {
+    if (!MinimizedToTray()) {
         return;
     }
-    minimized_ = false;
-    UpdateTrayIcon();
+    tray_->Restored();
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    // The window manager let the window go when it hid, and would place it anew by its client
+    // area, off by its frame: the frame goes back where it was.
+    move(trayFramePos_);
+    restoring_ = true;
     show();
     raise();
     activateWindow();
+}
+
+void MainDialog::HideToTray() {
+    trayFramePos_ = pos();
+    hide();
 }
 
 }  // namespace tolvar

@@ -19,6 +19,7 @@ namespace tolvar {
 class NavigationBar;
 class PageBase;
 class SystemTray;
+class WindowTray;
 
 // The program's one top-level window: the navigation bar on the left, one of the pages on
 // the right. It owns the server session, stops eserver before it closes, and minimizes into the
@@ -33,7 +34,6 @@ class MainDialog : public DialogBase {
     static const int kConsolePage;
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
-    static constexpr char kTrayTip[] = "Tolvar Control";
     // How long the close that a terminating signal asks for waits for eserver to end after
     // "quit": nobody is there to press Escape in the stopping dialog, and a logout waits only
     // so long before it kills what is left. Then the window closes, which ends eserver.
@@ -84,9 +84,12 @@ class MainDialog : public DialogBase {
     NavigationBar* Bar() const { return bar_; }
     PageBase* Page(int index) const;
     PageBase* CurrentPage() const { return current_; }
-    // The notification-area icon; it exists only while the window is minimized into it.
-    SystemTray* Tray() const { return tray_.get(); }
-    bool MinimizedToTray() const { return minimized_; }
+    // The notification-area icon; it exists while the window waits in it, and while eserver
+    // runs when the options ask for that.
+    SystemTray* Tray() const;
+    // The window waits hidden in the notification area (minimized or closed into it).
+    bool MinimizedToTray() const;
+    WindowTray& TrayPresence() const { return *tray_; }
     // Whether minimizing goes into the notification area; by default whether one exists.
     void SetTrayAvailable(std::function<bool()> available);
 
@@ -115,13 +118,13 @@ class MainDialog : public DialogBase {
     void FollowSize();
     void RestorePlacement();
     void SavePlacement() const;
-    void UpdateTrayIcon();
     // The title and the tray tip say whether eserver runs, since when, or how it ended.
     void ShowServerState();
     void ShowTitle();
     std::string StateLine() const;
-    std::string TrayTip() const;
     void Restore();
+    void HideToTray();
+    void StopServer();
     void ContinueSignalClose();
 
     ServerExePath& serverExe_;
@@ -131,7 +134,6 @@ class MainDialog : public DialogBase {
     QtSessionUi ui_;
     ServerSession session_;
     PageFactory makePage_;
-    std::function<bool()> trayAvailable_;
 
     NavigationBar* bar_ = nullptr;
     std::array<PageBase*, kPageCount> pages_{};
@@ -144,12 +146,13 @@ class MainDialog : public DialogBase {
     bool signalCloseQueued_ = false;
     QElapsedTimer sinceSignal_;
     QTimer signalTicker_;
-    bool minimized_ = false;
-    // The last run whose own end was told, so it is told once.
-    unsigned toldEndOf_ = 0;
     // Clients in the latest "vc" answer; -1 before the first.
     int latestClients_ = -1;
-    std::unique_ptr<SystemTray> tray_;
+    std::unique_ptr<WindowTray> tray_;
+    // Where the window's frame was when it went into the tray.
+    QPoint trayFramePos_;
+    // Out of the tray, until the next minimized state.
+    bool restoring_ = false;
     // The least window size, the one every page fits at their own sizes; empty until the pages
     // exist. Each page grows by what the window has beyond it.
     QSize minimum_;

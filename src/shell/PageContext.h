@@ -22,6 +22,10 @@ struct PageContext {
     std::function<void(int)> clientsCounted;
     // Every page reads and saves the settings through this one store.
     SettingsStore* settings = nullptr;
+    // A program option of [Control] was changed and saved, for the window to follow it.
+    std::function<void()> optionChanged = nullptr;
+    // The restart rule gave up on a server that keeps ending.
+    std::function<void()> restartGivenUp = nullptr;
 };
 
 }  // namespace tolvar

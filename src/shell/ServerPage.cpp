@@ -62,6 +62,11 @@ ServerControl::Hooks ServerPage::ControlHooks() {
             Context().requestClose();
         }
     };
+    hooks.gaveUp = [this] {
+        if (Context().restartGivenUp) {
+            Context().restartGivenUp();
+        }
+    };
     hooks.stayConnected = [this] { return settings_.stayConnected; };
     hooks.shownAddress = [this] { return ItemText(kIdLocalIp); };
     hooks.showAddress = [this](const std::string& address) { SetItemText(kIdLocalIp, address); };

@@ -21,7 +21,5 @@ inline constexpr int kTimeLeft = 365;
 inline constexpr int kDownloading = 366;
 inline constexpr int kCancel = 57;
 // The tray menu.
-inline constexpr int kRestore = 352;
-inline constexpr int kQuit = 353;
 
 }  // namespace tolvar::language_text

@@ -49,6 +49,7 @@ class ServerRunnerTest : public test::ControlFixture {
         hooks.started = [this] { events_.push_back("started"); };
         hooks.halted = [this] { events_.push_back("halted"); };
         hooks.leave = [this] { events_.push_back("leave"); };
+        hooks.gaveUp = [this] { events_.push_back("gave up"); };
         return hooks;
     }
     // Runs the events until every change of the server's state has reached the runner.
@@ -152,11 +153,17 @@ TEST_F(ServerRunnerTest, WithAutomaticRestartAServerThatKeepsEndingIsStartedAgai
         pid = LastSimPid();
     }
     ASSERT_GT(pid, 0);
+    ui_.onMessage = [this](const std::string&) { events_.push_back("box"); };
     kill(pid, SIGKILL);
     ASSERT_TRUE(WaitFor([&] { return !ui_.messages.empty(); }));
     EXPECT_THAT(ui_.messages,
                 ElementsAre("page: " + std::string(ServerRunner::kRestartGivenUpMessage)));
     EXPECT_EQ(told_, "eserver ended by itself (signal SIGKILL).");
+    // Given up is told before the box, which waits for the operator.
+    ASSERT_GE(events_.size(), 2u);
+    EXPECT_THAT(std::vector<std::string>(events_.end() - 2, events_.end()),
+                ElementsAre("gave up", "box"));
+    ui_.onMessage = nullptr;
     EXPECT_FALSE(runner_.RestartPending());
     // The run given up is still held, but its server is collected: no zombie waits for a start.
     EXPECT_TRUE(WaitFor([&] { return test::ProcessGone(pid); })) << pid;

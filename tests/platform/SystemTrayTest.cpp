@@ -15,32 +15,54 @@
 namespace tolvar {
 namespace {
 
-TEST(SystemTray, HasTheTipAndTheMenuRestoreThenQuit) {
+TEST(SystemTray, EachMenuItemAsksForItsStepAndFollowsTheTextsAndStates) {
     SystemTray tray(ProgramIcon(), "Tolvar Control");
     EXPECT_EQ(tray.Tip(), "Tolvar Control");
     ASSERT_NE(tray.Menu(), nullptr);
-    const QList<QAction*> actions = tray.Menu()->actions();
-    ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("&Restore"));
-    EXPECT_EQ(actions[1]->text(), QStringLiteral("Quit"));
-    EXPECT_EQ(tray.Menu()->defaultAction(), actions[0]);
-    QSignalSpy quits(&tray, &SystemTray::QuitRequested);
-    QSignalSpy restores(&tray, &SystemTray::RestoreRequested);
-    actions[1]->trigger();
-    EXPECT_EQ(quits.count(), 1);
-    EXPECT_EQ(restores.count(), 0);
+    EXPECT_EQ(tray.Menu()->defaultAction(), tray.RestoreAction());
+    struct Item {
+        QAction* action;
+        void (SystemTray::*signal)();
+        const char* text;
+    };
+    const Item items[] = {
+        {tray.RestoreAction(), &SystemTray::ShowHideRequested, "&Restore"},
+        {tray.StartAction(), &SystemTray::StartRequested, "S&tart"},
+        {tray.StopAction(), &SystemTray::StopRequested, "Sto&p"},
+        {tray.ConsoleAction(), &SystemTray::ConsoleRequested, "&Console"},
+        {tray.QuitAction(), &SystemTray::QuitRequested, "&Quit"},
+    };
+    QList<QAction*> inMenu;
+    for (QAction* action : tray.Menu()->actions()) {
+        if (!action->isSeparator()) {
+            inMenu.push_back(action);
+        }
+    }
+    ASSERT_EQ(inMenu.size(), 5);
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        SCOPED_TRACE(items[i].text);
+        EXPECT_EQ(inMenu[static_cast<int>(i)], items[i].action) << "menu order";
+        EXPECT_EQ(items[i].action->text(), QString::fromUtf8(items[i].text));
+        QSignalSpy asked(&tray, items[i].signal);
+        items[i].action->trigger();
+        EXPECT_EQ(asked.count(), 1);
+    }
+
+    SystemTray::MenuTexts texts;
+    texts.showHide = "&Ausblenden";
+    tray.SetMenu(texts, false, true);
+    EXPECT_EQ(tray.RestoreAction()->text(), QStringLiteral("&Ausblenden"));
+    EXPECT_FALSE(tray.StartAction()->isEnabled());
+    EXPECT_TRUE(tray.StopAction()->isEnabled());
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->contextMenu(), tray.Menu());
     EXPECT_FALSE(icon->icon().isNull());
 }
 
-TEST(SystemTray, RestoreComesFromTheMenuAClickOrADoubleClick) {
+TEST(SystemTray, RestoreComesFromAClickOrADoubleClick) {
     SystemTray tray(ProgramIcon(), "Tolvar Control");
     QSignalSpy restores(&tray, &SystemTray::RestoreRequested);
-    tray.Menu()->actions().at(0)->trigger();
-    EXPECT_EQ(restores.count(), 1);
-
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
     struct Case {
@@ -70,9 +92,9 @@ TEST(SystemTray, WithoutANotificationAreaShowsNothingAndStaysUsable) {
         tray.Readd();  // as after a restart of the shell
         EXPECT_FALSE(tray.Visible());
         EXPECT_EQ(tray.Tip(), "Tolvar Control");
-        QSignalSpy restores(&tray, &SystemTray::RestoreRequested);
-        tray.Menu()->actions().at(0)->trigger();
-        EXPECT_EQ(restores.count(), 1);
+        QSignalSpy quits(&tray, &SystemTray::QuitRequested);
+        tray.QuitAction()->trigger();
+        EXPECT_EQ(quits.count(), 1);
     }
     EXPECT_TRUE(icon.isNull()) << "the icon leaves with the object";
     EXPECT_TRUE(menu.isNull());

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -314,7 +315,7 @@ TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
         std::function<void(SystemTray&)> restore;
     };
     const std::vector<Case> cases = {
-        {"menu item", [](SystemTray& tray) { tray.Menu()->actions().at(0)->trigger(); }},
+        {"menu item", [](SystemTray& tray) { tray.RestoreAction()->trigger(); }},
         {"icon click", [](SystemTray& tray) { Q_EMIT tray.RestoreRequested(); }},
     };
     Window().SetTrayAvailable([] { return true; });
@@ -327,9 +328,10 @@ TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
         SystemTray* tray = Window().Tray();
         ASSERT_NE(tray, nullptr);
         EXPECT_EQ(tray->Tip(), "Tolvar Control: stopped");
-        ASSERT_EQ(tray->Menu()->actions().size(), 2);
-        EXPECT_EQ(tray->Menu()->actions().at(0)->text(), QStringLiteral("&Restore"));
-        EXPECT_EQ(tray->Menu()->actions().at(1)->text(), QStringLiteral("Quit"));
+        EXPECT_EQ(tray->Menu()->actions().at(0), tray->RestoreAction());
+        EXPECT_EQ(tray->RestoreAction()->text(), QStringLiteral("&Restore"));
+        EXPECT_TRUE(tray->StartAction()->isEnabled());
+        EXPECT_FALSE(tray->StopAction()->isEnabled());
 
         c.restore(*tray);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Window().isVisible(); }, 5000));
@@ -340,7 +342,8 @@ TEST_F(MainDialogTest, MinimizingGoesIntoTheTrayAndRestoreBringsTheWindowBack) {
 }
 
 // Through the real modal run: hiding the window into the tray must not end that run, and the
-// server started from the window keeps running until the window is closed.
+// server started from the window keeps running until the program is left; its icon stays in
+// the tray while it runs.
 TEST_F(MainDialogTest, MinimizedIntoTheTrayTheModalRunAndTheServerGoOn) {
     test::SimDir sim;
     sim.SimOptions("");
@@ -369,8 +372,11 @@ TEST_F(MainDialogTest, MinimizedIntoTheTrayTheModalRunAndTheServerGoOn) {
                        window.Tray()->RestoreAction()->trigger();
                    })
         .Then(
-            "restored", [&] { return window.isVisible() && window.Tray() == nullptr; },
-            [&] { window.close(); });
+            "restored",
+            [&] {
+                return window.isVisible() && !window.MinimizedToTray() && window.Tray() != nullptr;
+            },
+            [&] { window.RequestClose(); });
     script.Start(20000, [&] { window.EndDialog(-1); });
 
     const int result = window.DoModal();
@@ -398,9 +404,14 @@ TEST_F(MainDialogTest, EveryCloseEndsTheModalRunThroughTheClosingSequence) {
         const char* how;
         bool fromTray;
         std::function<void(MainDialog&)> close;
+        const char* options = "";
     };
     const std::vector<Case> cases = {
-        {"close box", false, [](MainDialog& window) { window.windowHandle()->close(); }},
+        {"close box", false, [](MainDialog& window) { window.windowHandle()->close(); },
+         "[Control]\ncloseToTray=false\n"},
+        {"close box without an icon while running", false,
+         [](MainDialog& window) { window.windowHandle()->close(); },
+         "[Control]\ntrayWhileRunning=false\n"},
         {"Exit", false, [](MainDialog& window) { window.RequestClose(); }},
         {"close box while in the tray", true,
          [](MainDialog& window) { window.windowHandle()->close(); }},
@@ -408,11 +419,13 @@ TEST_F(MainDialogTest, EveryCloseEndsTheModalRunThroughTheClosingSequence) {
          [](MainDialog& window) { QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier); }},
         {"Quit in the tray menu", true,
          [](MainDialog& window) { window.Tray()->QuitAction()->trigger(); }},
+        {"Quit in the tray menu beside the open window", false,
+         [](MainDialog& window) { window.Tray()->QuitAction()->trigger(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         test::SimDir sim;
-        sim.SimOptions("");
+        sim.SimOptions(c.options);
         window_.reset();
         MainDialog& window = Window();
         window.SetTrayAvailable([] { return true; });
@@ -434,7 +447,12 @@ TEST_F(MainDialogTest, EveryCloseEndsTheModalRunThroughTheClosingSequence) {
                 })
             .Then(
                 "ready to close",
-                [&] { return !c.fromTray || (!window.isVisible() && window.MinimizedToTray()); },
+                [&] {
+                    const bool fromTrayMenu =
+                        std::string_view(c.how).find("Quit") != std::string_view::npos;
+                    return (!c.fromTray || (!window.isVisible() && window.MinimizedToTray())) &&
+                           (!fromTrayMenu || window.Tray() != nullptr);
+                },
                 [&] {
                     log_.clear();
                     c.close(window);

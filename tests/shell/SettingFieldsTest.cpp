@@ -83,6 +83,9 @@ const Field kFields[] = {
     {&kZlibClientsOnly, kAdvancedPage, advanced_page::kIdZlibClientsOnly, Kind::kCheck, "true",
      "1"},
     {&kAutoRestart, kConsolePage, console_page::kIdAutoRestart, Kind::kCheck, "true", "1"},
+    {&kTrayWhileRunning, kConsolePage, console_page::kIdTrayWhileRunning, Kind::kCheck, "false",
+     "0"},
+    {&kCloseToTray, kConsolePage, console_page::kIdCloseToTray, Kind::kCheck, "false", "0"},
 };
 
 std::string KeyOf(const Setting& setting) {

@@ -14,6 +14,8 @@ inline constexpr int kIdFindPrevious = 1075;
 inline constexpr int kIdClear = 1076;
 inline constexpr int kIdSaveAs = 1077;
 inline constexpr int kIdAutoRestart = 1078;
+inline constexpr int kIdTrayWhileRunning = 1079;
+inline constexpr int kIdCloseToTray = 1080;
 
 inline constexpr int kStringConsole = 100;  // the navigation item
 

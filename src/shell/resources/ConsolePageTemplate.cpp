@@ -10,10 +10,14 @@ using namespace style;
 
 constexpr ControlTemplate kControls[] = {
     {kIdTitle, K::kText, "eServer console#101", 23, 0, 274, 15, kCentre},
-    {kIdOutput, K::kEdit, "", 10, 20, 300, 220, kMultiLine | kReadOnly | kVerticalScroll,
+    {kIdOutput, K::kEdit, "", 10, 20, 300, 196, kMultiLine | kReadOnly | kVerticalScroll,
      "eServer output#339"},
-    {kIdAutoRestart, K::kCheckBox, "Restart eserver when it ends unexpectedly#106", 10, 243, 300,
+    {kIdAutoRestart, K::kCheckBox, "Restart eserver when it ends unexpectedly#106", 10, 219, 300,
      10},
+    {kIdTrayWhileRunning, K::kCheckBox, "Show in the notification area while running#200", 10, 231,
+     300, 10},
+    {kIdCloseToTray, K::kCheckBox, "Closing the window hides it in the notification area#201", 10,
+     243, 300, 10},
     {kIdStatic, K::kText, "Command#107", 10, 259, 40, 8, kLabel},
     {kIdCommand, K::kEdit, "", 52, 257, 206, 12},
     {kIdSend, K::kPushButton, "Send#102", 262, 256, 48, 14, kDefaultButton},
