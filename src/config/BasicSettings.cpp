@@ -121,7 +121,6 @@ void WriteWelcome(IniFile& ini, const std::string& welcome, Writer& out) {
     }
 }
 
-
 }  // namespace
 
 void ReadBasicSettings(const IniFile& ini, ServerSettings& settings) {

@@ -36,8 +36,8 @@ class DrawnIconEngine : public QIconEngine {
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
-        const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF()
-                                                          : qreal(1);
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : qreal(1);
         QPixmap picture = pixmap(rect.size() * ratio, mode, state);
         picture.setDevicePixelRatio(ratio);
         painter->drawPixmap(rect, picture);
@@ -64,10 +64,10 @@ class DrawnIconEngine : public QIconEngine {
             // Disabled and selected looks as the style makes them of any icon's picture.
             QStyleOption option;
             option.palette = QGuiApplication::palette();
-            const QPixmap styled = QApplication::style() != nullptr
-                                       ? QApplication::style()->generatedIconPixmap(mode, picture,
-                                                                                    &option)
-                                       : QPixmap();
+            const QPixmap styled =
+                QApplication::style() != nullptr
+                    ? QApplication::style()->generatedIconPixmap(mode, picture, &option)
+                    : QPixmap();
             if (!styled.isNull()) {
                 picture = styled;
             }

@@ -176,12 +176,11 @@ TEST_F(InstallTest, AStartAndACloseWithNothingChangedWriteNothing) {
                     test::Crlf("[server]\nname=Demo server\nport=4661\nwelcome[0]=Welcome\n\n"
                                "[Control]\nserverExe=eserver-sim\nstay=0\n"));
     const auto start = [&] {
-        return test::RunUntilOutput(
-            {Installed("bin/tolvar"), server.Path()}, "first paint\n",
-            {"QT_QPA_PLATFORM=offscreen", "TOLVAR_REPORT_FIRST_PAINT=1",
-             "XDG_RUNTIME_DIR=" + runtime.Path(), "XDG_CONFIG_HOME=" + config.Path(),
-             "HOME=" + home.Path()},
-            home.Path());
+        return test::RunUntilOutput({Installed("bin/tolvar"), server.Path()}, "first paint\n",
+                                    {"QT_QPA_PLATFORM=offscreen", "TOLVAR_REPORT_FIRST_PAINT=1",
+                                     "XDG_RUNTIME_DIR=" + runtime.Path(),
+                                     "XDG_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path()},
+                                    home.Path());
     };
     ASSERT_THAT(start().output, HasSubstr("first paint"));
     const std::vector<std::string> files = {server.File("tolvar.ini"),

@@ -114,9 +114,9 @@ TEST(ProgramIcons, DrawnIconsPaintAtTheSizeAskedFor) {
             painter.end();
             EXPECT_EQ(painted, picture);
         }
-        const QImage disabled =
-            icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(
-                QImage::Format_ARGB32);
+        const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled)
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(disabled.size(), QSize(32, 32));
         EXPECT_NE(disabled, Picture(icon));
     }
