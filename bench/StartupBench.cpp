@@ -37,9 +37,10 @@ constexpr char kTolvar[] = TOLVAR_BIN_DIR "/tolvar";
 constexpr char kMinimal[] = TOLVAR_BIN_DIR "/bench_minimal_window";
 constexpr auto kStartLimit = std::chrono::seconds(60);
 
-// A scratch directory with the demo directory the program starts in and the runtime directory
-// that holds its single-instance lock, so a running copy of the program does not matter and
-// nothing is left behind.
+// A scratch directory with the demo directory the program starts in, the runtime directory that
+// holds its single-instance lock, and configuration and cache folders of its own, so a running
+// copy of the program does not matter, the user's folders stay as they are and nothing is left
+// behind.
 class StartDirectories {
   public:
     StartDirectories() {
@@ -51,8 +52,11 @@ class StartDirectories {
         root_ = pattern;
         demo_ = root_ / "demo";
         runtime_ = root_ / "runtime";
-        std::filesystem::create_directory(demo_);
-        std::filesystem::create_directory(runtime_);
+        config_ = root_ / "config";
+        cache_ = root_ / "cache";
+        for (const std::filesystem::path& folder : {demo_, runtime_, config_, cache_}) {
+            std::filesystem::create_directory(folder);
+        }
         chmod(runtime_.c_str(), 0700);
         std::filesystem::create_symlink(TOLVAR_BIN_DIR "/eserver-sim", demo_ / "eserver-sim");
         std::ofstream ini(demo_ / "tolvar.ini", std::ios::binary);
@@ -70,11 +74,15 @@ class StartDirectories {
 
     const std::filesystem::path& Demo() const { return demo_; }
     const std::filesystem::path& Runtime() const { return runtime_; }
+    const std::filesystem::path& Config() const { return config_; }
+    const std::filesystem::path& Cache() const { return cache_; }
 
   private:
     std::filesystem::path root_;
     std::filesystem::path demo_;
     std::filesystem::path runtime_;
+    std::filesystem::path config_;
+    std::filesystem::path cache_;
 };
 
 StartDirectories& Directories() {
@@ -87,6 +95,8 @@ std::vector<std::string> ChildEnvironment() {
     const std::vector<std::string> settings = {
         "QT_QPA_PLATFORM=offscreen",
         "XDG_RUNTIME_DIR=" + Directories().Runtime().string(),
+        "XDG_CONFIG_HOME=" + Directories().Config().string(),
+        "XDG_CACHE_HOME=" + Directories().Cache().string(),
         std::string(tolvar::FirstPaintNotice::kVariable) + "=1",
     };
     std::vector<std::string> environment;

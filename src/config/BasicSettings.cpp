@@ -57,17 +57,30 @@ class Writer {
     explicit Writer(IniFile& ini) : ini_(ini) {}
 
     void Text(const Setting& setting, const std::string& value) {
+        Look(setting);
         Note(WriteText(ini_, setting, value), setting.key);
     }
     void Integer(const Setting& setting, int value) {
+        Look(setting);
         Note(WriteInteger(ini_, setting, value), setting.key);
     }
-    void Flag(const Setting& setting, bool on) { Note(WriteFlag(ini_, setting, on), setting.key); }
-    void Fixed(const Setting& setting) { Note(WriteFixed(ini_, setting), setting.key); }
+    void Flag(const Setting& setting, bool on) {
+        Look(setting);
+        Note(WriteFlag(ini_, setting, on), setting.key);
+    }
+    void Fixed(const Setting& setting) {
+        Look(setting);
+        Note(WriteFixed(ini_, setting), setting.key);
+    }
     void Refused(const std::string& key) { refused_.push_back(key); }
     std::vector<std::string> TakeRefused() { return std::move(refused_); }
+    // Whether a write so far added a key the file did not hold.
+    bool Added() const { return added_; }
 
   private:
+    void Look(const Setting& setting) {
+        added_ = added_ || ini_.Find(setting.section, setting.key) == nullptr;
+    }
     void Note(bool stored, const char* key) {
         if (!stored) {
             refused_.emplace_back(key);
@@ -76,7 +89,37 @@ class Writer {
 
     IniFile& ini_;
     std::vector<std::string> refused_;
+    bool added_ = false;
 };
+
+// Puts the welcome message into its lines, telling `out` the lines the store refused.
+void WriteWelcome(IniFile& ini, const std::string& welcome, Writer& out) {
+    // The old lines go first so that a shorter message leaves none of them behind. Lines behind
+    // a gap stay as they are: no reader reaches them until the gap is filled.
+    int old = 0;
+    while (ini.RemoveKey(kWelcome.section, LineKey(kWelcome, old))) {
+        ++old;
+    }
+    std::string message = welcome;
+    message.erase(std::remove(message.begin(), message.end(), '\r'), message.end());
+    std::vector<std::string> lines;
+    SplitTokens(message, "\n", lines);
+
+    // Without a line the default stands as the first one.
+    if (!ini.SetString(kWelcome.section, LineKey(kWelcome, 0), kWelcome.defaultText)) {
+        out.Refused(LineKey(kWelcome, 0));
+    }
+    // A line the store refuses is left out and the later ones move up: a gap in the numbers
+    // would hide every line behind it from eserver and from the next load.
+    int next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (ini.SetString(kWelcome.section, LineKey(kWelcome, next), lines[i])) {
+            ++next;
+        } else {
+            out.Refused(LineKey(kWelcome, static_cast<int>(i)));
+        }
+    }
+}
 
 }  // namespace
 
@@ -129,29 +172,17 @@ std::vector<std::string> WriteBasicSettings(IniFile& ini, const ServerSettings& 
         out.Fixed(*filter);
     }
 
-    // The old lines go first so that a shorter message leaves none of them behind. Lines behind
-    // a gap stay as they are: no reader reaches them until the gap is filled.
-    int old = 0;
-    while (ini.RemoveKey(kWelcome.section, LineKey(kWelcome, old))) {
-        ++old;
-    }
-    std::string message = settings.welcomeMessage;
-    message.erase(std::remove(message.begin(), message.end(), '\r'), message.end());
-    std::vector<std::string> lines;
-    SplitTokens(message, "\n", lines);
-
-    // Without a line the default stands as the first one.
-    if (!ini.SetString(kWelcome.section, LineKey(kWelcome, 0), kWelcome.defaultText)) {
-        out.Refused(LineKey(kWelcome, 0));
-    }
-    // A line the store refuses is left out and the later ones move up: a gap in the numbers
-    // would hide every line behind it from eserver and from the next load.
-    int next = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (ini.SetString(kWelcome.section, LineKey(kWelcome, next), lines[i])) {
-            ++next;
-        } else {
-            out.Refused(LineKey(kWelcome, static_cast<int>(i)));
+    // Keys this write added above the welcome message take it behind them, as a new file has it
+    // last; a message that stays as it is keeps its place otherwise, so that saving unchanged
+    // values changes nothing.
+    IniFile wanted;
+    Writer refusals(wanted);
+    WriteWelcome(wanted, settings.welcomeMessage, refusals);
+    if (out.Added() || ReadLines(ini, kWelcome) != ReadLines(wanted, kWelcome)) {
+        WriteWelcome(ini, settings.welcomeMessage, out);
+    } else {
+        for (const std::string& key : refusals.TakeRefused()) {
+            out.Refused(key);
         }
     }
 

@@ -74,6 +74,17 @@ bool ReadOwnFile(const std::string& path, std::size_t limit, std::string& bytes)
     return ok;
 }
 
+bool OwnFileHolds(const std::string& path, const std::string& bytes) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        info.st_uid != ::geteuid() || (info.st_mode & 07777) != 0600 ||
+        static_cast<std::size_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    std::string held;
+    return ReadOwnFile(path, bytes.size() + 1, held) && held == bytes;
+}
+
 bool WriteOwnFile(const std::string& path, const std::string& bytes, int* error) {
     return WriteOwnFileAtomically(path, bytes, error);
 }

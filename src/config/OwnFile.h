@@ -20,6 +20,11 @@ bool WriteOwnFile(const std::string& path, const std::string& bytes, int* error 
 // `bytes` empty, when there is no such file or it cannot be read.
 bool ReadOwnFile(const std::string& path, std::size_t limit, std::string& bytes);
 
+// Whether the file at `path` is already what WriteOwnFile would leave: a regular file of the
+// user's alone, with no other name, holding `bytes`. A save that would change nothing skips the
+// write then, and the file keeps its inode and times.
+bool OwnFileHolds(const std::string& path, const std::string& bytes);
+
 // Adds `bytes` to the end of the file at `path`, with `header` first when the file is new or
 // empty. Anything there but a regular file of the user's with no other name (a link, a hard
 // link, another user's file, a pipe) is refused, as adding to it would write into a file that

@@ -1,6 +1,9 @@
 #include "platform/ProgramIcons.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,8 +13,12 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
 #include <array>
-#include <functional>
+#include <map>
+#include <utility>
 
 namespace tolvar {
 
@@ -19,21 +26,79 @@ namespace {
 
 // Every drawing works on a 32 x 32 canvas; the pixmap sizes scale it.
 constexpr std::array<int, 7> kSizes = {16, 22, 24, 32, 48, 64, 128};
-using Drawing = std::function<void(QPainter&)>;
+using Drawing = void (*)(QPainter&);
 
-QIcon DrawnIcon(const Drawing& draw) {
-    QIcon icon;
-    for (int size : kSizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 32.0, size / 32.0);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+// Draws the picture when a size of it is asked for, and keeps each size and mode it drew: a
+// window shows one or two of them, so the others are never made.
+class DrawnIconEngine : public QIconEngine {
+  public:
+    explicit DrawnIconEngine(Drawing draw) : draw_(draw) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : qreal(1);
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
     }
-    return icon;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0) {
+            return {};
+        }
+        const auto key = std::make_pair(side, static_cast<int>(mode));
+        const auto kept = drawn_.find(key);
+        if (kept != drawn_.end()) {
+            return kept->second;
+        }
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / 32.0, side / 32.0);
+        draw_(painter);
+        painter.end();
+        if (mode != QIcon::Normal) {
+            // Disabled and selected looks as the style makes them of any icon's picture.
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            const QPixmap styled =
+                QApplication::style() != nullptr
+                    ? QApplication::style()->generatedIconPixmap(mode, picture, &option)
+                    : QPixmap();
+            if (!styled.isNull()) {
+                picture = styled;
+            }
+        }
+        drawn_.emplace(key, picture);
+        return picture;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : kSizes) {
+            sizes.push_back(QSize(side, side));
+        }
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("tolvar-drawn"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(draw_); }
+
+  private:
+    Drawing draw_;
+    std::map<std::pair<int, int>, QPixmap> drawn_;
+};
+
+QIcon DrawnIcon(Drawing draw) {
+    return QIcon(new DrawnIconEngine(draw));
 }
 
 const QColor kOutline(40, 48, 60);

@@ -86,12 +86,17 @@ ConsoleView* ConsolePage::View() const {
     return ItemAs<ConsoleView>(kIdOutput);
 }
 
+int ConsolePage::LinesSetting(SettingsStore& settings) {
+    int lines = ReadInteger(settings.Read(), setting::kConsoleLines);
+    std::vector<std::string> silent;
+    Repair(setting::kConsoleLines, lines, silent);
+    return lines;
+}
+
 void ConsolePage::OnInitDialog() {
     PageBase::OnInitDialog();
     const IniFile& ini = Store().Read();
-    int lines = ReadInteger(ini, setting::kConsoleLines);
-    std::vector<std::string> silent;
-    Repair(setting::kConsoleLines, lines, silent);
+    const int lines = LinesSetting(Store());
     if (ConsoleView* view = View()) {
         view->SetMaxLines(lines);
     }

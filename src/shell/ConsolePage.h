@@ -25,6 +25,9 @@ class ConsolePage : public PageBase {
 
     explicit ConsolePage(const PageContext& context, QWidget* parent = nullptr);
 
+    // The lines of output kept, as [Control] consoleLines sets them.
+    static int LinesSetting(SettingsStore& settings);
+
     void OnPageShown() override;
     void OnPageHidden() override;
 

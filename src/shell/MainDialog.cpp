@@ -1,5 +1,7 @@
 #include "shell/MainDialog.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,11 +15,13 @@
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/ApplicationTitle.h"
+#include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
 #include "platform/SystemTray.h"
@@ -53,7 +57,7 @@ constexpr int kSignalTickMs = 50;
 // One entry a page, in navigation order: its item's text and picture, how it is made, the
 // button that F5 clicks (0: none), and the control that grows with the window (0: none) with the
 // strips laid over its bottom, which keep their distance to the bottom edge with the controls
-// below it.
+// below it; and whether the page keeps its values in "tolvar.ini".
 struct PageEntry {
     int textId;
     int image;
@@ -62,6 +66,7 @@ struct PageEntry {
     int refreshId;
     int grower;
     std::array<int, 2> overlays;
+    bool keepsSettings = false;
 };
 
 template <class Page>
@@ -78,14 +83,16 @@ constexpr PageEntry kPages[] = {
      &Make<ServerPage>,
      0,
      server_page::kIdWelcome,
-     {server_page::kIdEndedBar, server_page::kIdShowConsole}},
+     {server_page::kIdEndedBar, server_page::kIdShowConsole},
+     true},
     {main_dialog::kStringAdvanced,
      kImageAdvanced,
      &AdvancedPageTemplate,
      &Make<AdvancedPage>,
      0,
      0,
-     {0, 0}},
+     {0, 0},
+     true},
     {main_dialog::kStringClients,
      kImageClients,
      &ClientsPageTemplate,
@@ -153,23 +160,34 @@ int MainDialog::PageImage(int index) {
     return EntryOf(index).image;
 }
 
-MainDialog::MainDialog(ServerExePath& serverExe, SettingsStore& settings, PageFactory makePage,
-                       QWidget* parent)
-    : MainDialog(serverExe, nullptr, &settings, std::move(makePage), parent) {}
-
-MainDialog::MainDialog(ServerExePath& serverExe, PageFactory makePage, QWidget* parent)
-    : MainDialog(serverExe, std::make_unique<SettingsStore>(), nullptr, std::move(makePage),
+MainDialog::MainDialog(ServerExePath& serverExe, SettingsStore& settings, QWidget* parent)
+    : MainDialog(serverExe, nullptr, &settings, &MakeProgramPage, PageBuilding::kWhenFirstShown,
                  parent) {}
 
+MainDialog::MainDialog(ServerExePath& serverExe, SettingsStore& settings, PageFactory makePage,
+                       PageBuilding building, QWidget* parent)
+    : MainDialog(serverExe, nullptr, &settings, std::move(makePage), building, parent) {}
+
+MainDialog::MainDialog(ServerExePath& serverExe, QWidget* parent)
+    : MainDialog(serverExe, std::make_unique<SettingsStore>(), nullptr, &MakeProgramPage,
+                 PageBuilding::kWhenFirstShown, parent) {}
+
+MainDialog::MainDialog(ServerExePath& serverExe, PageFactory makePage, PageBuilding building,
+                       QWidget* parent)
+    : MainDialog(serverExe, std::make_unique<SettingsStore>(), nullptr, std::move(makePage),
+                 building, parent) {}
+
 MainDialog::MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> ownSettings,
-                       SettingsStore* settings, PageFactory makePage, QWidget* parent)
+                       SettingsStore* settings, PageFactory makePage, PageBuilding building,
+                       QWidget* parent)
     : DialogBase(MainDialogTemplate(), parent),
       serverExe_(serverExe),
       ownSettings_(std::move(ownSettings)),
       settings_(settings != nullptr ? *settings : *ownSettings_),
       ui_(this),
       session_(ui_, serverExe),
-      makePage_(std::move(makePage)) {
+      makePage_(std::move(makePage)),
+      building_(building) {
     WindowTray::Steps steps;
     steps.restore = [this] { BringToFront(); };
     steps.hide = [this] { HideToTray(); };
@@ -195,8 +213,17 @@ bool MainDialog::MinimizedToTray() const {
     return tray_->InTray();
 }
 
-PageBase* MainDialog::Page(int index) const {
+PageBase* MainDialog::MadePage(int index) const {
     return index >= 0 && index < kPageCount ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+PageBase* MainDialog::Page(int index) {
+    if (index < 0 || index >= kPageCount) {
+        return nullptr;
+    }
+    PageBase* page = MadePage(index);
+    // Only once the window has placed its pages; before that nothing is made.
+    return page != nullptr || minimum_.isEmpty() ? page : MakePage(index, true);
 }
 
 void MainDialog::SetTrayAvailable(std::function<bool()> available) {
@@ -244,7 +271,7 @@ void MainDialog::CreateShortcuts() {
 
 int MainDialog::CurrentIndex() const {
     for (int i = 0; i < kPageCount; ++i) {
-        if (current_ != nullptr && Page(i) == current_) {
+        if (current_ != nullptr && MadePage(i) == current_) {
             return i;
         }
     }
@@ -283,59 +310,130 @@ void MainDialog::CreateNavigationBar() {
     bar_->show();
 }
 
-void MainDialog::CreatePages() {
-    const QWidget* area = Item(main_dialog::kIdPageArea);
-    const QRect pageArea = area != nullptr ? area->geometry() : rect();
-    const PageContext context{
-        &session_,
-        &serverExe_,
-        [this] { RequestClose(); },
-        [this] { ShowPage(kConsolePage); },
-        [this](int clients) {
-            latestClients_ = clients;
-            ShowTitle();
-        },
-        &settings_,
-        [this] { tray_->OptionsChanged(); },
-        [this] { tray_->RestartGivenUp(ServerRunner::kRestartGivenUpMessage); }};
-    for (int i = 0; i < kPageCount; ++i) {
-        PageBase* page = makePage_(i, context, this);
-        pages_[static_cast<std::size_t>(i)] = page;
-        page->Create();
-        // Every page loads its values once right after its creation; the first ShowPage then
-        // hides them all, which writes those values back.
-        page->OnPageShown();
-        page->move(pageArea.topLeft());
-    }
-    FitPages(pageArea);
+PageContext MainDialog::MakeContext() {
+    return {&session_,
+            &serverExe_,
+            [this] { RequestClose(); },
+            [this] { ShowPage(kConsolePage); },
+            [this](int clients) {
+                latestClients_ = clients;
+                ShowTitle();
+            },
+            &settings_,
+            [this] { tray_->OptionsChanged(); },
+            [this] { tray_->RestartGivenUp(ServerRunner::kRestartGivenUpMessage); }};
 }
 
-void MainDialog::FitPages(const QRect& pageArea) {
+void MainDialog::CreatePages() {
+    const QWidget* area = Item(main_dialog::kIdPageArea);
+    pageArea_ = area != nullptr ? area->geometry() : rect();
+    ownSize_ = size();
+    margins_ = QSize(std::max(0, width() - pageArea_.x() - pageArea_.width()),
+                     std::max(0, height() - pageArea_.y() - pageArea_.height()));
+    // The output kept for the console page is as long as the settings say from the start on,
+    // whether or not the page has been made.
+    session_.Log().SetMaxLines(static_cast<std::size_t>(ConsolePage::LinesSetting(settings_)));
+    if (building_ == PageBuilding::kAtStart) {
+        for (int i = 0; i < kPageCount; ++i) {
+            PageBase* page = makePage_(i, MakeContext(), this);
+            pages_[static_cast<std::size_t>(i)] = page;
+            page->Create();
+            // Every page loads its values once right after its creation; the first ShowPage then
+            // hides them all, which writes those values back.
+            page->OnPageShown();
+            page->move(pageArea_.topLeft());
+            pageSizes_[static_cast<std::size_t>(i)] = page->size();
+        }
+        FitPages();
+        return;
+    }
+    for (int i = 0; i < kPageCount; ++i) {
+        pageSizes_[static_cast<std::size_t>(i)] = TemplateSize(i);
+    }
+    FitPages();
+    // A first run: the pages that keep their values in the file load their defaults now, and
+    // the first ShowPage writes them, so that eserver finds them in the new file.
+    struct stat status {};
+    if (::stat(settings_.Path().c_str(), &status) != 0 && errno == ENOENT) {
+        for (int i = 0; i < kPageCount; ++i) {
+            if (EntryOf(i).keepsSettings) {
+                MakePage(i, true);
+            }
+        }
+    }
+}
+
+QSize MainDialog::TemplateSize(int index) const {
+    const DialogTemplate& page = PageTemplate(index);
+    const PixelRect own = DialogUnitsFor(font()).ToPixels(0, 0, page.width, page.height);
+    return {own.width, own.height};
+}
+
+PageBase* MainDialog::MakePage(int index, bool load) {
+    const std::size_t slot = static_cast<std::size_t>(index);
+    PageBase* page = makePage_(index, MakeContext(), this);
+    pages_[slot] = page;
+    page->Create();
+    page->move(pageArea_.topLeft());
+    if (load) {
+        page->OnPageShown();
+    }
+    page->setEnabled(false);
+    page->hide();
+    TakePageSize(index);
+    AnchorPage(index);
+    FollowSize();
+    // A page made while eserver runs, or after a run, learns the state the others know.
+    if (session_.State().run != 0) {
+        page->OnServerStateChanged();
+    }
+    return page;
+}
+
+void MainDialog::TakePageSize(int index) {
+    const std::size_t slot = static_cast<std::size_t>(index);
+    const QSize made = pages_[slot]->size();
+    if (made.width() <= pageSizes_[slot].width() && made.height() <= pageSizes_[slot].height()) {
+        pageSizes_[slot] = made;
+        return;
+    }
+    pageSizes_[slot] = made.expandedTo(pageSizes_[slot]);
+    minimum_ = LeastSize();
+    setMinimumSize(minimum_);
+    if (width() < minimum_.width() || height() < minimum_.height()) {
+        resize(size().expandedTo(minimum_));
+    }
+}
+
+QSize MainDialog::LeastSize() const {
     // Each page keeps its own size at the corner of the page area. The area was sized for the
     // metrics of another font, and the page templates overhang it even there (320 x 298 against
     // 310 x 292 dialog units), so the least window is the one where every page fits, with the
     // margins the template leaves around the area.
-    const int rightMargin = std::max(0, width() - pageArea.x() - pageArea.width());
-    const int bottomMargin = std::max(0, height() - pageArea.y() - pageArea.height());
-    QSize client = size();
-    for (const PageBase* page : pages_) {
-        client = client.expandedTo(QSize(pageArea.x() + page->width() + rightMargin,
-                                         pageArea.y() + page->height() + bottomMargin));
+    QSize client = ownSize_;
+    for (const QSize& page : pageSizes_) {
+        client = client.expandedTo(QSize(pageArea_.x() + page.width() + margins_.width(),
+                                         pageArea_.y() + page.height() + margins_.height()));
     }
-    minimum_ = client;
-    setMinimumSize(client);
+    return client;
+}
+
+void MainDialog::FitPages() {
+    minimum_ = LeastSize();
+    setMinimumSize(minimum_);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     for (int i = 0; i < kPageCount; ++i) {
-        pageSizes_[static_cast<std::size_t>(i)] = Page(i)->size();
-        AnchorPage(i);
+        if (MadePage(i) != nullptr) {
+            AnchorPage(i);
+        }
     }
-    resize(client);
+    resize(minimum_);
     FollowSize();
 }
 
 void MainDialog::AnchorPage(int index) {
-    PageBase* page = Page(index);
+    PageBase* page = MadePage(index);
     AnchorSet& anchors = pageAnchors_[static_cast<std::size_t>(index)];
     anchors.Follow(page->size());
     const PageEntry& entry = EntryOf(index);
@@ -375,7 +473,10 @@ void MainDialog::FollowSize() {
     }
     const QSize extra = (size() - minimum_).expandedTo(QSize(0, 0));
     for (int i = 0; i < kPageCount; ++i) {
-        PageBase* page = Page(i);
+        PageBase* page = MadePage(i);
+        if (page == nullptr) {
+            continue;
+        }
         const std::size_t slot = static_cast<std::size_t>(i);
         page->resize(pageSizes_[slot] + extra);
         pageAnchors_[slot].Follow(page->size());
@@ -414,9 +515,13 @@ void MainDialog::SavePlacement() const {
 
 void MainDialog::ShowPage(int index) {
     HideAllPages();
-    PageBase* page = Page(index);
-    if (page == nullptr) {
+    if (index < 0 || index >= kPageCount) {
         return;
+    }
+    // A page shown for the first time is made here; its show loads its values.
+    PageBase* page = MadePage(index);
+    if (page == nullptr) {
+        page = MakePage(index, false);
     }
     current_ = page;
     if (bar_ != nullptr) {

@@ -50,18 +50,29 @@ class MainDialog : public DialogBase {
     static const DialogTemplate& PageTemplate(int index);
     static int PageImage(int index);
 
+    // When the pages are made. At the start, each page loads its values right after its
+    // creation and the first ShowPage hides them all, which writes those values back. When
+    // first shown, a page is made as it is first shown or asked for (Page), and the start
+    // writes nothing; only a first run without "tolvar.ini" has the pages that keep their
+    // values there made at once, so that the first ShowPage writes the file as before.
+    enum class PageBuilding { kAtStart, kWhenFirstShown };
+
     // `serverExe` holds the program-wide path of the server executable and `settings` the
-    // program's store of "tolvar.ini"; both must outlive the window.
-    MainDialog(ServerExePath& serverExe, SettingsStore& settings,
-               PageFactory makePage = &MakeProgramPage, QWidget* parent = nullptr);
+    // program's store of "tolvar.ini"; both must outlive the window. The program's pages are
+    // made when first shown.
+    MainDialog(ServerExePath& serverExe, SettingsStore& settings, QWidget* parent = nullptr);
+    // The pages of `makePage`, made at the start unless `building` says otherwise.
+    MainDialog(ServerExePath& serverExe, SettingsStore& settings, PageFactory makePage,
+               PageBuilding building = PageBuilding::kAtStart, QWidget* parent = nullptr);
     // The same with a store of its own, on the current folder's file.
-    explicit MainDialog(ServerExePath& serverExe, PageFactory makePage = &MakeProgramPage,
-                        QWidget* parent = nullptr);
+    explicit MainDialog(ServerExePath& serverExe, QWidget* parent = nullptr);
+    MainDialog(ServerExePath& serverExe, PageFactory makePage,
+               PageBuilding building = PageBuilding::kAtStart, QWidget* parent = nullptr);
     ~MainDialog() override;
 
     // Hides every page, then shows the page with that index; any other index leaves all hidden.
     void ShowPage(int index);
-    // Every page's hide operation, in page order, also for pages that were not shown.
+    // Every made page's hide operation, in page order, also for pages that were not shown.
     void HideAllPages();
     // The closing sequence, as the close box and Exit run it: the current page writes its values
     // back, a running eserver is stopped, and the window ends with the cancel result.
@@ -82,7 +93,11 @@ class MainDialog : public DialogBase {
     SettingsStore& Settings() { return settings_; }
     QtSessionUi& Ui() { return ui_; }
     NavigationBar* Bar() const { return bar_; }
-    PageBase* Page(int index) const;
+    // The page with that index, made (loaded and hidden) when it has not been made yet; null
+    // for an index outside the table.
+    PageBase* Page(int index);
+    // The page when it has been made, else null.
+    PageBase* MadePage(int index) const;
     PageBase* CurrentPage() const { return current_; }
     // The notification-area icon; it exists while the window waits in it, and while eserver
     // runs when the options ask for that.
@@ -105,15 +120,25 @@ class MainDialog : public DialogBase {
 
   private:
     MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> ownSettings,
-               SettingsStore* settings, PageFactory makePage, QWidget* parent);
+               SettingsStore* settings, PageFactory makePage, PageBuilding building,
+               QWidget* parent);
     void CreateNavigationBar();
     void CreatePages();
+    PageContext MakeContext();
+    // Makes the page at `index`, placed and sized in the page area; `load` runs its load once,
+    // leaving it hidden and disabled until it is shown.
+    PageBase* MakePage(int index, bool load);
+    // The size of a page not made yet: its template's at the window's font.
+    QSize TemplateSize(int index) const;
+    QSize LeastSize() const;
     void CreateShortcuts();
     // The navigation index of the current page, or -1.
     int CurrentIndex() const;
     void ShowNeighbourPage(int step);
     void RefreshCurrentPage();
-    void FitPages(const QRect& pageArea);
+    void FitPages();
+    // A page that came out larger than its template makes the least window larger.
+    void TakePageSize(int index);
     void AnchorPage(int index);
     void FollowSize();
     void RestorePlacement();
@@ -134,6 +159,7 @@ class MainDialog : public DialogBase {
     QtSessionUi ui_;
     ServerSession session_;
     PageFactory makePage_;
+    PageBuilding building_;
 
     NavigationBar* bar_ = nullptr;
     std::array<PageBase*, kPageCount> pages_{};
@@ -154,8 +180,13 @@ class MainDialog : public DialogBase {
     // Out of the tray, until the next minimized state.
     bool restoring_ = false;
     // The least window size, the one every page fits at their own sizes; empty until the pages
-    // exist. Each page grows by what the window has beyond it.
+    // are placed. Each page grows by what the window has beyond it.
     QSize minimum_;
+    // Where the pages go, the window's own size before them and the margins its template
+    // leaves around the page area.
+    QRect pageArea_;
+    QSize ownSize_;
+    QSize margins_;
     std::array<QSize, kPageCount> pageSizes_{};
     std::array<AnchorSet, kPageCount> pageAnchors_{};
     // Only a window that was on the screen has a place the operator chose.

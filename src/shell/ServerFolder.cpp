@@ -69,7 +69,11 @@ bool RememberFolder(const std::string& configDirectory, const std::string& folde
     }
     IniFile ini(LastRunFile(configDirectory));
     ini.Load();
-    return ini.SetString(kFolderSection, kFolderKey, folder) && ini.SaveAsOwnFile();
+    if (!ini.SetString(kFolderSection, kFolderKey, folder)) {
+        return false;
+    }
+    // The same folder as last time writes nothing.
+    return OwnFileHolds(ini.Path(), ini.Text()) || ini.SaveAsOwnFile();
 }
 
 std::string CurrentFolder() {

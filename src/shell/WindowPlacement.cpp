@@ -110,10 +110,14 @@ bool WindowPlacement::Save(const std::string& configDirectory) const {
         return false;
     }
     IniFile ini(file);
-    return ini.SetInt(kSection, kX, normal.x()) && ini.SetInt(kSection, kY, normal.y()) &&
-           ini.SetInt(kSection, kWidth, normal.width()) &&
-           ini.SetInt(kSection, kHeight, normal.height()) &&
-           ini.SetInt(kSection, kMaximized, maximized ? 1 : 0) && ini.SaveAsOwnFile();
+    if (!ini.SetInt(kSection, kX, normal.x()) || !ini.SetInt(kSection, kY, normal.y()) ||
+        !ini.SetInt(kSection, kWidth, normal.width()) ||
+        !ini.SetInt(kSection, kHeight, normal.height()) ||
+        !ini.SetInt(kSection, kMaximized, maximized ? 1 : 0)) {
+        return false;
+    }
+    // A window closed where it was opened writes nothing.
+    return OwnFileHolds(file, ini.Text()) || ini.SaveAsOwnFile();
 }
 
 bool WindowPlacement::ShowsOn(const std::vector<QRect>& screens) const {

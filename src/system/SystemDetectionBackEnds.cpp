@@ -13,7 +13,14 @@ bool SystemDetectionBackEnds::ReadInterfaces(std::vector<InterfaceEntry>& entrie
 }
 
 void SystemDetectionBackEnds::AskPage(const std::string& url, PageDone done) {
-    request_.Ask(url, std::move(done));
+    Request().Ask(url, std::move(done));
+}
+
+DetectionRequest& SystemDetectionBackEnds::Request() {
+    if (!request_) {
+        request_ = std::make_unique<DetectionRequest>();
+    }
+    return *request_;
 }
 
 }  // namespace tolvar

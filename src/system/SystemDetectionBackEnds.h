@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "netenv/DetectionBackEnds.h"
 #include "system/DetectionRequest.h"
 
@@ -13,10 +15,11 @@ class SystemDetectionBackEnds : public DetectionBackEnds {
     bool ReadInterfaces(std::vector<InterfaceEntry>& entries) override;
     void AskPage(const std::string& url, PageDone done) override;
 
-    DetectionRequest& Request() { return request_; }
+    // Made at the first request: the network's set-up waits until the page is asked.
+    DetectionRequest& Request();
 
   private:
-    DetectionRequest request_;
+    std::unique_ptr<DetectionRequest> request_;
 };
 
 }  // namespace tolvar

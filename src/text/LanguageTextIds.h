@@ -20,6 +20,5 @@ inline constexpr int kTransferRate = 364;
 inline constexpr int kTimeLeft = 365;
 inline constexpr int kDownloading = 366;
 inline constexpr int kCancel = 57;
-// The tray menu.
 
 }  // namespace tolvar::language_text

@@ -312,6 +312,31 @@ TEST_F(BasicSettingsTest, WelcomeLinesBehindAGapStayUntilTheGapIsFilled) {
     EXPECT_EQ(Load().welcomeMessage, "1\r\n2\r\n3\r\nd\r\n");
 }
 
+// Another page's keys came behind the welcome message in the file (the Advanced page saved after
+// this one): saving the same values again changes nothing, so the file is not written. Changed
+// lines, or a key this save adds, still put the message behind the keys as before.
+TEST_F(BasicSettingsTest, SavingTheSameValuesOverKeysBehindTheWelcomeLinesWritesNothing) {
+    ServerSettings settings = Example();
+    ASSERT_TRUE(Save(settings).saved);
+    {
+        IniFile ini(path_);
+        ASSERT_TRUE(ini.Load());
+        ini.SetString("server", "hardLimit", "1001");
+        ASSERT_TRUE(ini.Save());
+    }
+    const std::string before = ReadFile(path_);
+    const int writes = Store().FileWrites();
+    ASSERT_TRUE(Save(settings).saved);
+    EXPECT_EQ(Store().FileWrites(), writes);
+    EXPECT_EQ(ReadFile(path_), before);
+
+    settings.welcomeMessage = "Hello\r\nWorld\r\nAgain\r\n";
+    ASSERT_TRUE(Save(settings).saved);
+    const std::string changed = ReadFile(path_);
+    EXPECT_LT(changed.find("hardLimit"), changed.find("welcome[0]"));
+    EXPECT_EQ(Load().welcomeMessage, settings.welcomeMessage);
+}
+
 TEST_F(BasicSettingsTest, ASeedServerIsWrittenWithItsPortOrNeither) {
     ServerSettings settings = Example();
     settings.welcomeMessage.clear();

@@ -2,6 +2,8 @@
 // folder with the server's folder as its argument, finds its libraries from its own place, and
 // brings a valid desktop entry, icons and AppStream description; the Debian package holds the
 // same files and nothing of the tests.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -142,6 +144,66 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("libVelidex.so"))));
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
                 HasSubstr("folder=" + server.Path()));
+}
+
+// What a replacement of a file changes (its inode) and what a write in place changes (its bytes
+// and modification time), with the time moved into the past first so that a write shows.
+struct FileState {
+    ino_t inode = 0;
+    std::string bytes;
+    timespec modified{};
+};
+
+FileState AgedState(const std::string& path) {
+    const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0) << path;
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return {status.st_ino, test::ReadFile(path), status.st_mtim};
+}
+
+void ExpectUntouched(const std::string& path, const FileState& before) {
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(status.st_ino, before.inode) << path << " was replaced";
+    EXPECT_EQ(test::ReadFile(path), before.bytes) << path;
+    EXPECT_EQ(status.st_mtim.tv_sec, before.modified.tv_sec) << path << " was written";
+    EXPECT_EQ(status.st_mtim.tv_nsec, before.modified.tv_nsec) << path << " was written";
+}
+
+// A start and a close with nothing changed, after a first one in the same folder, write none of
+// the program's files: neither "tolvar.ini", nor the folder of the last run, nor the window's
+// place. The settings file holds only some of the keys, as a hand-written one does.
+TEST_F(InstallTest, AStartAndACloseWithNothingChangedWriteNothing) {
+    test::TempDir server;
+    test::TempDir home;
+    test::TempDir runtime;
+    test::TempDir config;
+    std::filesystem::copy_file(test::BinDir() + "/eserver-sim", server.File("eserver-sim"));
+    std::filesystem::permissions(server.File("eserver-sim"), std::filesystem::perms::owner_all);
+    test::WriteFile(server.File("tolvar.ini"),
+                    test::Crlf("[server]\nname=Demo server\nport=4661\nwelcome[0]=Welcome\n\n"
+                               "[Control]\nserverExe=eserver-sim\nstay=0\n"));
+    const auto start = [&] {
+        return test::RunUntilOutput({Installed("bin/tolvar"), server.Path()}, "first paint\n",
+                                    {"QT_QPA_PLATFORM=offscreen", "TOLVAR_REPORT_FIRST_PAINT=1",
+                                     "XDG_RUNTIME_DIR=" + runtime.Path(),
+                                     "XDG_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path()},
+                                    home.Path());
+    };
+    ASSERT_THAT(start().output, HasSubstr("first paint"));
+    const std::vector<std::string> files = {server.File("tolvar.ini"),
+                                            config.File("tolvar-control/last-run.ini"),
+                                            config.File("tolvar-control/window.ini")};
+    std::vector<FileState> before;
+    for (const std::string& file : files) {
+        before.push_back(AgedState(file));
+    }
+    const test::ProgramRun again = start();
+    ASSERT_THAT(again.output, HasSubstr("first paint")) << again.output;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ExpectUntouched(files[i], before[i]);
+    }
 }
 
 TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {

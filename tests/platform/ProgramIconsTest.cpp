@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStringList>
 #include <utility>
@@ -94,6 +95,30 @@ TEST(ProgramIcons, ProgramIconIsDrawnInSeveralSizes) {
         const QImage picture = Picture(icon, size);
         EXPECT_EQ(picture.size(), QSize(size, size));
         EXPECT_GT(PaintedPixels(picture), size * size / 2);
+    }
+}
+
+// A drawn picture is made at the size it is shown at, also between the listed sizes, and painting
+// the icon into a rectangle gives the same pixels as its picture of that size.
+TEST(ProgramIcons, DrawnIconsPaintAtTheSizeAskedFor) {
+    for (const QIcon& icon : {ProgramIcon(), FallbackNavigationIcon(kImageConsole)}) {
+        for (int size : {20, 32, 40, 100}) {
+            SCOPED_TRACE(size);
+            const QImage picture = Picture(icon, size);
+            ASSERT_EQ(picture.size(), QSize(size, size));
+            EXPECT_GT(PaintedPixels(picture), size * size / 3);
+            QImage painted(size, size, QImage::Format_ARGB32);
+            painted.fill(Qt::transparent);
+            QPainter painter(&painted);
+            icon.paint(&painter, QRect(0, 0, size, size));
+            painter.end();
+            EXPECT_EQ(painted, picture);
+        }
+        const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled)
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(disabled.size(), QSize(32, 32));
+        EXPECT_NE(disabled, Picture(icon));
     }
 }
 

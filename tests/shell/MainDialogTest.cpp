@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "fixtures/Files.h"
 #include "fixtures/ModalScript.h"
+#include "fixtures/TempDir.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
@@ -135,6 +137,83 @@ TEST_F(MainDialogTest, EveryPageIsShownOnceAfterItsCreationThenPageZeroIsShown) 
     }
     EXPECT_EQ(ToStdString(window.windowTitle()), "Tolvar-Control \u2014 stopped");
     EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+// Pages made when first shown, in a folder with "tolvar.ini": the start makes and loads the first
+// page only; a switch makes the page it shows, and the window hides only the pages it has made.
+// A page asked for is made, loaded and left hidden. Each takes its template size at the corner of
+// the page area, grown by what the window has beyond its least size, as a page made at the start
+// would. Without the file (a first run) the pages that keep their values in it are made at once,
+// so that the first switch writes them.
+TEST(MainDialogLazyTest, PagesAreMadeWhenFirstShownOrAskedFor) {
+    test::TempDir dir;
+    test::CurrentDir inDir(dir.Path());
+    ServerExePath serverExe{test::SimDir::SimPath()};
+    {
+        Log firstRun;
+        MainDialog window(
+            serverExe,
+            [&](int index, const PageContext& context, QWidget* parent) {
+                return new LoggingPage(index, context, parent, firstRun);
+            },
+            MainDialog::PageBuilding::kWhenFirstShown);
+        window.Create();
+        EXPECT_THAT(firstRun, ElementsAre("shown 0", "shown 1", "hidden 0", "hidden 1", "shown 0"));
+        window.RequestClose();
+    }
+    test::WriteFile("tolvar.ini", "[server]\nname=x\n");
+    Log log;
+    std::vector<int> made;
+    MainDialog window(
+        serverExe,
+        [&](int index, const PageContext& context, QWidget* parent) {
+            made.push_back(index);
+            return new LoggingPage(index, context, parent, log);
+        },
+        MainDialog::PageBuilding::kWhenFirstShown);
+    window.Create();
+    EXPECT_THAT(made, ElementsAre(0));
+    EXPECT_THAT(log, ElementsAre("shown 0"));
+    for (int i = 1; i < MainDialog::kPageCount; ++i) {
+        EXPECT_EQ(window.MadePage(i), nullptr) << i;
+    }
+    const QSize least = window.minimumSize();
+    EXPECT_EQ(window.size(), least);
+    ASSERT_TRUE(test::ShowActive(window));
+    const QSize grown = least + QSize(80, 60);
+    window.resize(grown);
+    test::RunQueuedEvents();
+
+    log.clear();
+    window.ShowPage(3);
+    EXPECT_THAT(made, ElementsAre(0, 3));
+    EXPECT_THAT(log, ElementsAre("hidden 0", "shown 3"));
+    EXPECT_TRUE(window.Page(3)->isVisible());
+    EXPECT_TRUE(window.Page(3)->isEnabled());
+
+    log.clear();
+    PageBase* asked = window.Page(5);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_THAT(made, ElementsAre(0, 3, 5));
+    EXPECT_THAT(log, ElementsAre("shown 5"));
+    EXPECT_FALSE(asked->isVisible());
+    EXPECT_FALSE(asked->isEnabled());
+    EXPECT_EQ(window.Page(5), asked) << "made once";
+
+    log.clear();
+    window.ShowPage(1);
+    EXPECT_THAT(log, ElementsAre("hidden 0", "hidden 3", "hidden 5", "shown 1"));
+    const QRect pageArea = window.Item(main_dialog::kIdPageArea)->geometry();
+    for (int i : {0, 1, 3, 5}) {
+        const PixelRect own = DialogUnitsFor(window.font())
+                                  .ToPixels(0, 0, PageTemplate(i).width, PageTemplate(i).height);
+        EXPECT_EQ(window.Page(i)->geometry(),
+                  QRect(pageArea.topLeft(), QSize(own.width, own.height) + (grown - least)))
+            << i;
+    }
+    EXPECT_EQ(window.Page(-1), nullptr);
+    EXPECT_EQ(window.Page(MainDialog::kPageCount), nullptr);
+    window.RequestClose();
 }
 
 TEST_F(MainDialogTest, NavigationBarHasOneFolderWithTheItemsOfThePageTable) {
