@@ -74,7 +74,8 @@ class ReportList : public QTreeView {
     void OnSectionResized(int column);
     // Rows `first` to `last` need measuring at the next fit; all of them when `first` is -1.
     void MarkForFit(int first, int last);
-    int WidthNeeded(int column, int first, int last) const;
+    // The width each column needs for the cells of rows `first` to `last` and its heading.
+    std::vector<int> WidthsNeeded(int first, int last) const;
     void ResizeColumn(int column, int width);
 
     ReportListModel model_;

@@ -146,6 +146,52 @@ TEST_F(ReportListRows, BatchesAreOneInsertionEachAndTheirCellsWidenTheColumns) {
     EXPECT_EQ(list_.Cell(1001, 2), accented);
 }
 
+// The widest cell sets the width, whichever it is and wherever it stands among thousands of
+// others, also those longer in bytes but narrower on the screen; the width shows it whole with
+// a little room and no more.
+struct WidestCase {
+    const char* what;
+    std::string widest;
+    std::vector<std::string> others;
+};
+
+TEST(ReportListWidening, TheWidestCellSetsTheWidth) {
+    const std::vector<WidestCase> cases{
+        {"wide letters before many narrow ones", "WWWWWWWWWW", {"iiiiiiiiiiiiiiiiiiii", "l1.,"}},
+        {"a long text", std::string(300, 'm'), {std::string(299, 'm'), "short"}},
+        {"ideographs", "\u6f22\u5b57\u306e\u540d\u524d\u6f22\u5b57", {"abcd", "\u6f22\u5b57"}},
+        {"emoji beyond the basic plane", "\U0001F642\U0001F642\U0001F642\U0001F642", {"::"}},
+        {"accents combined", "Cafe\u0301 Me\u0301lange\u0301", {"Cafe", "ascii only"}},
+        {"accented letters", "\u00dcberlandleitung S\u00fcd", {"Uberland", "plain"}},
+        {"bytes that are no UTF-8", "\xff\xfe\xfd\xfc\xfb\xfa\xf9", {"\xff", "x"}},
+    };
+    for (const WidestCase& c : cases) {
+        const auto fitted = [&](bool withOthers) {
+            ReportList list;
+            list.InsertColumn(0, "H", ColumnAlign::kLeft, 10);
+            std::vector<ReportListModel::Row> rows;
+            for (std::size_t i = 0; withOthers && i < 3000; ++i) {
+                rows.push_back({c.others[i % c.others.size()]});
+                if (i == 1700) {
+                    rows.push_back({c.widest});
+                }
+            }
+            if (!withOthers) {
+                rows.push_back({c.widest});
+            }
+            list.AppendRows(rows);
+            QCoreApplication::processEvents();
+            const QFontMetrics metrics = list.fontMetrics();
+            const int shown = metrics.horizontalAdvance(QString::fromStdString(c.widest));
+            const int width = list.header()->sectionSize(0);
+            EXPECT_GT(width, shown) << c.what;
+            EXPECT_LE(width, shown + 3 * metrics.averageCharWidth() + 8) << c.what;
+            return width;
+        };
+        EXPECT_EQ(fitted(true), fitted(false)) << c.what;
+    }
+}
+
 TEST_F(ReportListRows, SelectionIsOfWholeRows) {
     for (const char* num : {"1", "2", "3", "4"}) {
         AddRow(num, "n", "0");
