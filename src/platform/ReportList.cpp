@@ -1,10 +1,13 @@
 #include "platform/ReportList.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -19,20 +22,106 @@ namespace tolvar {
 namespace {
 
 // Without full-row selection a selected row is highlighted in its first column only.
+//
+// A cell of one line of text that fits its column, which is nearly every cell once the
+// columns are widened, is painted here with one layout of its text: the style's own item
+// painting lays the text out three or four times (its size, its elision, its drawing), which
+// is most of the time a page of thousands of rows takes to paint. It draws what the style
+// draws: the item's background and selection colour, the text in the palette's colours with
+// the style's margins and the column's alignment. A cell that needs eliding, has the focus, or
+// holds anything else is left to the style.
 class SelectionDelegate : public QStyledItemDelegate {
   public:
     SelectionDelegate(const ReportList* list, QObject* parent)
         : QStyledItemDelegate(parent), list_(list) {}
 
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!list_->FullRowSelect() && index.column() > 0) {
-            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!PaintFittingText(painter, option, index)) {
+            QStyledItemDelegate::paint(painter, option, index);
         }
     }
 
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        ShowSelection(option->state, index);
+    }
+
   private:
+    void ShowSelection(QStyle::State& state, const QModelIndex& index) const {
+        if (!list_->FullRowSelect() && index.column() > 0) {
+            state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        }
+    }
+
+    bool PaintFittingText(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+        constexpr QStyleOptionViewItem::ViewItemFeatures kOther =
+            QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator |
+            QStyleOptionViewItem::HasDecoration;
+        QStyle::State state = option.state;
+        ShowSelection(state, index);
+        if (index.model() != &list_->Model() || (state & QStyle::State_HasFocus) ||
+            (state & QStyle::State_Editing) || (option.features & kOther) ||
+            option.direction != Qt::LeftToRight) {
+            return false;
+        }
+        const QString text = ToQString(list_->Model().Cell(index.row(), index.column()));
+        // Line breaks and other control characters are the style's to show.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20) {
+                return false;
+            }
+        }
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(option.direction);
+        const Qt::Alignment alignment = list_->Model().Alignment(index.column());
+        textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
+        QTextLayout layout(text, option.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
+            return false;
+        }
+
+        QStyleOptionViewItem cell = option;
+        cell.state = state;
+        cell.index = index;
+        painter->save();
+        painter->setClipRect(option.rect,
+                             painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        if (!text.isEmpty() && line.isValid()) {
+            QPalette::ColorGroup group =
+                (state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(state & QStyle::State_Active)) {
+                group = QPalette::Inactive;
+            }
+            painter->setPen(option.palette.color(group, (state & QStyle::State_Selected)
+                                                            ? QPalette::HighlightedText
+                                                            : QPalette::Text));
+            // Placed in the height as the style places its text.
+            const QRect placed =
+                QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
+                                    layout.boundingRect().size().toSize(), textRect);
+            layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        }
+        painter->restore();
+        return true;
+    }
+
     const ReportList* list_;
 };
 

@@ -45,8 +45,7 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
         return ToQString(Cell(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(
-            ToQtAlignment(columns_[static_cast<std::size_t>(index.column())].align));
+        return QVariant::fromValue(Alignment(index.column()));
     }
     return QVariant();
 }
@@ -140,6 +139,13 @@ const std::string& ReportListModel::Cell(int row, int column) const {
         return EmptyText();
     }
     return cells[static_cast<std::size_t>(column)];
+}
+
+Qt::Alignment ReportListModel::Alignment(int column) const {
+    if (column < 0 || column >= static_cast<int>(columns_.size())) {
+        return ToQtAlignment(ColumnAlign::kLeft);
+    }
+    return ToQtAlignment(columns_[static_cast<std::size_t>(column)].align);
 }
 
 const ReportListModel::Row& ReportListModel::RowAt(int row) const {

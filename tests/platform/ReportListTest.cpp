@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPalette>
+#include <QStyledItemDelegate>
 
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/ReportList.h"
@@ -189,6 +192,102 @@ TEST(ReportListWidening, TheWidestCellSetsTheWidth) {
             return width;
         };
         EXPECT_EQ(fitted(true), fitted(false)) << c.what;
+    }
+}
+
+// The list paints its cells itself where the style's own painting would give the same picture;
+// the style's painting, with the list's rule that only the first cell shows the selection
+// without full-row selection, is the reference for every kind of cell: fitting and elided,
+// each alignment, empty, accented and wide characters, selected and current, in a light and a
+// dark palette and disabled.
+class StyleDelegate : public QStyledItemDelegate {
+  public:
+    explicit StyleDelegate(const ReportList& list) : list_(list) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!list_.FullRowSelect() && index.column() > 0) {
+            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        }
+    }
+
+  private:
+    const ReportList& list_;
+};
+
+struct PaintCase {
+    const char* what;
+    bool fullRow;
+    bool dark;
+    bool enabled;
+    double pointSize;  // 0: the default font
+};
+
+TEST(ReportListPainting, CellsLookAsTheStylePaintsThem) {
+    const std::vector<PaintCase> cases{
+        {"light, selection in the first column", false, false, true, 0},
+        {"light, full-row selection", true, false, true, 0},
+        {"dark, full-row selection", true, true, true, 0},
+        {"dark, selection in the first column", false, true, true, 0},
+        {"disabled", true, false, false, 0},
+        {"a font of a fractional size", true, false, true, 10.7},
+        {"a large font", false, true, true, 17.3},
+    };
+    for (const PaintCase& c : cases) {
+        ReportList list;
+        if (c.pointSize > 0) {
+            QFont font = list.font();
+            font.setPointSizeF(c.pointSize);
+            list.setFont(font);
+        }
+        list.InsertColumn(0, "Num", ColumnAlign::kCentre, 50);
+        list.InsertColumn(1, "Name", ColumnAlign::kLeft, 90);
+        list.InsertColumn(2, "Users", ColumnAlign::kRight, 70);
+        list.InsertColumn(3, "Note", ColumnAlign::kLeft, 60);
+        std::vector<ReportListModel::Row> rows{
+            {"1", "Example", "152", "short"},
+            {"22", "A name far too long for its column", "1234567890123456", ""},
+            {"333", "\u00dcberlandleitung S\u00fcd", "7", "\u6f22\u5b57\u306e\u540d\u524d"},
+            {"", "Caf\u00e9 \U0001F642", "", "two\nlines"},
+            {"5", "kerning AVAWAY Te", "0", "VA.To"},
+            {"6", "selected too", "88", "x"},
+        };
+        list.AppendRows(rows);
+        QCoreApplication::processEvents();
+        // Narrowed by hand after the widening, so that some cells are elided.
+        list.header()->resizeSection(1, 90);
+        list.header()->resizeSection(2, 60);
+        list.SetFullRowSelect(c.fullRow);
+        list.SelectRow(1);
+        list.SelectRow(5);
+        list.SelectRow(2);
+        if (c.dark) {
+            QPalette dark;
+            dark.setColor(QPalette::Base, QColor(30, 30, 34));
+            dark.setColor(QPalette::AlternateBase, QColor(40, 40, 44));
+            dark.setColor(QPalette::Text, QColor(230, 230, 230));
+            dark.setColor(QPalette::Window, QColor(45, 45, 48));
+            dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+            dark.setColor(QPalette::Highlight, QColor(60, 110, 200));
+            dark.setColor(QPalette::HighlightedText, QColor(255, 255, 250));
+            list.setPalette(dark);
+        }
+        list.setEnabled(c.enabled);
+        list.resize(360, 200);
+        list.show();
+        QCoreApplication::processEvents();
+        const QImage own = list.viewport()->grab().toImage();
+        list.setItemDelegate(new StyleDelegate(list));
+        const QImage reference = list.viewport()->grab().toImage();
+        ASSERT_EQ(own.size(), reference.size()) << c.what;
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                differing += own.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.what;
     }
 }
 
