@@ -243,6 +243,31 @@ ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(this) {
     };
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, moved);
     connect(&model_, &QAbstractItemModel::layoutChanged, this, moved);
+    // A reorder leaves the view's table of its items as it was: the rows of a flat list keep
+    // their places and the same number, only their texts change. The view would still walk
+    // every row again before its next paint (tens of milliseconds at a hundred thousand rows),
+    // so the layout it asks for is done at once and without the walk; any layout that was
+    // due before the reorder is done in full first.
+    connect(&model_, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { executeDelayedItemsLayout(); });
+    connect(&model_, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                if (hint != QAbstractItemModel::VerticalSortHint) {
+                    return;
+                }
+                layingOutReorder_ = true;
+                executeDelayedItemsLayout();
+                layingOutReorder_ = false;
+            });
+}
+
+void ReportList::doItemsLayout() {
+    if (layingOutReorder_) {
+        // What the view does after laying out its items: its scroll bars and a repaint.
+        QAbstractItemView::doItemsLayout();
+        return;
+    }
+    QTreeView::doItemsLayout();
 }
 
 void ReportList::MarkForFit(int first, int last) {

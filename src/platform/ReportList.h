@@ -64,6 +64,9 @@ class ReportList : public QTreeView {
   signals:
     void ColumnClicked(int column);
 
+  protected:
+    void doItemsLayout() override;
+
   private:
     struct ColumnWidth {
         int templateWidth = 0;
@@ -86,6 +89,8 @@ class ReportList : public QTreeView {
     int unfitFirst_ = 0;
     int unfitLast_ = -1;
     bool resizingOwnColumn_ = false;
+    // Set while the view lays out its items after a reorder of its rows and nothing else.
+    bool layingOutReorder_ = false;
 };
 
 }  // namespace tolvar

@@ -192,12 +192,22 @@ bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
     }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Row> reordered;
-    reordered.reserve(rows_.size());
-    for (std::size_t old : order) {
-        reordered.push_back(std::move(rows_[old]));
+    // In place, cycle by cycle: every row moves once and no second table of rows is made.
+    std::vector<bool> placed(rows_.size(), false);
+    for (std::size_t start = 0; start < rows_.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        Row first = std::move(rows_[start]);
+        std::size_t to = start;
+        while (order[to] != start) {
+            rows_[to] = std::move(rows_[order[to]]);
+            placed[to] = true;
+            to = order[to];
+        }
+        rows_[to] = std::move(first);
+        placed[to] = true;
     }
-    rows_ = std::move(reordered);
 
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QRegion>
 #include <QStyledItemDelegate>
 
 #include "fixtures/WidgetTestSupport.h"
@@ -355,6 +357,91 @@ TEST_F(ReportListRows, AnOrderWorkedOutElsewhereMustNameEveryRowOnce) {
     EXPECT_EQ(Column(list_, 0), (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_EQ(list_.NextSelectedRow(), 1);
     EXPECT_EQ(list_.Model().Rows().size(), 3u);
+}
+
+// Gathers what of a widget its paint events painted.
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QRegion region;
+};
+
+// A reorder on the screen: the list shows the rows in their new order exactly as a list filled
+// in that order does, the view's own idea of the rows (positions, the row below the current
+// one) follows, the window repaints it by itself, and rows added or removed after it are shown too.
+TEST(ReportListReorder, TheShownRowsFollowTheNewOrder) {
+    const auto makeList = [](ReportList& list, const std::vector<int>& numbers) {
+        list.InsertColumn(0, "Num", ColumnAlign::kRight, 60);
+        list.InsertColumn(1, "Name", ColumnAlign::kLeft, 120);
+        std::vector<ReportListModel::Row> rows;
+        for (const int number : numbers) {
+            rows.push_back({std::to_string(number), "name " + std::to_string(number * 7 % 13)});
+        }
+        list.AppendRows(rows);
+        list.resize(300, 200);
+        list.show();
+        QCoreApplication::processEvents();
+    };
+    std::vector<int> numbers;
+    for (int i = 0; i < 40; ++i) {
+        numbers.push_back((i * 17) % 40);
+    }
+    ReportList list;
+    makeList(list, numbers);
+    list.SetFullRowSelect(true);
+    list.SelectRow(3);
+    std::vector<std::size_t> order(numbers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[static_cast<std::size_t>(numbers[i])] = i;
+    }
+    PaintedRegion painted(*list.viewport());
+    ASSERT_TRUE(list.ReorderRows(order));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (QRegion(list.viewport()->rect()) - painted.region).isEmpty(); }));
+
+    const int selected = list.NextSelectedRow();
+    EXPECT_EQ(list.Cell(selected, 0), std::to_string(numbers[3]));
+    const QModelIndex current = list.currentIndex();
+    EXPECT_EQ(current.row(), selected);
+    EXPECT_EQ(list.indexBelow(current).row(), selected + 1);
+    for (const int row : {0, 5, 9}) {
+        const QModelIndex shown =
+            list.indexAt(list.visualRect(list.model()->index(row, 1)).center());
+        EXPECT_EQ(shown.row(), row);
+        EXPECT_EQ(list.Cell(row, 0), std::to_string(row));
+    }
+
+    std::vector<int> sorted(numbers.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i] = static_cast<int>(i);
+    }
+    ReportList filledSorted;
+    makeList(filledSorted, sorted);
+    list.ClearSelection();
+    list.setCurrentIndex(QModelIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.viewport()->grab().toImage(), filledSorted.viewport()->grab().toImage());
+
+    // Rows added after the reorder are laid out and shown, and so is a list emptied after it.
+    std::vector<ReportListModel::Row> more{{"100", "last"}};
+    list.AppendRows(more);
+    QCoreApplication::processEvents();
+    list.scrollToBottom();
+    QCoreApplication::processEvents();
+    const QModelIndex last = list.model()->index(40, 0);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(last).center()));
+    EXPECT_EQ(list.indexAt(list.visualRect(last).center()).row(), 40);
+    ASSERT_TRUE(list.ReorderRows({40, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                  13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                  27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+    list.DeleteAllRows();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list.indexAt(QPoint(5, 5)).isValid());
 }
 
 TEST_F(ReportListRows, TheOperatorSelectsARowByClickingIt) {
