@@ -192,22 +192,15 @@ bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
     }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // In place, cycle by cycle: every row moves once and no second table of rows is made.
-    std::vector<bool> placed(rows_.size(), false);
-    for (std::size_t start = 0; start < rows_.size(); ++start) {
-        if (placed[start]) {
-            continue;
-        }
-        Row first = std::move(rows_[start]);
-        std::size_t to = start;
-        while (order[to] != start) {
-            rows_[to] = std::move(rows_[order[to]]);
-            placed[to] = true;
-            to = order[to];
-        }
-        rows_[to] = std::move(first);
-        placed[to] = true;
+    // Gathered into a table kept from the last reorder: the reads are independent of each other,
+    // so the memory serves many at once, and no new memory is touched.
+    spare_.clear();
+    spare_.reserve(rows_.size());
+    for (const std::size_t old : order) {
+        spare_.push_back(std::move(rows_[old]));
     }
+    rows_.swap(spare_);
+    spare_.clear();
 
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

@@ -61,6 +61,8 @@ class ReportListModel : public QAbstractTableModel {
 
     std::vector<Column> columns_;
     std::vector<Row> rows_;
+    // Room for the next reorder, empty rows only.
+    std::vector<Row> spare_;
 };
 
 }  // namespace tolvar
