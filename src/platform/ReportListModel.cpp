@@ -108,6 +108,7 @@ void ReportListModel::AppendRows(std::vector<Row>& rows) {
     const int first = static_cast<int>(rows_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     const std::size_t cells = std::max<std::size_t>(columns_.size(), 1);
+    rows_.reserve(rows_.size() + rows.size());
     for (Row& row : rows) {
         row.resize(cells);
         rows_.push_back(std::move(row));
