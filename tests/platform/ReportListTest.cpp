@@ -204,7 +204,7 @@ TEST(ReportListWidening, TheWidestCellSetsTheWidth) {
 // dark palette and disabled.
 class StyleDelegate : public QStyledItemDelegate {
   public:
-    explicit StyleDelegate(const ReportList& list) : list_(list) {}
+    explicit StyleDelegate(ReportList& list) : QStyledItemDelegate(&list), list_(list) {}
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
