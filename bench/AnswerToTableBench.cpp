@@ -1,15 +1,20 @@
 // From an answer to a painted table: the stand-in server's "vc" answer of 5,000 and 100,000
 // clients handed to the real clients page, and its "vs" answer of 2,000 servers handed to the
-// real known-servers page; each page parses the answer, fills its list and is painted. Beside
-// it, in turns in the same run, a QTreeWidget of the same size gets the same answer read by the
-// same parser, one item per row with the same cells, and is painted the same way. Emptying the
-// tables happens before each measurement, as a refresh empties the list before it asks.
+// real known-servers page; each page parses the answer, fills its list, widens its columns for
+// the cells (from the event loop, as the window does) and is painted; the clock stops once the
+// widths are final. Beside it, in turns in the same run: the parse of the same answer alone,
+// which no table can avoid; a QTreeWidget of the same size that gets the same answer read by
+// the same parser, one item per row with the same cells, painted the same way with its widths
+// as they are; and the same tree with every column fitted by resizeColumnToContents (which
+// measures about a thousand rows near the visible ones). Emptying the tables happens before
+// each measurement, as a refresh empties the list before it asks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTreeWidget>
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Interleaved.h"
@@ -32,6 +37,19 @@ using tolvar::bench::Sample;
 using tolvar::bench::Seconds;
 using Rows = std::vector<std::vector<std::string>>;
 
+// The rows a parse gives, kept past the measurement as the page keeps them, so that freeing them
+// is outside it on both sides.
+using Parsed = std::variant<std::vector<tolvar::ClientRow>, std::vector<tolvar::KnownServerRow>>;
+
+std::size_t ParseClients(const std::string& answer, Parsed& parsed) {
+    return std::get<0>(parsed = tolvar::ParseVcAnswer(answer)).size();
+}
+
+std::size_t ParseServers(const std::string& answer, Parsed& parsed) {
+    return std::get<1>(parsed = tolvar::ParseVsAnswer(answer, false, tolvar::ServerTotals{}).rows)
+        .size();
+}
+
 Rows ClientCells(const std::string& answer) {
     Rows rows;
     for (const tolvar::ClientRow& client : tolvar::ParseVcAnswer(answer)) {
@@ -52,7 +70,8 @@ Rows ServerCells(const std::string& answer) {
 // One page against the tree, `rounds` rounds unless the environment asks for another count.
 template <class Page>
 void PageAgainstTree(benchmark::State& state, const std::string& title, int listId,
-                     const std::string& answer, Rows (*cells)(const std::string&), int rounds) {
+                     const std::string& answer, std::size_t (*parse)(const std::string&, Parsed&),
+                     Rows (*cells)(const std::string&), int rounds) {
     Page page{tolvar::PageContext{}};
     page.Create();
     page.ShowPage();
@@ -60,6 +79,9 @@ void PageAgainstTree(benchmark::State& state, const std::string& title, int list
     tolvar::ReportList& list = *page.Report(listId);
     QTreeWidget tree;
     tolvar::bench::SetUpLike(tree, list);
+    QTreeWidget fittedTree;
+    tolvar::bench::SetUpLike(fittedTree, list);
+    const std::vector<int> templateWidths = tolvar::bench::SectionSizes(*fittedTree.header());
     const auto expected = static_cast<int>(cells(answer).size());
     const tolvar::ServerAnswer delivered{answer};
 
@@ -69,21 +91,44 @@ void PageAgainstTree(benchmark::State& state, const std::string& title, int list
         QApplication::processEvents();
         const double seconds = Seconds([&] {
             page.OnServerOutput(delivered);
-            page.repaint();
+            tolvar::bench::SettleAndPaint(list);
         });
-        return list.RowCount() == expected && expected > 0 ? Sample{seconds} : Sample{};
+        const bool final = tolvar::bench::WidthsStay(*list.header());
+        return list.RowCount() == expected && expected > 0 && final ? Sample{seconds} : Sample{};
+    };
+    const auto parseRun = [&]() -> Sample {
+        Parsed parsed;
+        std::size_t count = 0;
+        const double seconds = Seconds([&] { count = parse(answer, parsed); });
+        return static_cast<int>(count) == expected ? Sample{seconds} : Sample{};
     };
     const auto treeRun = [&]() -> Sample {
         tolvar::bench::ClearTree(tree);
         const double seconds = Seconds([&] {
             tree.addTopLevelItems(tolvar::bench::TreeItems(cells(answer)));
-            tree.repaint();
+            tolvar::bench::SettleAndPaint(tree);
         });
         return tree.topLevelItemCount() == expected ? Sample{seconds} : Sample{};
     };
+    const auto fittedTreeRun = [&]() -> Sample {
+        tolvar::bench::ClearTree(fittedTree);
+        tolvar::bench::ResizeSections(fittedTree, templateWidths);
+        const double seconds = Seconds([&] {
+            fittedTree.addTopLevelItems(tolvar::bench::TreeItems(cells(answer)));
+            for (int column = 0; column < fittedTree.columnCount(); ++column) {
+                fittedTree.resizeColumnToContents(column);
+            }
+            tolvar::bench::SettleAndPaint(fittedTree);
+        });
+        return fittedTree.topLevelItemCount() == expected ? Sample{seconds} : Sample{};
+    };
     for (auto _ : state) {
         tolvar::bench::Report(state, tolvar::bench::Interleave(
-                                         title, {{"page", pageRun}, {"QTreeWidget", treeRun}},
+                                         title,
+                                         {{"page", pageRun},
+                                          {"parse alone", parseRun},
+                                          {"QTreeWidget", treeRun},
+                                          {"QTreeWidget fitted", fittedTreeRun}},
                                          {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(rounds)));
     }
     state.counters["rows"] = expected;
@@ -99,7 +144,7 @@ void BM_ClientsPage(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     PageAgainstTree<tolvar::ClientsPage>(
         state, "vc answer of " + std::to_string(clients) + " clients to the painted clients page",
-        tolvar::clients_page::kIdList, ClientsAnswer(clients), ClientCells,
+        tolvar::clients_page::kIdList, ClientsAnswer(clients), ParseClients, ClientCells,
         clients > 10000 ? 9 : 21);
 }
 
@@ -107,7 +152,7 @@ void BM_KnownServersPage(benchmark::State& state) {
     static const std::string kAnswer = tolvar::bench::SimAnswer("servers=2000\n", "vs");
     PageAgainstTree<tolvar::KnownServersPage>(
         state, "vs answer of 2000 servers to the painted known-servers page",
-        tolvar::known_servers_page::kIdList, kAnswer, ServerCells, 21);
+        tolvar::known_servers_page::kIdList, kAnswer, ParseServers, ServerCells, 21);
 }
 
 BENCHMARK(BM_ClientsPage)

@@ -1,7 +1,9 @@
-// Filling a report list with 10,000 rows of six texts, as a large "vs" answer does, shown on
-// the screen and painted once. The baseline, in turns in the same run, fills a tree view through
-// Qt's standard item model, one item object per cell; the ratio shows what our own row model
-// saves.
+// Filling a report list with 10,000 rows of six texts in one insertion, as a large "vs" answer
+// does, shown on the screen, its columns widened for the cells and painted; the clock stops
+// once the widths are final. The baselines, in turns in the same run, fill a tree view through
+// Qt's standard item model the quick way (the rows built into a model no view watches, the model
+// then set on the view), one item object per cell, painted with the widths as they are, and the
+// same with every column fitted by resizeColumnToContents (about a thousand rows measured).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 
 #include "Interleaved.h"
 #include "TimesReporter.h"
+#include "TreeBaseline.h"
 #include "WidgetBenchEnvironment.h"
 #include "platform/ReportList.h"
 
@@ -43,6 +46,22 @@ const Answer& TheAnswer() {
 using tolvar::bench::Sample;
 using tolvar::bench::Seconds;
 
+// The Qt way at its quickest: the items built and appended to a model that no view watches yet,
+// the model then given to the view.
+std::unique_ptr<QStandardItemModel> StandardModel(const Answer& answer) {
+    auto model = std::make_unique<QStandardItemModel>(0, kColumns);
+    for (const std::vector<std::string>& cells : answer.rows) {
+        QList<QStandardItem*> items;
+        items.reserve(kColumns);
+        for (const std::string& cell : cells) {
+            items.push_back(new QStandardItem(
+                QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()))));
+        }
+        model->appendRow(items);
+    }
+    return model;
+}
+
 void BM_ReportListFill(benchmark::State& state) {
     const Answer& answer = TheAnswer();
     tolvar::ReportList list;
@@ -52,52 +71,53 @@ void BM_ReportListFill(benchmark::State& state) {
     }
     list.resize(600, 500);
     list.show();
-    QStandardItemModel model(0, kColumns);
+    std::unique_ptr<QStandardItemModel> model;
     QTreeView view;
-    view.setModel(&model);
     view.setRootIsDecorated(false);
     view.setUniformRowHeights(true);
     view.resize(600, 500);
     view.show();
     QApplication::processEvents();
 
-    // Emptying is outside the measurement on both sides.
+    // Emptying is outside the measurement on all sides.
     const auto ours = [&]() -> Sample {
         list.DeleteAllRows();
         QApplication::processEvents();
         const double seconds = Seconds([&] {
-            for (int row = 0; row < kRows; ++row) {
-                const std::vector<std::string>& cells = answer.rows[static_cast<std::size_t>(row)];
-                list.InsertRow(row, cells[0]);
-                for (int column = 1; column < kColumns; ++column) {
-                    list.SetCell(row, column, cells[static_cast<std::size_t>(column)]);
-                }
-            }
-            list.repaint();
+            std::vector<tolvar::ReportListModel::Row> rows = answer.rows;
+            list.AppendRows(rows);
+            tolvar::bench::SettleAndPaint(list);
         });
-        return list.RowCount() == kRows ? Sample{seconds} : Sample{};
+        const bool final = tolvar::bench::WidthsStay(*list.header());
+        return list.RowCount() == kRows && final ? Sample{seconds} : Sample{};
     };
-    const auto standard = [&]() -> Sample {
-        model.removeRows(0, model.rowCount());
+    const auto standard = [&](bool fit) -> Sample {
+        view.setModel(nullptr);
+        model.reset();
+        for (int column = 0; column < kColumns; ++column) {
+            view.header()->resizeSection(column, 90);
+        }
         QApplication::processEvents();
         const double seconds = Seconds([&] {
-            for (int row = 0; row < kRows; ++row) {
-                const std::vector<std::string>& cells = answer.rows[static_cast<std::size_t>(row)];
-                QList<QStandardItem*> items;
-                for (const std::string& cell : cells) {
-                    items.push_back(new QStandardItem(QString::fromStdString(cell)));
+            model = StandardModel(answer);
+            view.setModel(model.get());
+            if (fit) {
+                for (int column = 0; column < kColumns; ++column) {
+                    view.resizeColumnToContents(column);
                 }
-                model.insertRow(row, items);
             }
-            view.repaint();
+            tolvar::bench::SettleAndPaint(view);
         });
-        return model.rowCount() == kRows ? Sample{seconds} : Sample{};
+        return model->rowCount() == kRows ? Sample{seconds} : Sample{};
     };
     for (auto _ : state) {
-        tolvar::bench::Report(state, tolvar::bench::Interleave(
-                                         "fill of 10000 rows of six texts, painted",
-                                         {{"ReportList", ours}, {"QStandardItemModel", standard}},
-                                         {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
+        tolvar::bench::Report(state,
+                              tolvar::bench::Interleave(
+                                  "fill of 10000 rows of six texts, columns widened, painted",
+                                  {{"ReportList", ours},
+                                   {"QStandardItemModel", [&] { return standard(false); }},
+                                   {"QStandardItemModel fitted", [&] { return standard(true); }}},
+                                  {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
     }
 }
 

@@ -1,14 +1,20 @@
 #include "platform/ReportList.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "system/QtText.h"
 
@@ -16,54 +22,185 @@ namespace tolvar {
 namespace {
 
 // Without full-row selection a selected row is highlighted in its first column only.
+//
+// A cell of one line of text that fits its column, which is nearly every cell once the
+// columns are widened, is painted here with one layout of its text: the style's own item
+// painting lays the text out three or four times (its size, its elision, its drawing), which
+// is most of the time a page of thousands of rows takes to paint. It draws what the style
+// draws: the item's background and selection colour, the text in the palette's colours with
+// the style's margins and the column's alignment. A cell that needs eliding, has the focus, or
+// holds anything else is left to the style.
 class SelectionDelegate : public QStyledItemDelegate {
   public:
     SelectionDelegate(const ReportList* list, QObject* parent)
         : QStyledItemDelegate(parent), list_(list) {}
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!PaintFittingText(painter, option, index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
+    }
+
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!list_->FullRowSelect() && index.column() > 0) {
-            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        }
+        ShowSelection(option->state, index);
     }
 
   private:
-    const ReportList* list_;
-};
-
-// The width of a cell's text from the advances of its characters, for the texts of printable
-// ASCII that most lists hold: some nanoseconds a cell where shaping the text takes a
-// microsecond or more, so a column of a million cells is measured within a frame or two. The
-// sum leaves out kerning, which only narrows a text, so a column is never too narrow for it.
-class CellWidths {
-  public:
-    explicit CellWidths(const QFont& font) {
-        const QFontMetricsF metrics(font);
-        for (int c = kFirst; c <= kLast; ++c) {
-            advances_[static_cast<std::size_t>(c - kFirst)] =
-                metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+    void ShowSelection(QStyle::State& state, const QModelIndex& index) const {
+        if (!list_->FullRowSelect() && index.column() > 0) {
+            state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         }
     }
 
-    // The width, or -1 for a text that holds another character.
-    qreal Of(const std::string& text) const {
-        qreal width = 0;
+    bool PaintFittingText(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+        constexpr QStyleOptionViewItem::ViewItemFeatures kOther =
+            QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator |
+            QStyleOptionViewItem::HasDecoration;
+        QStyle::State state = option.state;
+        ShowSelection(state, index);
+        if (index.model() != &list_->Model() || (state & QStyle::State_HasFocus) ||
+            (state & QStyle::State_Editing) || (option.features & kOther) ||
+            option.direction != Qt::LeftToRight) {
+            return false;
+        }
+        const QString text = ToQString(list_->Model().Cell(index.row(), index.column()));
+        // Line breaks and other control characters are the style's to show.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20) {
+                return false;
+            }
+        }
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(option.direction);
+        const Qt::Alignment alignment = list_->Model().Alignment(index.column());
+        textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
+        QTextLayout layout(text, option.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
+            return false;
+        }
+
+        QStyleOptionViewItem cell = option;
+        cell.state = state;
+        cell.index = index;
+        painter->save();
+        painter->setClipRect(option.rect,
+                             painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        if (!text.isEmpty() && line.isValid()) {
+            QPalette::ColorGroup group =
+                (state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(state & QStyle::State_Active)) {
+                group = QPalette::Inactive;
+            }
+            painter->setPen(option.palette.color(group, (state & QStyle::State_Selected)
+                                                            ? QPalette::HighlightedText
+                                                            : QPalette::Text));
+            // Placed in the height as the style places its text.
+            const QRect placed =
+                QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
+                                    layout.boundingRect().size().toSize(), textRect);
+            layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        }
+        painter->restore();
+        return true;
+    }
+
+    const ReportList* list_;
+};
+
+// The width of a cell's text as the sum of the advances of its characters, in 64ths of a
+// pixel (the unit the font engine works in, so the sums are exact). Printable ASCII, what most
+// lists hold, costs a table look-up a byte; any other character is asked of the font once per
+// fit and then comes from a table too, so a fit costs the same per byte whatever the rows are,
+// where shaping every text takes a microsecond or more a cell. The sum leaves out kerning and
+// ligatures, which only narrow a text, so a column is never too narrow for it.
+class CellWidths {
+  public:
+    explicit CellWidths(const QFont& font) : metrics_(font) {
+        for (int c = kFirst; c <= kLast; ++c) {
+            ascii_[static_cast<std::size_t>(c - kFirst)] =
+                Units(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
+        }
+    }
+
+    std::int64_t Of(const std::string& text) {
+        std::int64_t width = 0;
         for (const char c : text) {
             const auto code = static_cast<unsigned char>(c);
             if (code < kFirst || code > kLast) {
-                return -1;
+                return OfAnyText(text);
             }
-            width += advances_[code - kFirst];
+            width += ascii_[code - kFirst];
         }
         return width;
     }
 
+    static qreal Pixels(std::int64_t units) { return static_cast<qreal>(units) / kUnits; }
+
   private:
     static constexpr int kFirst = 0x20;
     static constexpr int kLast = 0x7e;
-    std::array<qreal, kLast - kFirst + 1> advances_{};
+    static constexpr qreal kUnits = 64;
+
+    static std::int64_t Units(qreal pixels) {
+        return static_cast<std::int64_t>(std::ceil(pixels * kUnits));
+    }
+
+    // The text as it is painted, invalid bytes replaced, character by character.
+    std::int64_t OfAnyText(const std::string& text) {
+        const QString painted = ToQString(text);
+        std::int64_t width = 0;
+        for (qsizetype i = 0; i < painted.size(); ++i) {
+            char32_t code = painted[i].unicode();
+            if (QChar::isHighSurrogate(code) && i + 1 < painted.size() &&
+                painted[i + 1].isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(painted[i], painted[i + 1]);
+                ++i;
+            }
+            width += Advance(code);
+        }
+        return width;
+    }
+
+    std::int64_t Advance(char32_t code) {
+        if (code >= kFirst && code <= kLast) {
+            return ascii_[code - kFirst];
+        }
+        const auto known = others_.find(code);
+        if (known != others_.end()) {
+            return known->second;
+        }
+        // Marks sit on the character before them, and format characters take no room.
+        const QChar::Category category = QChar::category(code);
+        const std::int64_t advance =
+            category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+                    category == QChar::Other_Format
+                ? 0
+                : Units(metrics_.horizontalAdvance(QString::fromUcs4(&code, 1)));
+        others_.emplace(code, advance);
+        return advance;
+    }
+
+    QFontMetricsF metrics_;
+    std::array<std::int64_t, kLast - kFirst + 1> ascii_{};
+    std::unordered_map<char32_t, std::int64_t> others_;
 };
 
 }  // namespace
@@ -106,6 +243,31 @@ ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(this) {
     };
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, moved);
     connect(&model_, &QAbstractItemModel::layoutChanged, this, moved);
+    // A reorder leaves the view's table of its items as it was: the rows of a flat list keep
+    // their places and the same number, only their texts change. The view would still walk
+    // every row again before its next paint (tens of milliseconds at a hundred thousand rows),
+    // so the layout it asks for is done at once and without the walk; any layout that was
+    // due before the reorder is done in full first.
+    connect(&model_, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { executeDelayedItemsLayout(); });
+    connect(&model_, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                if (hint != QAbstractItemModel::VerticalSortHint) {
+                    return;
+                }
+                layingOutReorder_ = true;
+                executeDelayedItemsLayout();
+                layingOutReorder_ = false;
+            });
+}
+
+void ReportList::doItemsLayout() {
+    if (layingOutReorder_) {
+        // What the view does after laying out its items: its scroll bars and a repaint.
+        QAbstractItemView::doItemsLayout();
+        return;
+    }
+    QTreeView::doItemsLayout();
 }
 
 void ReportList::MarkForFit(int first, int last) {
@@ -138,6 +300,7 @@ void ReportList::FitColumnsToContents() {
     const int last = std::min(unfitLast_, RowCount() - 1);
     unfitFirst_ = 0;
     unfitLast_ = -1;
+    const std::vector<int> needed = WidthsNeeded(first, last);
     for (int column = 0; column < static_cast<int>(widths_.size()); ++column) {
         const ColumnWidth& width = widths_[static_cast<std::size_t>(column)];
         if (width.byOperator) {
@@ -146,8 +309,8 @@ void ReportList::FitColumnsToContents() {
         // Only ever wider within a run, so a list that refreshes every few seconds does not
         // make its columns jump back and forth; and so the rows measured before need no
         // measuring again.
-        const int wanted = std::max(
-            {width.templateWidth, WidthNeeded(column, first, last), header()->sectionSize(column)});
+        const int wanted = std::max({width.templateWidth, needed[static_cast<std::size_t>(column)],
+                                     header()->sectionSize(column)});
         if (wanted != header()->sectionSize(column)) {
             ResizeColumn(column, wanted);
         }
@@ -184,23 +347,33 @@ void ReportList::OnSectionResized(int column) {
     }
 }
 
-int ReportList::WidthNeeded(int column, int first, int last) const {
+std::vector<int> ReportList::WidthsNeeded(int first, int last) const {
     // The room a cell's text gets inside its column: the item's margins on both sides, as the
     // delegate draws them, and a little air so neighbouring texts do not touch.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int air = fontMetrics().averageCharWidth();
-    const QFontMetrics metrics = fontMetrics();
-    const CellWidths widths(font());
-    qreal widest = 0;
+    const std::size_t columns = widths_.size();
+    std::vector<std::int64_t> widest(columns, 0);
+    CellWidths widths(font());
+    // Row by row, every column at once: the cells of a row lie together, so the rows are read
+    // from memory once.
     for (int row = first; row <= last; ++row) {
-        const std::string& text = model_.Cell(row, column);
-        const qreal width = widths.Of(text);
-        widest = std::max(
-            widest,
-            width >= 0 ? width : static_cast<qreal>(metrics.horizontalAdvance(ToQString(text))));
+        const ReportListModel::Row& cells = model_.RowAt(row);
+        for (std::size_t column = 0; column < columns && column < cells.size(); ++column) {
+            if (!widths_[column].byOperator && !cells[column].empty()) {
+                widest[column] = std::max(widest[column], widths.Of(cells[column]));
+            }
+        }
     }
-    const int cells = widest > 0 ? static_cast<int>(std::ceil(widest)) + 2 * margin + air : 0;
-    return std::max(cells, header()->sectionSizeHint(column));
+    std::vector<int> needed(columns, 0);
+    for (std::size_t column = 0; column < columns; ++column) {
+        const int cells =
+            widest[column] > 0
+                ? static_cast<int>(std::ceil(CellWidths::Pixels(widest[column]))) + 2 * margin + air
+                : 0;
+        needed[column] = std::max(cells, header()->sectionSizeHint(static_cast<int>(column)));
+    }
+    return needed;
 }
 
 void ReportList::ResizeColumn(int column, int width) {

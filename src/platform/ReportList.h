@@ -64,6 +64,9 @@ class ReportList : public QTreeView {
   signals:
     void ColumnClicked(int column);
 
+  protected:
+    void doItemsLayout() override;
+
   private:
     struct ColumnWidth {
         int templateWidth = 0;
@@ -74,7 +77,8 @@ class ReportList : public QTreeView {
     void OnSectionResized(int column);
     // Rows `first` to `last` need measuring at the next fit; all of them when `first` is -1.
     void MarkForFit(int first, int last);
-    int WidthNeeded(int column, int first, int last) const;
+    // The width each column needs for the cells of rows `first` to `last` and its heading.
+    std::vector<int> WidthsNeeded(int first, int last) const;
     void ResizeColumn(int column, int width);
 
     ReportListModel model_;
@@ -85,6 +89,8 @@ class ReportList : public QTreeView {
     int unfitFirst_ = 0;
     int unfitLast_ = -1;
     bool resizingOwnColumn_ = false;
+    // Set while the view lays out its items after a reorder of its rows and nothing else.
+    bool layingOutReorder_ = false;
 };
 
 }  // namespace tolvar

@@ -45,8 +45,7 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
         return ToQString(Cell(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(
-            ToQtAlignment(columns_[static_cast<std::size_t>(index.column())].align));
+        return QVariant::fromValue(Alignment(index.column()));
     }
     return QVariant();
 }
@@ -109,6 +108,7 @@ void ReportListModel::AppendRows(std::vector<Row>& rows) {
     const int first = static_cast<int>(rows_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     const std::size_t cells = std::max<std::size_t>(columns_.size(), 1);
+    rows_.reserve(rows_.size() + rows.size());
     for (Row& row : rows) {
         row.resize(cells);
         rows_.push_back(std::move(row));
@@ -140,6 +140,13 @@ const std::string& ReportListModel::Cell(int row, int column) const {
         return EmptyText();
     }
     return cells[static_cast<std::size_t>(column)];
+}
+
+Qt::Alignment ReportListModel::Alignment(int column) const {
+    if (column < 0 || column >= static_cast<int>(columns_.size())) {
+        return ToQtAlignment(ColumnAlign::kLeft);
+    }
+    return ToQtAlignment(columns_[static_cast<std::size_t>(column)].align);
 }
 
 const ReportListModel::Row& ReportListModel::RowAt(int row) const {
@@ -186,12 +193,15 @@ bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
     }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Row> reordered;
-    reordered.reserve(rows_.size());
-    for (std::size_t old : order) {
-        reordered.push_back(std::move(rows_[old]));
+    // Gathered into a table kept from the last reorder: the reads are independent of each other,
+    // so the memory serves many at once, and no new memory is touched.
+    spare_.clear();
+    spare_.reserve(rows_.size());
+    for (const std::size_t old : order) {
+        spare_.push_back(std::move(rows_[old]));
     }
-    rows_ = std::move(reordered);
+    rows_.swap(spare_);
+    spare_.clear();
 
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

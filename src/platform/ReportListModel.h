@@ -44,6 +44,8 @@ class ReportListModel : public QAbstractTableModel {
     const Row& RowAt(int row) const;
     void DeleteAllRows();
     const std::vector<Row>& Rows() const { return rows_; }
+    // How a column's cells are aligned, as the view aligns them.
+    Qt::Alignment Alignment(int column) const;
     // Puts the rows in ascending order under the comparison; rows that compare equal keep
     // their order, and selections and other references travel with their rows.
     void SortRows(const RowComparison& compare);
@@ -59,6 +61,8 @@ class ReportListModel : public QAbstractTableModel {
 
     std::vector<Column> columns_;
     std::vector<Row> rows_;
+    // Room for the next reorder, empty rows only.
+    std::vector<Row> spare_;
 };
 
 }  // namespace tolvar

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -95,6 +96,90 @@ TEST(RowOrderByColumn, KeepsTiesInOrderInLargeLists) {
             }
         }
     }
+}
+
+// The order of the rule itself: a stable sort under the column's comparison, one text at a time.
+std::vector<std::size_t> OrderByComparison(const Rows& rows, ColumnOrder order) {
+    std::vector<std::size_t> indices(rows.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        indices[i] = i;
+    }
+    std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+        return CompareColumnTexts(order, rows[a][0], rows[b][0]) < 0;
+    });
+    return indices;
+}
+
+// Texts that meet every step of a sort that works on pieces of the texts and on the bytes of
+// keys: case, shared beginnings longer than a piece, lengths around a piece, zero bytes, bytes
+// beyond ASCII, signs and the ends of the number range, addresses with and without a mark, and
+// many ties; mixed in a fixed scrambled order and repeated so that ties span thousands of rows.
+TEST(RowOrderByColumn, EqualsTheStableSortOfTheRuleOnTrickyRows) {
+    const std::vector<std::string> tricky{
+        "",
+        "a",
+        "A",
+        "ab",
+        std::string("ab\0", 3),
+        std::string("ab\0\0\0\0\0\0\0x", 10),
+        "abcdef",
+        "abcdefg",
+        "ABCDEFG",
+        "abcdefgh",
+        "abcdefghijklmn",
+        "abcdefghijklmno",
+        "abcdefghijklmnop",
+        "abcdefghijklmnoP",
+        "Peer 10000",
+        "Peer 9999",
+        "peer 10000 ",
+        "\xc3\x9c"
+        "berland",
+        "\xc3\xbc"
+        "berland",
+        "zzz",
+        "[",
+        "_",
+        "~",
+        "\x7f",
+        "\xff\xff",
+        "-5",
+        "0",
+        "007",
+        "42",
+        "+42",
+        "42 users",
+        "9223372036854775807",
+        "99999999999999999999",
+        "-99999999999999999999",
+        "[12]",
+        "[ 3]",
+        "[-1]",
+        "1.2.3.4",
+        "1.2.3.4*",
+        "10.0.0.1",
+        "9.0.0.1",
+        "255.255.255.255",
+        "256.1.1.1",
+        "192.0.2.10",
+        "192.0.2.9",
+    };
+    Rows rows;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        rows.push_back({tricky[(i * 7919 + i / 11) % tricky.size()]});
+    }
+    for (ColumnOrder order : {ColumnOrder::Number, ColumnOrder::TrimmedNumber, ColumnOrder::Text,
+                              ColumnOrder::Address}) {
+        EXPECT_EQ(RowOrderByColumn(rows, 0, order), OrderByComparison(rows, order))
+            << static_cast<int>(order);
+    }
+    // Long texts that share their first hundred bytes, told apart only at the end.
+    Rows shared;
+    for (std::size_t i = 0; i < 500; ++i) {
+        shared.push_back({std::string(100, i % 2 == 0 ? 'x' : 'X') + std::to_string(i % 37)});
+    }
+    EXPECT_EQ(RowOrderByColumn(shared, 0, ColumnOrder::Text),
+              OrderByComparison(shared, ColumnOrder::Text));
 }
 
 TEST(RowOrderByColumn, EmptyListGivesNoIndices) {

@@ -4,7 +4,12 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
+#include <QPalette>
+#include <QRegion>
+#include <QStyledItemDelegate>
 
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/ReportList.h"
@@ -146,6 +151,148 @@ TEST_F(ReportListRows, BatchesAreOneInsertionEachAndTheirCellsWidenTheColumns) {
     EXPECT_EQ(list_.Cell(1001, 2), accented);
 }
 
+// The widest cell sets the width, whichever it is and wherever it stands among thousands of
+// others, also those longer in bytes but narrower on the screen; the width shows it whole with
+// a little room and no more.
+struct WidestCase {
+    const char* what;
+    std::string widest;
+    std::vector<std::string> others;
+};
+
+TEST(ReportListWidening, TheWidestCellSetsTheWidth) {
+    const std::vector<WidestCase> cases{
+        {"wide letters before many narrow ones", "WWWWWWWWWW", {"iiiiiiiiiiiiiiiiiiii", "l1.,"}},
+        {"a long text", std::string(300, 'm'), {std::string(299, 'm'), "short"}},
+        {"ideographs", "\u6f22\u5b57\u306e\u540d\u524d\u6f22\u5b57", {"abcd", "\u6f22\u5b57"}},
+        {"emoji beyond the basic plane", "\U0001F642\U0001F642\U0001F642\U0001F642", {"::"}},
+        {"accents combined", "Cafe\u0301 Me\u0301lange\u0301", {"Cafe", "ascii only"}},
+        {"accented letters", "\u00dcberlandleitung S\u00fcd", {"Uberland", "plain"}},
+        {"bytes that are no UTF-8", "\xff\xfe\xfd\xfc\xfb\xfa\xf9", {"\xff", "x"}},
+    };
+    for (const WidestCase& c : cases) {
+        const auto fitted = [&](bool withOthers) {
+            ReportList list;
+            list.InsertColumn(0, "H", ColumnAlign::kLeft, 10);
+            std::vector<ReportListModel::Row> rows;
+            for (std::size_t i = 0; withOthers && i < 3000; ++i) {
+                rows.push_back({c.others[i % c.others.size()]});
+                if (i == 1700) {
+                    rows.push_back({c.widest});
+                }
+            }
+            if (!withOthers) {
+                rows.push_back({c.widest});
+            }
+            list.AppendRows(rows);
+            QCoreApplication::processEvents();
+            const QFontMetrics metrics = list.fontMetrics();
+            const int shown = metrics.horizontalAdvance(QString::fromStdString(c.widest));
+            const int width = list.header()->sectionSize(0);
+            EXPECT_GT(width, shown) << c.what;
+            EXPECT_LE(width, shown + 3 * metrics.averageCharWidth() + 8) << c.what;
+            return width;
+        };
+        EXPECT_EQ(fitted(true), fitted(false)) << c.what;
+    }
+}
+
+// The list paints its cells itself where the style's own painting would give the same picture;
+// the style's painting, with the list's rule that only the first cell shows the selection
+// without full-row selection, is the reference for every kind of cell: fitting and elided,
+// each alignment, empty, accented and wide characters, selected and current, in a light and a
+// dark palette and disabled.
+class StyleDelegate : public QStyledItemDelegate {
+  public:
+    explicit StyleDelegate(ReportList& list) : QStyledItemDelegate(&list), list_(list) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!list_.FullRowSelect() && index.column() > 0) {
+            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        }
+    }
+
+  private:
+    const ReportList& list_;
+};
+
+struct PaintCase {
+    const char* what;
+    bool fullRow;
+    bool dark;
+    bool enabled;
+    double pointSize;  // 0: the default font
+};
+
+TEST(ReportListPainting, CellsLookAsTheStylePaintsThem) {
+    const std::vector<PaintCase> cases{
+        {"light, selection in the first column", false, false, true, 0},
+        {"light, full-row selection", true, false, true, 0},
+        {"dark, full-row selection", true, true, true, 0},
+        {"dark, selection in the first column", false, true, true, 0},
+        {"disabled", true, false, false, 0},
+        {"a font of a fractional size", true, false, true, 10.7},
+        {"a large font", false, true, true, 17.3},
+    };
+    for (const PaintCase& c : cases) {
+        ReportList list;
+        if (c.pointSize > 0) {
+            QFont font = list.font();
+            font.setPointSizeF(c.pointSize);
+            list.setFont(font);
+        }
+        list.InsertColumn(0, "Num", ColumnAlign::kCentre, 50);
+        list.InsertColumn(1, "Name", ColumnAlign::kLeft, 90);
+        list.InsertColumn(2, "Users", ColumnAlign::kRight, 70);
+        list.InsertColumn(3, "Note", ColumnAlign::kLeft, 60);
+        std::vector<ReportListModel::Row> rows{
+            {"1", "Example", "152", "short"},
+            {"22", "A name far too long for its column", "1234567890123456", ""},
+            {"333", "\u00dcberlandleitung S\u00fcd", "7", "\u6f22\u5b57\u306e\u540d\u524d"},
+            {"", "Caf\u00e9 \U0001F642", "", "two\nlines"},
+            {"5", "kerning AVAWAY Te", "0", "VA.To"},
+            {"6", "selected too", "88", "x"},
+        };
+        list.AppendRows(rows);
+        QCoreApplication::processEvents();
+        // Narrowed by hand after the widening, so that some cells are elided.
+        list.header()->resizeSection(1, 90);
+        list.header()->resizeSection(2, 60);
+        list.SetFullRowSelect(c.fullRow);
+        list.SelectRow(1);
+        list.SelectRow(5);
+        list.SelectRow(2);
+        if (c.dark) {
+            QPalette dark;
+            dark.setColor(QPalette::Base, QColor(30, 30, 34));
+            dark.setColor(QPalette::AlternateBase, QColor(40, 40, 44));
+            dark.setColor(QPalette::Text, QColor(230, 230, 230));
+            dark.setColor(QPalette::Window, QColor(45, 45, 48));
+            dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+            dark.setColor(QPalette::Highlight, QColor(60, 110, 200));
+            dark.setColor(QPalette::HighlightedText, QColor(255, 255, 250));
+            list.setPalette(dark);
+        }
+        list.setEnabled(c.enabled);
+        list.resize(360, 200);
+        list.show();
+        QCoreApplication::processEvents();
+        const QImage own = list.viewport()->grab().toImage();
+        list.setItemDelegate(new StyleDelegate(list));
+        const QImage reference = list.viewport()->grab().toImage();
+        ASSERT_EQ(own.size(), reference.size()) << c.what;
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                differing += own.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
 TEST_F(ReportListRows, SelectionIsOfWholeRows) {
     for (const char* num : {"1", "2", "3", "4"}) {
         AddRow(num, "n", "0");
@@ -210,6 +357,91 @@ TEST_F(ReportListRows, AnOrderWorkedOutElsewhereMustNameEveryRowOnce) {
     EXPECT_EQ(Column(list_, 0), (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_EQ(list_.NextSelectedRow(), 1);
     EXPECT_EQ(list_.Model().Rows().size(), 3u);
+}
+
+// Gathers what of a widget its paint events painted.
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QRegion region;
+};
+
+// A reorder on the screen: the list shows the rows in their new order exactly as a list filled
+// in that order does, the view's own idea of the rows (positions, the row below the current
+// one) follows, the window repaints it by itself, and rows added or removed after it are shown too.
+TEST(ReportListReorder, TheShownRowsFollowTheNewOrder) {
+    const auto makeList = [](ReportList& list, const std::vector<int>& numbers) {
+        list.InsertColumn(0, "Num", ColumnAlign::kRight, 60);
+        list.InsertColumn(1, "Name", ColumnAlign::kLeft, 120);
+        std::vector<ReportListModel::Row> rows;
+        for (const int number : numbers) {
+            rows.push_back({std::to_string(number), "name " + std::to_string(number * 7 % 13)});
+        }
+        list.AppendRows(rows);
+        list.resize(300, 200);
+        list.show();
+        QCoreApplication::processEvents();
+    };
+    std::vector<int> numbers;
+    for (int i = 0; i < 40; ++i) {
+        numbers.push_back((i * 17) % 40);
+    }
+    ReportList list;
+    makeList(list, numbers);
+    list.SetFullRowSelect(true);
+    list.SelectRow(3);
+    std::vector<std::size_t> order(numbers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[static_cast<std::size_t>(numbers[i])] = i;
+    }
+    PaintedRegion painted(*list.viewport());
+    ASSERT_TRUE(list.ReorderRows(order));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (QRegion(list.viewport()->rect()) - painted.region).isEmpty(); }));
+
+    const int selected = list.NextSelectedRow();
+    EXPECT_EQ(list.Cell(selected, 0), std::to_string(numbers[3]));
+    const QModelIndex current = list.currentIndex();
+    EXPECT_EQ(current.row(), selected);
+    EXPECT_EQ(list.indexBelow(current).row(), selected + 1);
+    for (const int row : {0, 5, 9}) {
+        const QModelIndex shown =
+            list.indexAt(list.visualRect(list.model()->index(row, 1)).center());
+        EXPECT_EQ(shown.row(), row);
+        EXPECT_EQ(list.Cell(row, 0), std::to_string(row));
+    }
+
+    std::vector<int> sorted(numbers.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i] = static_cast<int>(i);
+    }
+    ReportList filledSorted;
+    makeList(filledSorted, sorted);
+    list.ClearSelection();
+    list.setCurrentIndex(QModelIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.viewport()->grab().toImage(), filledSorted.viewport()->grab().toImage());
+
+    // Rows added after the reorder are laid out and shown, and so is a list emptied after it.
+    std::vector<ReportListModel::Row> more{{"100", "last"}};
+    list.AppendRows(more);
+    QCoreApplication::processEvents();
+    list.scrollToBottom();
+    QCoreApplication::processEvents();
+    const QModelIndex last = list.model()->index(40, 0);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(last).center()));
+    EXPECT_EQ(list.indexAt(list.visualRect(last).center()).row(), 40);
+    ASSERT_TRUE(list.ReorderRows({40, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                  13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                  27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+    list.DeleteAllRows();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list.indexAt(QPoint(5, 5)).isValid());
 }
 
 TEST_F(ReportListRows, TheOperatorSelectsARowByClickingIt) {
