@@ -68,8 +68,8 @@ void IniFile::Merge(const std::string& content) {
     while (start < text.size()) {
         auto end = text.find('\n', start);
         std::string_view::size_type next = end == std::string_view::npos ? text.size() : end + 1;
-        std::string_view::size_type length = (end == std::string_view::npos ? text.size() : end) -
-                                             start;
+        std::string_view::size_type length =
+            (end == std::string_view::npos ? text.size() : end) - start;
         // Only a CR right before the LF belongs to the line break; one inside the line stays.
         if (end != std::string_view::npos && length > 0 && text[end - 1] == '\r') {
             --length;
@@ -83,10 +83,10 @@ void IniFile::Merge(const std::string& content) {
         if (line.front() == '[' && line.back() == ']') {
             auto first = line.find_first_not_of('[');
             auto last = line.find_last_not_of(']');
-            current = (first == std::string_view::npos || last == std::string_view::npos ||
-                       last < first)
-                          ? std::string_view()
-                          : line.substr(first, last - first + 1);
+            current =
+                (first == std::string_view::npos || last == std::string_view::npos || last < first)
+                    ? std::string_view()
+                    : line.substr(first, last - first + 1);
             section = -1;
             continue;
         }
@@ -102,10 +102,10 @@ void IniFile::Merge(const std::string& content) {
             }
         }
         const std::string_view key = line.substr(0, equals);
-        Section& record = sections_[static_cast<std::size_t>(section)];
-        const std::string& folded = Folded(key);
-        auto hit = record.index.find(folded);
-        const int slot = hit != record.index.end() ? hit->second : AddKey(section, key, folded);
+        int slot = KeySlot(section, key);
+        if (slot < 0) {
+            slot = AddKey(section, key);
+        }
         sections_[static_cast<std::size_t>(section)].values[static_cast<std::size_t>(slot)].assign(
             line.substr(equals + 1));
     }
@@ -205,7 +205,7 @@ bool IniFile::SetString(const std::string& section, const std::string& key,
         if (!create) {
             return false;
         }
-        k = AddKey(s, key, Folded(key));
+        k = AddKey(s, key);
     }
     sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)] = value;
     return true;
@@ -225,7 +225,7 @@ bool IniFile::RemoveKey(const std::string& section, const std::string& key) {
     // each one a lookup. The marks go once they are as many as the keys that stay.
     Section& record = sections_[static_cast<std::size_t>(s)];
     const auto slot = static_cast<std::size_t>(k);
-    record.index.erase(Folded(key));
+    record.index.Remove(key, record.keyNames);
     record.removed[slot] = true;
     record.keyNames[slot] = std::string();
     record.values[slot] = std::string();
@@ -252,8 +252,9 @@ void IniFile::Section::Compact() {
     values.resize(kept);
     removed.assign(kept, false);
     removedCount = 0;
+    index.Clear();
     for (std::size_t i = 0; i < kept; ++i) {
-        index[Folded(keyNames[i])] = static_cast<int>(i);
+        index.Add(static_cast<int>(i), keyNames);
     }
 }
 
@@ -288,8 +289,7 @@ int IniFile::KeySlot(int section, std::string_view name) const {
         return -1;
     }
     const Section& record = sections_[static_cast<std::size_t>(section)];
-    auto hit = record.index.find(Folded(name));
-    return hit == record.index.end() ? -1 : hit->second;
+    return record.index.Find(name, record.keyNames);
 }
 
 void IniFile::StoreAsRead(const std::string& section, const std::string& key,
@@ -304,7 +304,7 @@ void IniFile::Store(std::string_view section, std::string_view key, std::string_
     }
     int k = KeySlot(s, key);
     if (k < 0) {
-        k = AddKey(s, key, Folded(key));
+        k = AddKey(s, key);
     }
     sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)].assign(value);
 }
@@ -316,13 +316,13 @@ int IniFile::AddSection(std::string_view name) {
     return position;
 }
 
-int IniFile::AddKey(int section, std::string_view key, const std::string& folded) {
+int IniFile::AddKey(int section, std::string_view key) {
     Section& record = sections_[static_cast<std::size_t>(section)];
     const int position = static_cast<int>(record.keyNames.size());
     record.keyNames.emplace_back(key);
     record.values.emplace_back();
     record.removed.push_back(false);
-    record.index.emplace(folded, position);
+    record.index.Add(position, record.keyNames);
     return position;
 }
 

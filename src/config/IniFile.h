@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/NameIndex.h"
+
 namespace tolvar {
 
 // An INI file held in memory: sections and keys in the order they were created, looked up
@@ -96,8 +98,8 @@ class IniFile {
         std::vector<std::string> values;
         std::vector<bool> removed;
         std::size_t removedCount = 0;
-        // Lower-cased key name to its slot in the vectors; keeps loading large files linear.
-        std::unordered_map<std::string, int> index;
+        // Key name to its slot in the vectors; keeps loading large files linear.
+        NameIndex index;
 
         std::size_t KeyCount() const { return keyNames.size() - removedCount; }
         // Drops the removed slots; the keys keep their order.
@@ -110,8 +112,7 @@ class IniFile {
     int SectionSlot(std::string_view name) const;
     int KeySlot(int section, std::string_view name) const;
     int AddSection(std::string_view name);
-    // Adds the key under its lower-cased name `folded`.
-    int AddKey(int section, std::string_view key, const std::string& folded);
+    int AddKey(int section, std::string_view key);
     // True, with the read's error in `error`, when the store must not be saved.
     bool RefusedAsUnreadable(int* error) const;
 
