@@ -13,6 +13,13 @@ endif()
 target_compile_definitions(tolvar_build_flags INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
+# Debian's hardening: a stack guard, relocations made read-only and bound at load, and the
+# checked forms of the C library's functions, which need the optimizer.
+target_compile_options(tolvar_build_flags INTERFACE -fstack-protector-strong)
+target_compile_definitions(tolvar_build_flags INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+target_link_options(tolvar_build_flags INTERFACE -Wl,-z,relro -Wl,-z,now)
+
 # Sanitizers, chosen by the presets.
 set(TOLVAR_SANITIZE "" CACHE STRING "none, address (with undefined), thread or fuzzer")
 if(TOLVAR_SANITIZE STREQUAL "address")

@@ -18,6 +18,8 @@ packages=(
     xvfb xauth
     # the install tests validate the desktop entry and the AppStream description
     desktop-file-utils appstream
+    # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
+    dpkg-dev lintian
 )
 
 missing=()

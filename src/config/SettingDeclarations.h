@@ -175,6 +175,7 @@ inline constexpr Setting kMinEVersion{
     .repairs = {{RepairWhen::kBelow, "minEVersion too small, reset to 24", 24},
                 {RepairWhen::kAbove, "minEVersion too big, reset to 99", 99}},
     .caption = "min eMule version",
+    .captionId = 303,
     .owner = SettingOwner::kAdvancedPage};
 inline constexpr Setting kHardLimit{
     .name = "server.hardLimit",
@@ -186,6 +187,7 @@ inline constexpr Setting kHardLimit{
     .repairs = {{RepairWhen::kBelow, "hardLimit too small, reset to 200", 200},
                 {RepairWhen::kAbove, "hardLimit too big, reset to 5000", 5000}},
     .caption = "HardLimit",
+    .captionId = 306,
     .live = {.group = LiveGroup::kLimits, .order = 0},
     .owner = SettingOwner::kAdvancedPage};
 // eserver cannot keep more clients than its hard limit allows.
@@ -201,6 +203,7 @@ inline constexpr Setting kSoftLimit{
                 {.when = RepairWhen::kAboveSetting, .message = "adapted SoftLimit to HardLimit"}},
     .other = &kHardLimit,
     .caption = "SoftLimit",
+    .captionId = 305,
     .live = {.group = LiveGroup::kLimits, .order = 1},
     .owner = SettingOwner::kAdvancedPage};
 inline constexpr Setting kKeywordSearch{.name = "server.type",
@@ -232,6 +235,7 @@ inline constexpr Setting kZlibEnable{
     .onText = "true",
     .offText = "false",
     .caption = "enable ZLIB",
+    .captionId = 307,
     .live = {.group = LiveGroup::kZlib, .order = 0, .asTrueFalse = true},
     .owner = SettingOwner::kAdvancedPage};
 // No lower repair: 0 is the lowest level anyway, and a negative one counts as too big.
@@ -244,6 +248,7 @@ inline constexpr Setting kZlibLevel{
     .range = {.bounded = true, .min = 0, .max = 9, .asUnsigned = true},
     .repairs = {{RepairWhen::kAbove, "zlib_complevel invalid, reset 9", 9}},
     .caption = "zlib level",
+    .captionId = 332,
     .live = {.group = LiveGroup::kZlib, .order = 2},
     .owner = SettingOwner::kAdvancedPage};
 inline constexpr Setting kZlibClientsOnly{
@@ -255,6 +260,7 @@ inline constexpr Setting kZlibClientsOnly{
     .onText = "true",
     .offText = "false",
     .caption = "ZLIB clients only",
+    .captionId = 308,
     .live = {.group = LiveGroup::kZlib, .order = 1, .asTrueFalse = true},
     .owner = SettingOwner::kAdvancedPage};
 // Not checked: eserver sizes its tables with whatever line it is given. Without the key the
@@ -266,6 +272,7 @@ inline constexpr Setting kCacheLine{.name = "server.dcache_line",
                                     .choices = {32, 64},
                                     .choiceCount = 2,
                                     .caption = "Cache alingnment",
+                                    .captionId = 309,
                                     .owner = SettingOwner::kAdvancedPage};
 // Without the key the processor-based proposal stands; a size without a button reads as 32.
 inline constexpr Setting kL1CacheSize{.name = "server.L1_cache_size",
@@ -276,6 +283,7 @@ inline constexpr Setting kL1CacheSize{.name = "server.L1_cache_size",
                                       .choices = {16, 32, 64, 128},
                                       .choiceCount = 4,
                                       .caption = "L1 cache size",
+                                      .captionId = 310,
                                       .owner = SettingOwner::kAdvancedPage};
 // The file holds 1 or 0, the console takes "true" or "false" and an empty line after it.
 inline constexpr Setting kLowIdEnable{
@@ -285,6 +293,7 @@ inline constexpr Setting kLowIdEnable{
     .form = SettingForm::kZeroOne,
     .defaultText = "0",
     .caption = "LowID enable",
+    .captionId = 304,
     .live = {.group = LiveGroup::kLowId, .order = 0, .asTrueFalse = true, .end = "\n"},
     .owner = SettingOwner::kAdvancedPage};
 // No lower repair: a share below 10 is left to the page's range check.
@@ -297,6 +306,7 @@ inline constexpr Setting kLowIdPercent{
     .range = {.bounded = true, .min = 10, .max = 100, .asUnsigned = true},
     .repairs = {{RepairWhen::kAbove, "LOWIDpercent invalid, reset 30", 30}},
     .caption = "LowID percent",
+    .captionId = 331,
     .live = {.group = LiveGroup::kLowId, .order = 1},
     .owner = SettingOwner::kAdvancedPage};
 
@@ -316,6 +326,7 @@ inline constexpr Setting kServerExe{.name = "control.serverExe",
                                     .key = "serverExe",
                                     .defaultText = "",
                                     .caption = "Executable",
+                                    .captionId = 301,
                                     .owner = SettingOwner::kServerPage};
 // Read by the Server page's Start, which deletes eserver's log when it is on.
 inline constexpr Setting kClearLog{.name = "control.clear",

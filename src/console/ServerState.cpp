@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
+
 namespace tolvar {
 
 std::string DescribeServerState(const ServerState& state) {
@@ -12,15 +15,16 @@ std::string DescribeServerState(const ServerState& state) {
             char clock[8];
             std::snprintf(clock, sizeof clock, "%02d:%02d", local.tm_hour % 100,
                           local.tm_min % 100);
-            return std::string("running since ") + clock;
+            return LanguageText(language_text::kRunningSince, "running since %1", clock);
         }
         case ServerState::Phase::kEnded:
-            return "ended (" + DescribeChildEnd(state.end) + ")";
+            return LanguageText(language_text::kEnded, "ended") + " (" +
+                   DescribeChildEnd(state.end) + ")";
         case ServerState::Phase::kNotStarted:
         case ServerState::Phase::kStopped:
             break;
     }
-    return "stopped";
+    return LanguageText(language_text::kStopped, "stopped");
 }
 
 }  // namespace tolvar

@@ -5,6 +5,8 @@
 #include "control/ExecutableChoice.h"
 #include "control/LogClearing.h"
 #include "control/OperatorUi.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -78,11 +80,13 @@ void ServerRunner::OnServerStateChanged() {
     // Nobody asked it to end: nothing may go on saying it runs.
     hooks_.switched(false);
     hooks_.halted();
-    std::string text = std::string(kEndedBarText) + DescribeChildEnd(state.end) + ").";
+    std::string text = LanguageText(language_text::kEndedByItself, kEndedBarText) + " (" +
+                       DescribeChildEnd(state.end) + ").";
     if (AutoRestartWanted()) {
         if (const auto delay = restarts_.OnUnexpectedEnd(RestartPolicy::Clock::now())) {
             restartWait_.start(static_cast<int>(delay->count()));
-            text += " Restarting in " + std::to_string((delay->count() + 999) / 1000) + " s.";
+            text += " " + LanguageText(language_text::kRestartingIn, "Restarting in %1 s.",
+                                       std::to_string((delay->count() + 999) / 1000));
         } else {
             hooks_.endTold(text);
             ui_.PageMessage(kRestartGivenUpMessage);

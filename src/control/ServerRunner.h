@@ -22,7 +22,7 @@ class ServerRunner {
   public:
     static constexpr char kServerGoneMessage[] =
         "eserver must be in the same directory!\nTolvar Controll will exit now";
-    static constexpr char kEndedBarText[] = "eserver ended by itself (";
+    static constexpr char kEndedBarText[] = "eserver ended by itself";
     static constexpr char kRestartGivenUpMessage[] =
         "eserver ended by itself five times within ten minutes; it is not started again "
         "automatically.";

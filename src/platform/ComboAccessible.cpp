@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace tolvar {
 namespace {
@@ -78,6 +79,36 @@ void ComboAccessible::doAction(const QString& actionName) {
     } else {
         Combo()->showPopup();
     }
+}
+
+void* ComboAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString ComboAccessible::text(int startOffset, int endOffset) const {
+    const QString shown = Combo()->currentText();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, shown.size());
+    const qsizetype end =
+        endOffset < 0 ? shown.size() : std::clamp<qsizetype>(endOffset, 0, shown.size());
+    return end > start ? shown.mid(start, end - start) : QString();
+}
+
+int ComboAccessible::characterCount() const {
+    return static_cast<int>(Combo()->currentText().size());
+}
+
+void ComboAccessible::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString ComboAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    *startOffset = offset;
+    *endOffset = offset;
+    return QString();
 }
 
 }  // namespace tolvar

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kNameFromCaption[] = "tolvarNameFromCaption";
 constexpr char kNamesBuddy[] = "tolvarNamesBuddy";
+constexpr char kTemplateName[] = "tolvarTemplateName";
 
 QString ToCrLf(QString text) {
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -106,6 +107,15 @@ void NameControl(QWidget* control, const std::string& name) {
 
 void NameFromCaption(QWidget* control) {
     control->setProperty(kNameFromCaption, true);
+}
+
+void NameFromTemplate(QWidget* control, const std::string& name) {
+    control->setProperty(kTemplateName, ToQString(name));
+    NameControl(control, CaptionWithoutSuffix(name));
+}
+
+std::string TemplateName(const QWidget* control) {
+    return ToStdString(control->property(kTemplateName).toString());
 }
 
 void NameBuddyFromLabel(QWidget* label) {

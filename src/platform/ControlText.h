@@ -27,4 +27,9 @@ void NameControl(QWidget* control, const std::string& name);
 void NameFromCaption(QWidget* control);
 void NameBuddyFromLabel(QWidget* label);
 
+// Names the control by a name of its template, which may end in "#" and a language string id
+// like a caption: the name shown meanwhile goes without it, and TemplateName keeps it whole.
+void NameFromTemplate(QWidget* control, const std::string& name);
+std::string TemplateName(const QWidget* control);
+
 }  // namespace tolvar

@@ -302,7 +302,7 @@ std::vector<QWidget*> BuildControls(QWidget* window, const DialogTemplate& dialo
         }
 
         if (!control.name.empty()) {
-            NameControl(widget, std::string(control.name));
+            NameFromTemplate(widget, std::string(control.name));
         } else if (HasCaption(control.kind)) {
             NameFromCaption(widget);
         }

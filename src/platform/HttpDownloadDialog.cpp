@@ -16,6 +16,8 @@
 #include "seed/TransferFigures.h"
 #include "system/EnvironmentProxyFactory.h"
 #include "system/QtText.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 namespace {
@@ -46,8 +48,8 @@ HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
       rate_(new QLabel(this)),
       timeLeft_(new QLabel(this)),
       bar_(new QProgressBar(this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
-    setWindowTitle(QStringLiteral("Download"));
+      cancel_(new QPushButton(ToQString(LanguageText(language_text::kCancel, "Cancel")), this)) {
+    setWindowTitle(ToQString(LanguageText(language_text::kDownload, "Download")));
     setModal(true);
     manager_.setProxyFactory(new EnvironmentProxyFactory);
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -56,11 +58,15 @@ HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
     bar_->setValue(0);
 
     auto* figures = new QGridLayout;
-    figures->addWidget(new QLabel(QStringLiteral("Received:"), this), 0, 0);
+    figures->addWidget(
+        new QLabel(ToQString(LanguageText(language_text::kReceived, "Received:")), this), 0, 0);
     figures->addWidget(amount_, 0, 1);
-    figures->addWidget(new QLabel(QStringLiteral("Transfer rate:"), this), 1, 0);
+    figures->addWidget(
+        new QLabel(ToQString(LanguageText(language_text::kTransferRate, "Transfer rate:")), this),
+        1, 0);
     figures->addWidget(rate_, 1, 1);
-    figures->addWidget(new QLabel(QStringLiteral("Time left:"), this), 2, 0);
+    figures->addWidget(
+        new QLabel(ToQString(LanguageText(language_text::kTimeLeft, "Time left:")), this), 2, 0);
     figures->addWidget(timeLeft_, 2, 1);
     figures->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
@@ -106,7 +112,7 @@ int HttpDownloadDialog::DoModal() {
         file_.reset();
         return kIdCancel;
     }
-    address_->setText(QStringLiteral("Downloading %1").arg(ToQString(url_)));
+    address_->setText(ToQString(LanguageText(language_text::kDownloading, "Downloading %1", url_)));
     received_ = 0;
     totalBytes_ = -1;
     cancelled_ = timedOut_ = totalTimedOut_ = tooLarge_ = wanted_ = false;

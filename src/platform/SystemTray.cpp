@@ -6,6 +6,8 @@
 #include <QSystemTrayIcon>
 
 #include "system/QtText.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -15,12 +17,12 @@ bool SystemTray::Available() {
 
 SystemTray::SystemTray(const QIcon& icon, const std::string& tip, QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()) {
-    restore_ = menu_->addAction(QStringLiteral("&Restore"));
+    restore_ = menu_->addAction(ToQString(LanguageText(language_text::kRestore, "&Restore")));
     // Restore is the default item, as a double click on the icon does the same.
     menu_->setDefaultAction(restore_);
     connect(restore_, &QAction::triggered, this, &SystemTray::RestoreRequested);
     // The window waits hidden in the tray, so the way out of the program belongs here too.
-    quit_ = menu_->addAction(QStringLiteral("Quit"));
+    quit_ = menu_->addAction(ToQString(LanguageText(language_text::kQuit, "Quit")));
     connect(quit_, &QAction::triggered, this, &SystemTray::QuitRequested);
 
     icon_ = new QSystemTrayIcon(icon, this);

@@ -23,8 +23,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // and so before the display is opened.
 bool AsksForTextOnly(const std::vector<std::string>& arguments);
 
-// The texts printed for --help and --version.
-std::string UsageText(const std::string& programName);
+// The text printed for --version; the help is ProgramHelp's.
 std::string VersionText();
 
 }  // namespace tolvar

@@ -39,6 +39,8 @@
 #include "shell/resources/ServerPageIds.h"
 #include "shell/resources/StatsPageIds.h"
 #include "system/QtText.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 namespace {
@@ -190,11 +192,12 @@ void MainDialog::OnInitDialog() {
     ShowPage(kServerPage);
 }
 
-const char* MainDialog::KeyHelp() {
-    return "Ctrl+PgDown, Ctrl+PgUp: next, previous page\n"
-           "Alt+1 \u2026 Alt+7: that page\n"
-           "F5: refresh the list or statistics\n"
-           "Ctrl+Q: quit";
+std::string MainDialog::KeyHelp() {
+    return LanguageText(main_dialog::kStringKeyHelp,
+                        "Ctrl+PgDown, Ctrl+PgUp: next, previous page\n"
+                        "Alt+1 \u2026 Alt+7: that page\n"
+                        "F5: refresh the list or statistics\n"
+                        "Ctrl+Q: quit");
 }
 
 void MainDialog::CreateShortcuts() {
@@ -212,7 +215,7 @@ void MainDialog::CreateShortcuts() {
     add(QKeySequence(Qt::Key_F5), [this] { RefreshCurrentPage(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RequestClose(); });
     if (bar_ != nullptr) {
-        bar_->setToolTip(QString::fromUtf8(KeyHelp()));
+        bar_->setToolTip(ToQString(KeyHelp()));
     }
 }
 
@@ -247,7 +250,7 @@ void MainDialog::RefreshCurrentPage() {
 void MainDialog::CreateNavigationBar() {
     bar_ = new NavigationBar(this);
     bar_->setGeometry(0, 0, kNavigationWidth, height());
-    const int folder = bar_->AddFolder(kFolderName);
+    const int folder = bar_->AddFolder(LanguageText(main_dialog::kStringFolder, kFolderName));
     for (int i = 0; i < kPageCount; ++i) {
         bar_->InsertItem(folder, i, Localizer().GetText(EntryOf(i).textId),
                          NavigationIcon(EntryOf(i).image));
@@ -543,7 +546,8 @@ std::string MainDialog::TrayTip() const {
     std::string tip = std::string(kTrayTip) + ": " + StateLine();
     // The count of the latest answer is worth a glance only while the server still runs.
     if (latestClients_ >= 0 && session_.State().phase == ServerState::Phase::kRunning) {
-        tip += ", " + std::to_string(latestClients_) + " clients";
+        tip += ", " + std::to_string(latestClients_) + " " +
+               LanguageText(language_text::kClients, "clients");
     }
     return tip;
 }

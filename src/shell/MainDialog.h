@@ -76,7 +76,7 @@ class MainDialog : public DialogBase {
     // end is waited for kSignalStopLimitMs at most. Later signals change nothing.
     void CloseOnSignal();
     // The keys of the window, as the navigation bar's tooltip lists them.
-    static const char* KeyHelp();
+    static std::string KeyHelp();
 
     ServerSession& Session() { return session_; }
     SettingsStore& Settings() { return settings_; }

@@ -6,6 +6,7 @@
 #include "console/ServerExePath.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
+#include "platform/FieldStrip.h"
 #include "platform/MessageBoxes.h"
 #include "shell/DialupDialog.h"
 #include "shell/SeedServerChoice.h"
@@ -145,6 +146,10 @@ void ServerPage::OnServerStateChanged() {
 
 void ServerPage::ShowEndedBar(const std::string& text) {
     SetItemText(kIdEndedBar, text);
+    if (!text.empty()) {
+        // Placed for the welcome box as it is now, whatever the window's size and font.
+        PlaceOverFieldBottom(Item(kIdWelcome), Item(kIdEndedBar), Item(kIdShowConsole));
+    }
     ShowItem(kIdEndedBar, !text.empty());
     ShowItem(kIdShowConsole, !text.empty());
 }

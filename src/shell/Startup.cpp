@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -27,6 +28,9 @@
 namespace tolvar {
 namespace {
 
+// The folder question's language text.
+constexpr int kStringFolderQuestion = 367;
+
 enum class FolderOutcome { kEntered, kCancelled, kRefused };
 
 // Changes into the server's folder; see RunStartup.
@@ -46,7 +50,13 @@ FolderOutcome EnterServerFolder(const StartupSteps& steps) {
     if (!remembered.empty() && IsServerFolder(remembered) && ::chdir(remembered.c_str()) == 0) {
         return FolderOutcome::kEntered;
     }
-    const std::string chosen = AskForFolder(FolderQuestion());
+    // Asked before the folder whose [Control] language may choose otherwise is known: the
+    // question follows the environment's language.
+    TextLocalizer environmentLanguage;
+    environmentLanguage.LoadLanguageLibraryFor(
+        ChooseLanguage("", [](const char* name) { return std::getenv(name); }),
+        TextLocalizer::LibraryDirectories());
+    const std::string chosen = AskForFolder(FolderQuestion(environmentLanguage));
     if (chosen.empty()) {
         return FolderOutcome::kCancelled;
     }
@@ -72,8 +82,13 @@ void InstallQtTranslation(const std::string& language) {
 
 }  // namespace
 
-std::string FolderQuestion() {
-    return std::string("Choose the folder of eserver and its ") + kSettingsFileName;
+std::string FolderQuestion(const TextLocalizer& localizer) {
+    std::string question = localizer.GetText(kStringFolderQuestion);
+    if (question.empty()) {
+        question = "Choose the folder of eserver and its %1";
+    }
+    const std::size_t at = question.find("%1");
+    return at == std::string::npos ? question : question.replace(at, 2, kSettingsFileName);
 }
 
 std::string ServerMissingMessage(const std::string& lookedFor) {

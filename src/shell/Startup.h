@@ -6,12 +6,13 @@
 
 #include "config/SettingsStore.h"
 #include "console/ServerExePath.h"
+#include "shell/TextLocalizer.h"
 
 namespace tolvar {
 
 inline constexpr char kAlreadyRunningMessage[] = "TolvarControl is running already";
-// What the folder question asks.
-std::string FolderQuestion();
+// What the folder question asks, in the language of `localizer`.
+std::string FolderQuestion(const TextLocalizer& localizer = Localizer());
 
 // The message of a missing server executable, naming the file that was looked for.
 std::string ServerMissingMessage(const std::string& lookedFor);

@@ -14,6 +14,7 @@
 #include "platform/TemplateControls.h"
 #include "shell/LanguageChoice.h"
 #include "system/QtText.h"
+#include "text/LanguageText.h"
 #include "text/ReadNumber.h"
 
 namespace tolvar {
@@ -38,6 +39,10 @@ TextLocalizer*& Installed() {
     static TextLocalizer* localizer = nullptr;
     return localizer;
 }
+
+// The texts that code below the pages makes up come from the same library as the captions.
+[[maybe_unused]] const bool kLanguageTextSourceSet =
+    (SetLanguageTextSource([](int id) { return Localizer().GetText(id); }), true);
 
 }  // namespace
 
@@ -130,6 +135,11 @@ std::string TextLocalizer::Localized(const std::string& caption) const {
 void TextLocalizer::LocalizeControl(QWidget* control) const {
     if (control == nullptr) {
         return;
+    }
+    // A name of the template (for a control that no caption or label names) has its suffix too.
+    const std::string name = TemplateName(control);
+    if (name.find('#') != std::string::npos) {
+        NameControl(control, Localized(name));
     }
     const std::string text = ControlText(control);
     if (text.find('#') == std::string::npos) {

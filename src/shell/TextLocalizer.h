@@ -45,7 +45,7 @@ class TextLocalizer {
     // The caption with its suffix replaced by the language text, or cut off when there is none.
     std::string Localized(const std::string& caption) const;
 
-    // Replaces or strips the suffix of one control's text.
+    // Replaces or strips the suffix of one control's text, and of its name from the template.
     void LocalizeControl(QWidget* control) const;
     // Localizes the child with `firstId` and every later child in template order; a control with
     // id 0 ends the walk after itself.

@@ -7,6 +7,7 @@
 #include "platform/FirstPaintNotice.h"
 #include "platform/MessageBoxes.h"
 #include "shell/CommandLine.h"
+#include "shell/ProgramHelp.h"
 #include "shell/Startup.h"
 
 namespace {

@@ -21,14 +21,22 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// A private library's place under the prefix.
+std::string PrivateLibrary(const std::string& name) {
+    return std::string(TOLVAR_PRIVATE_LIBDIR) + "/" + name;
+}
+
 // Every file an install puts under its prefix, relative to it.
 const std::vector<std::string>& InstalledFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> list = {
             "bin/tolvar",
-            "lib/tolvar-control/libVelidex.so",
-            "lib/tolvar-control/Vocabin.so",
-            "lib/tolvar-control/Vocabin-de.so",
+            PrivateLibrary("libVelidex.so"),
+            PrivateLibrary("Vocabin.so"),
+            PrivateLibrary("Vocabin-de.so"),
+            "share/man/man1/tolvar.1.gz",
+            "share/doc/tolvar-control/copyright",
+            "share/doc/tolvar-control/changelog.gz",
             "share/applications/tolvar-control.desktop",
             "share/metainfo/org.example.tolvar_control.metainfo.xml",
             "share/icons/hicolor/scalable/apps/tolvar-control.svg",
@@ -109,7 +117,8 @@ TEST_F(InstallTest, InstallsTheProgramItsLibrariesAndDesktopFilesOnly) {
 TEST_F(InstallTest, TheProgramFindsItsLibrariesFromItsOwnPlaceNotFromTheBuild) {
     const test::ProgramRun dynamic = test::RunProgram({"readelf", "-d", Installed("bin/tolvar")});
     ASSERT_EQ(dynamic.exitCode, 0) << dynamic.output;
-    EXPECT_THAT(dynamic.output, HasSubstr("Library runpath: [$ORIGIN/../lib/tolvar-control]"));
+    EXPECT_THAT(dynamic.output,
+                HasSubstr("Library runpath: [$ORIGIN/" TOLVAR_PRIVATE_LIBRARY_DIR "]"));
     EXPECT_THAT(dynamic.output, Not(HasSubstr(TOLVAR_BUILD_DIR)));
 }
 
@@ -129,8 +138,8 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
          "XDG_CONFIG_HOME=" + config.Path(), "HOME=" + home.Path()},
         home.Path());
     ASSERT_THAT(run.output, HasSubstr("first paint")) << run.output;
-    EXPECT_THAT(run.mappings, HasSubstr(Installed("lib/tolvar-control/Vocabin-de.so")));
-    EXPECT_THAT(run.mappings, HasSubstr(Installed("lib/tolvar-control/libVelidex.so")));
+    EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("Vocabin-de.so"))));
+    EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("libVelidex.so"))));
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
                 HasSubstr("folder=" + server.Path()));
 }
@@ -178,6 +187,14 @@ TEST(PackageTest, TheDebianPackageHoldsTheInstalledFilesUnderUsr) {
         test::RunProgram({"dpkg-deb", "--field", package, "Package", "Depends"});
     EXPECT_THAT(fields.output, HasSubstr("Package: tolvar-control"));
     EXPECT_THAT(fields.output, HasSubstr("libqt6widgets6"));
+    EXPECT_THAT(fields.output, HasSubstr("libc6"));
+    if (OnPath("lintian")) {
+        const test::ProgramRun lintian =
+            test::RunProgram({"lintian", "--fail-on", "error,warning", package});
+        EXPECT_EQ(lintian.exitCode, 0) << lintian.output;
+        EXPECT_THAT(lintian.output, Not(::testing::ContainsRegex("(^|\n)[EW]: ")))
+            << lintian.output;
+    }
 }
 
 }  // namespace

@@ -149,8 +149,12 @@ TEST_P(EveryTemplate, LabelsAreBuddiesAndEveryControlHasAName) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE("id " + std::to_string(items[i].id) + " " + std::string(items[i].caption));
         const std::string name = ToStdString(controls[i]->accessibleName());
-        if (items[i].kind != ControlKind::kGroupBox || !items[i].caption.empty() ||
-            !items[i].name.empty()) {
+        // A frame or a text without a caption has nothing to be named by yet: a text is named by
+        // the text it is given.
+        const bool blank =
+            (items[i].kind == ControlKind::kGroupBox || items[i].kind == ControlKind::kText) &&
+            items[i].caption.empty() && items[i].name.empty();
+        if (!blank) {
             EXPECT_FALSE(name.empty());
         }
         EXPECT_EQ(name.find('#'), std::string::npos);

@@ -145,7 +145,9 @@ TEST_F(MainDialogTest, NavigationBarHasOneFolderWithTheItemsOfThePageTable) {
         NavigationBar* bar = Window().Bar();
         EXPECT_EQ(bar->geometry(), QRect(0, 0, 120, Window().height()));
         ASSERT_EQ(bar->FolderCount(), 1);
-        EXPECT_EQ(bar->FolderButton(0)->text(), QStringLiteral("Einstellungen"));
+        // The folder follows the language; without a library it keeps its German template name.
+        EXPECT_EQ(bar->FolderButton(0)->text(),
+                  withLibrary ? QStringLiteral("Settings") : QStringLiteral("Einstellungen"));
         ASSERT_EQ(bar->ItemCount(0), MainDialog::kPageCount);
         const Log texts = {"Server",       "Advanced Server", "Clients", "Known servers",
                            "Server stats", "About",           "Console"};

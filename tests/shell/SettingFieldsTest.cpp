@@ -222,7 +222,7 @@ TEST(SettingCaptionsTest, EachDeclaredCaptionIsOnItsPage) {
         bool found = false;
         for (const DialogTemplate* dialog : dialogs) {
             for (const ControlTemplate& control : dialog->controls) {
-                found = found || control.caption == caption || control.name == setting->caption;
+                found = found || control.caption == caption || control.name == caption;
             }
         }
         EXPECT_TRUE(found) << setting->name << ": " << caption;

@@ -23,10 +23,10 @@ constexpr ControlTemplate kControls[] = {
     {kIdNetworkLink, K::kText, "etolvar.example.net", 194, 116, 78, 8, kNotify},
     {kIdMailText, K::kText, "If you have any questions, feel free to mail me#44", 10, 132, 172, 8},
     {kIdMailLink, K::kText, "me@example.org", 194, 132, 68, 8, kNotify},
-    {kIdStatic, K::kText, "Made by", 10, 153, 58, 8},
+    {kIdStatic, K::kText, "Made by#322", 10, 153, 58, 8},
     {kIdMakerLink, K::kText, "the Tolvar makers", 75, 153, 63, 8, kNotify},
-    {kIdStatic, K::kText, "Built for Linux with Qt", 10, 165, 134, 8},
-    {kIdStatic, K::kPicture, "", 92, 180, 135, 68, 0, "Tolvar Control"},
+    {kIdStatic, K::kText, "Built for Linux with Qt#323", 10, 165, 134, 8},
+    {kIdStatic, K::kPicture, "", 92, 180, 135, 68, 0, "Tolvar-Control"},
 };
 
 constexpr DialogTemplate kDialog = {kDialogId, "", 320, 298, dialog_style::kChild, kControls};

@@ -11,14 +11,14 @@ using namespace style;
 
 constexpr ControlTemplate kControls[] = {
     {kIdTitle, K::kText, "Connected clients#28", 23, 0, 274, 15, kCentre},
-    {kIdList, K::kReportList, "", 10, 22, 295, 248, kSingleSelection, "Clients"},
+    {kIdList, K::kReportList, "", 10, 22, 295, 248, kSingleSelection, "Clients#50"},
     {kIdMessage, K::kPushButton, "Message#29", 10, 275, 50, 14},
-    {kIdLimit, K::kCheckBox, "Limit", 70, 275, 30, 10},
-    {kIdCount, K::kEdit, "", 100, 275, 40, 12, 0, "Client count"},
-    {kIdRange, K::kCheckBox, "IP range", 150, 275, 40, 10},
-    {kIdRangeText, K::kEdit, "", 195, 275, 55, 12, 0, "Address range", kRangeTextLimit},
+    {kIdLimit, K::kCheckBox, "Limit#311", 70, 275, 30, 10},
+    {kIdCount, K::kEdit, "", 100, 275, 40, 12, 0, "Client count#337"},
+    {kIdRange, K::kCheckBox, "IP range#312", 150, 275, 40, 10},
+    {kIdRangeText, K::kEdit, "", 195, 275, 55, 12, 0, "Address range#338", kRangeTextLimit},
     {kIdRefresh, K::kPushButton, "Refresh#30", 255, 275, 50, 14},
-    {kIdPleaseWait, K::kText, "Please wait...", 120, 145, 43, 8, kHidden},
+    {kIdPleaseWait, K::kText, "Please wait...#313", 120, 145, 43, 8, kHidden},
     {kIdAnswerCut, K::kText, answer_notes::kListServerEnded, 10, 259, 295, 11, kHidden | kNotice},
 };
 

@@ -17,5 +17,8 @@ inline constexpr int kStringClients = 50;
 inline constexpr int kStringKnownServers = 51;
 inline constexpr int kStringStats = 52;
 inline constexpr int kStringAbout = 53;
+// The navigation's folder and the keys its tooltip lists.
+inline constexpr int kStringFolder = 350;
+inline constexpr int kStringKeyHelp = 351;
 
 }  // namespace tolvar::main_dialog

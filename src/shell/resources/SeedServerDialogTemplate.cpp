@@ -10,8 +10,8 @@ using namespace style;
 
 constexpr ControlTemplate kControls[] = {
     {kIdSelect, K::kPushButton, "Select#11", 319, 213, 50, 14, kDefaultButton},
-    {kIdCancel, K::kPushButton, "Cancel", 265, 213, 50, 14},
-    {kIdList, K::kReportList, "", 7, 7, 362, 199, kSingleSelection, "Seed servers"},
+    {kIdCancel, K::kPushButton, "Cancel#57", 265, 213, 50, 14},
+    {kIdList, K::kReportList, "", 7, 7, 362, 199, kSingleSelection, "Seed servers#340"},
 };
 
 constexpr DialogTemplate kDialog = {

@@ -28,9 +28,9 @@ constexpr ControlTemplate kControls[] = {
     {kIdSelect, K::kPushButton, "Select#11", 221, 65, 64, 12},
     {kIdStatic, K::kText, "Max clients#12", 10, 84, 62, 8, kLabel},
     {kIdMaxClients, K::kEdit, "", 74, 82, 40, 12, kDigitsOnly},
-    {kIdUpdate, K::kPushButton, "Update", 115, 80, 30, 14, kDisabled},
+    {kIdUpdate, K::kPushButton, "Update#300", 115, 80, 30, 14, kDisabled},
     {kIdDialUp, K::kPushButton, "Dial up#17", 221, 82, 64, 12},
-    {kIdStatic, K::kText, "Executable", 25, 100, 48, 8, kLabel},
+    {kIdStatic, K::kText, "Executable#301", 25, 100, 48, 8, kLabel},
     {kIdExecutables, K::kListBox, "", 75, 100, 210, 20, kSorted | kNotify},
     {kIdStatic, K::kText, "Welcome message#13", 10, 120, 120, 8, kLabel},
     {kIdWelcome, K::kEdit, "", 10, 132, 276, 136, kMultiLine | kWantReturn | kVerticalScroll},
@@ -38,8 +38,8 @@ constexpr ControlTemplate kControls[] = {
     {kIdStop, K::kPushButton, "Stop#15", 178, 277, 50, 14},
     {kIdStart, K::kPushButton, "Start#16", 236, 277, 50, 14},
     // Over the bottom of the welcome box, and only after a server ended by itself.
-    {kIdEndedBar, K::kText, "", 10, 257, 202, 11, kHidden | kNotice, "Server ended"},
-    {kIdShowConsole, K::kPushButton, "Show console", 214, 256, 72, 12, kHidden | kHover},
+    {kIdEndedBar, K::kText, "", 10, 257, 202, 11, kHidden | kNotice},
+    {kIdShowConsole, K::kPushButton, "Show console#302", 214, 256, 72, 12, kHidden | kHover},
 };
 
 constexpr DialogTemplate kDialog = {kDialogId, "", 320, 298, dialog_style::kChild, kControls};

@@ -21,7 +21,7 @@ inline constexpr int kIdAnswerCut = 1082;
 
 // The labels of the counts that the plot names as well.
 inline constexpr char kConnectedClientsCaption[] = "Connected clients#28";
-inline constexpr char kServersCaption[] = "Servers";
+inline constexpr char kServersCaption[] = "Servers#320";
 inline constexpr char kFilesSharedCaption[] = "Files shared#34";
 
 inline constexpr int kTimerStats = 276;
