@@ -144,6 +144,33 @@ std::string IniFile::Text() const {
     return out;
 }
 
+bool IniFile::TextReadsBack() const {
+    const auto holdsBreak = [](const std::string& text) {
+        return text.find('\n') != std::string::npos;
+    };
+    for (const Section& section : sections_) {
+        const std::string& name = section.name;
+        // "[[a]" and "[a]]" both read back as "a".
+        if (section.KeyCount() == 0 || holdsBreak(name) ||
+            (!name.empty() && (name.front() == '[' || name.back() == ']'))) {
+            return false;
+        }
+        for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
+            if (section.removed[i]) {
+                continue;
+            }
+            const std::string& key = section.keyNames[i];
+            const std::string& value = section.values[i];
+            // The first '=' ends the key; "[a=b]" is a header.
+            if (key.find('=') != std::string::npos || holdsBreak(key) || holdsBreak(value) ||
+                (!key.empty() && key.front() == '[' && !value.empty() && value.back() == ']')) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool IniFile::Save(int* error) const {
     return !RefusedAsUnreadable(error) && WriteFileAtomically(path_, Text(), error);
 }

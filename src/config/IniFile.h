@@ -52,6 +52,9 @@ class IniFile {
 
     // The whole store as Save writes it.
     std::string Text() const;
+    // True when Text, merged into an empty store, gives this store back: no section without
+    // keys, no name or value that a header or a line break would read otherwise.
+    bool TextReadsBack() const;
 
     // The stored value, or null when the section or the key is missing.
     const std::string* Find(const std::string& section, const std::string& key) const;
