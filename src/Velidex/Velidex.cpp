@@ -38,11 +38,15 @@ bool CVelidex::OpenVelidexFile(const char* path) {
 }
 
 bool CVelidex::ReadVelidexFile(const char* path, std::string& shown) {
+    return ReadVelidexFile(path, [&shown](std::string&& text) { shown = std::move(text); });
+}
+
+bool CVelidex::ReadVelidexFile(const char* path, const TextHandler& shown) {
     std::string text;
     if (!velidex::ReadListFile(path, text)) {
         return false;
     }
-    shown = velidex::ShownText(text);
+    shown(velidex::ShownText(text));
     TakeList(text);
     return true;
 }

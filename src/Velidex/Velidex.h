@@ -31,6 +31,11 @@ class VELIDEX_EXPORT CVelidex {
     // the text the box would show, for a reader on a worker thread whose box belongs to the
     // window thread. False, `shown` unchanged, when the file cannot be opened or read.
     bool ReadVelidexFile(const char* path, std::string& shown);
+    // The same, but `shown` gets the text as soon as the file is read, before the scan, so
+    // that the box can be up while the entries are found; not called when the file cannot be
+    // opened or read.
+    using TextHandler = std::function<void(std::string&& shown)>;
+    bool ReadVelidexFile(const char* path, const TextHandler& shown);
 
     // Shows the text of a list file as OpenVelidexFile does.
     static void ShowListText(const std::string& shown);
