@@ -1,17 +1,19 @@
-// A server list of 10 MB from the HTTP stand-in on 127.0.0.1 to the filled seed-server dialog
-// (download dialog, list file replaced, dialog built and filled), beside reading the same list
-// file alone with the list library, in turns in one run; both reported per MB.
+// A server list of 10 MB from the file to the painted seed-server dialog: the dialog run as the
+// Select button runs it, the library's box of the file text answered as soon as it is painted,
+// every row in, the columns fitted and the dialog painted with its rows. Beside it, in turns in
+// one run, the library's parse alone (the read, the scan and every entry handed out) and a plain
+// read() of the file's bytes.
 //
-// And a list of a million servers opened in the seed dialog with the library's own box: the
+// And a list of a million servers opened in the seed dialog, its box answered the same way: the
 // longest stand-still of the window's event loop from the opening until every row is in and
 // the columns are fitted, the time to the last row, and the growth of the resident memory at
-// its peak and after the fill; beside the same list read by the library alone.
+// its peak and after the fill; beside the library's parse alone and a plain read.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -19,14 +21,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "HttpSimChild.h"
 #include "Interleaved.h"
+#include "ListBoxAnswer.h"
 #include "TimesReporter.h"
 #include "Velidex/Velidex.h"
 #include "WidgetBenchEnvironment.h"
-#include "platform/HttpDownloadDialog.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/ReportList.h"
 #include "shell/SeedServerDialog.h"
@@ -36,6 +39,7 @@ namespace {
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr std::size_t kListBytes = 10 * 1024 * 1024;
+constexpr const char* kTenMegabytes = "10 MB server list, file to painted dialog";
 
 using tolvar::bench::Sample;
 using tolvar::bench::Seconds;
@@ -45,41 +49,85 @@ double& ListMegabytes() {
     return megabytes;
 }
 
-// From the click's first step to the filled table: the download, then the dialog.
-Sample DownloadAndFill(const std::string& url, const std::string& list) {
-    std::filesystem::remove(list);
-    int rows = 0;
-    int result = 0;
-    const double seconds = Seconds([&] {
-        tolvar::HttpDownloadDialog download;
-        download.SetUrl(url);
-        download.SetFileToDownloadInto(list);
-        result = download.DoModal();
-        tolvar::SeedServerDialog dialog(nullptr, list);
-        dialog.Create();
-        // The rows come in on later turns of the event loop.
-        while (dialog.Filling()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        rows = dialog.Report(tolvar::seed_server_dialog::kIdList)->RowCount();
-    });
-    return result == tolvar::kIdOk && rows > 0 ? Sample{seconds} : Sample{};
+// Writes the stand-in's list into `path`; its size in bytes, 0 when nothing came.
+std::size_t FetchList(const tolvar::test::HttpSimChild& sim, const std::string& query,
+                      const std::string& path) {
+    const std::string body = sim.Fetch("/list?" + query).body;
+    std::ofstream(path, std::ios::binary) << body;
+    return body.size();
 }
 
-// The baseline: the list file read and handed out by the library alone.
-Sample ReadOnly(const std::string& list) {
-    std::size_t entries = 0;
+struct DialogOutcome {
+    double seconds = 0;
+    int rows = 0;
+};
+
+// The dialog run modally as the Select button runs it, from its construction until every row
+// is in, the column fit that follows the last rows has run and the dialog has been painted with
+// them; it is closed after the clock stops and `atEnd` has run.
+DialogOutcome RunDialog(const std::string& list, const std::function<void()>& atEnd = {}) {
+    DialogOutcome outcome;
+    QElapsedTimer took;
+    took.start();
+    tolvar::SeedServerDialog dialog(nullptr, list);
+    bool done = false;
+    const auto finish = [&] {
+        if (done || dialog.Filling()) {
+            return;
+        }
+        done = true;
+        // Posted after the fit that the last rows asked for, so it runs after it.
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.repaint();
+            outcome.seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
+            outcome.rows = dialog.Report(tolvar::seed_server_dialog::kIdList)->RowCount();
+            if (atEnd) {
+                atEnd();
+            }
+            dialog.EndDialog(tolvar::kIdCancel);
+        });
+    };
+    // The first turn of the dialog's own loop: the table exists, no row has come yet.
+    QTimer::singleShot(0, &dialog, [&] {
+        QObject::connect(&dialog.Report(tolvar::seed_server_dialog::kIdList)->Model(),
+                         &QAbstractItemModel::rowsInserted, &dialog,
+                         [&] { QTimer::singleShot(0, &dialog, finish); });
+    });
+    dialog.DoModal();
+    return outcome;
+}
+
+Sample DialogRun(const std::string& list, int expected) {
+    const tolvar::bench::ListBoxAnswer boxes;
+    const DialogOutcome outcome = RunDialog(list);
+    return outcome.rows == expected && boxes.Answered() == 1 ? Sample{outcome.seconds} : Sample{};
+}
+
+// The library alone: the read and the scan that the dialog's reader runs, and every entry
+// handed out.
+Sample ParseRun(const std::string& list, int& entries) {
+    entries = 0;
+    bool read = false;
     const double seconds = Seconds([&] {
         CVelidex velidex;
+        std::string shown;
         std::string a, b, c, d;
-        if (velidex.OpenVelidexFile(list.c_str())) {
-            while (velidex.GetNextEntry(a, b, c, d)) {
-                ++entries;
-            }
+        read = velidex.ReadVelidexFile(list.c_str(), shown);
+        while (read && velidex.GetNextEntry(a, b, c, d)) {
+            ++entries;
         }
         benchmark::DoNotOptimize(entries);
     });
-    return entries > 0 ? Sample{seconds} : Sample{};
+    return read && entries > 0 ? Sample{seconds} : Sample{};
+}
+
+// The anchor: the file's bytes read plainly.
+Sample PlainReadRun(const std::string& list) {
+    std::string bytes;
+    bool ok = false;
+    const double seconds = Seconds([&] { ok = tolvar::bench::PlainRead(list, bytes); });
+    benchmark::DoNotOptimize(bytes.data());
+    return ok && !bytes.empty() ? Sample{seconds} : Sample{};
 }
 
 void BM_SeedListToDialog(benchmark::State& state) {
@@ -93,26 +141,29 @@ void BM_SeedListToDialog(benchmark::State& state) {
     {
         tolvar::test::HttpSimChild sim(TOLVAR_BIN_DIR "/http-sim");
         tolvar::RecordingPresenter boxes;
-        CVelidex::SetMessagePresenter([](const std::string&) {});
-        const std::string url = sim.Url("/list?bytes=" + std::to_string(kListBytes));
         if (!sim.Started()) {
             state.SkipWithError("the HTTP stand-in did not start");
         } else {
             ListMegabytes() =
-                static_cast<double>(
-                    sim.Fetch("/list?bytes=" + std::to_string(kListBytes)).body.size()) /
+                static_cast<double>(FetchList(sim, "bytes=" + std::to_string(kListBytes), list)) /
                 kMegabyte;
+            int entries = 0;
+            ParseRun(list, entries);
+            state.counters["rows"] = entries;
             for (auto _ : state) {
                 tolvar::bench::Report(
-                    state,
-                    tolvar::bench::Interleave(
-                        "10 MB server list",
-                        {{"download and filled dialog", [&] { return DownloadAndFill(url, list); }},
-                         {"list file read", [&] { return ReadOnly(list); }}},
-                        {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(5)));
+                    state, tolvar::bench::Interleave(
+                               kTenMegabytes,
+                               {{"painted dialog", [&] { return DialogRun(list, entries); }},
+                                {"library parse",
+                                 [&] {
+                                     int got = 0;
+                                     return ParseRun(list, got);
+                                 }},
+                                {"plain read", [&] { return PlainReadRun(list); }}},
+                               {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(7)));
             }
         }
-        CVelidex::SetMessagePresenter(nullptr);
     }
     std::filesystem::remove_all(dir);
 }
@@ -165,81 +216,50 @@ class LoopWatch {
     qint64 longest_ = 0;
 };
 
-// Closes the library's box of the list text as soon as it is up.
-class BoxCloser {
-  public:
-    BoxCloser() {
-        look_.setInterval(5);
-        QObject::connect(&look_, &QTimer::timeout, [] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (box != nullptr && box->accessibleName() == QStringLiteral("Server list file")) {
-                box->accept();
-            }
-        });
-        look_.start();
-    }
-
-  private:
-    QTimer look_;
-};
-
-// Opens the dialog from the running event loop, waits for every row, then lets the loop run a
-// little longer for the column fit and the paint. Time, longest stall, peak and kept memory.
+// The dialog on the million-server list: time to the painted dialog with every row, longest
+// stall, peak and kept memory.
 Sample OpenLargeList(const std::string& list) {
     ResetPeakMemory();
     const double before = StatusKilobytes("VmRSS");
-    BoxCloser closer;
-    LoopWatch watch;
-    QElapsedTimer took;
-    took.start();
-    double toLastRow = 0;
     double kept = 0;
-    double stall = 0;
+    DialogOutcome outcome;
+    LoopWatch watch;
     {
-        tolvar::SeedServerDialog dialog(nullptr, list);
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.Create();
-            dialog.show();
-        });
-        const tolvar::ReportList* rows = nullptr;
-        while (took.elapsed() < 120000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (rows == nullptr && dialog.IsCreated()) {
-                rows = dialog.Report(tolvar::seed_server_dialog::kIdList);
-            }
-            if (rows != nullptr && rows->RowCount() == kLargeListServers) {
-                break;
-            }
-        }
-        toLastRow = static_cast<double>(took.elapsed()) / 1e3;
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 500) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        kept = StatusKilobytes("VmRSS");
-        stall = watch.LongestMs();
-        if (rows == nullptr || rows->RowCount() != kLargeListServers) {
+        const tolvar::bench::ListBoxAnswer boxes;
+        outcome = RunDialog(list, [&] { kept = StatusKilobytes("VmRSS"); });
+        if (outcome.rows != kLargeListServers || boxes.Answered() != 1) {
             return {};
         }
     }
     const double peak = StatusKilobytes("VmHWM");
-    return {toLastRow, stall / 1e3, (peak - before) * 1024.0 / kMiB,
+    return {outcome.seconds, watch.LongestMs() / 1e3, (peak - before) * 1024.0 / kMiB,
             (kept - before) * 1024.0 / kMiB};
 }
 
-// The baseline: the library reads the list and hands out its entries, in one call.
-Sample ReadLargeList(const std::string& list) {
+// The library's parse alone, in one call: its time is its stall.
+Sample ParseLargeList(const std::string& list) {
     ResetPeakMemory();
     const double before = StatusKilobytes("VmRSS");
-    CVelidex::SetMessagePresenter([](const std::string&) {});
-    Sample sample = ReadOnly(list);
-    CVelidex::SetMessagePresenter(nullptr);
-    if (sample.empty()) {
+    int entries = 0;
+    Sample sample = ParseRun(list, entries);
+    if (sample.empty() || entries != kLargeListServers) {
         return {};
     }
     const double peak = StatusKilobytes("VmHWM");
     return {sample[0], sample[0], (peak - before) * 1024.0 / kMiB, 0};
+}
+
+Sample PlainReadLargeList(const std::string& list) {
+    ResetPeakMemory();
+    const double before = StatusKilobytes("VmRSS");
+    std::string bytes;
+    bool ok = false;
+    const double seconds = Seconds([&] { ok = tolvar::bench::PlainRead(list, bytes); });
+    const double peak = StatusKilobytes("VmHWM");
+    if (!ok || bytes.empty()) {
+        return {};
+    }
+    return {seconds, seconds, (peak - before) * 1024.0 / kMiB, 0};
 }
 
 void BM_MillionServerListOpens(benchmark::State& state) {
@@ -256,13 +276,10 @@ void BM_MillionServerListOpens(benchmark::State& state) {
         if (!sim.Started()) {
             state.SkipWithError("the HTTP stand-in did not start");
         } else {
-            {
-                const std::string body =
-                    sim.Fetch("/list?servers=" + std::to_string(kLargeListServers)).body;
-                std::ofstream(list, std::ios::binary) << body;
-                std::printf("list of %d servers: %.1f MB\n", kLargeListServers,
-                            static_cast<double>(body.size()) / kMegabyte);
-            }
+            const std::size_t bytes =
+                FetchList(sim, "servers=" + std::to_string(kLargeListServers), list);
+            std::printf("list of %d servers: %.1f MB\n", kLargeListServers,
+                        static_cast<double>(bytes) / kMegabyte);
             const tolvar::bench::Metric stall{"longest stall", "ms", 1e3};
             const tolvar::bench::Metric peak{"peak memory", "MB", 1};
             const tolvar::bench::Metric kept{"kept memory", "MB", 1};
@@ -270,10 +287,10 @@ void BM_MillionServerListOpens(benchmark::State& state) {
                 tolvar::bench::Report(
                     state,
                     tolvar::bench::Interleave(
-                        "1,000,000-server list",
-                        {{"seed dialog with the library's box",
-                          [&] { return OpenLargeList(list); }},
-                         {"list file read", [&] { return ReadLargeList(list); }}},
+                        "1,000,000-server list, file to painted dialog",
+                        {{"painted dialog", [&] { return OpenLargeList(list); }},
+                         {"library parse", [&] { return ParseLargeList(list); }},
+                         {"plain read", [&] { return PlainReadLargeList(list); }}},
                         {tolvar::bench::kTimeMs, stall, peak, kept}, tolvar::bench::Rounds(3)));
             }
         }
@@ -292,14 +309,11 @@ int main(int argc, char** argv) {
     return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times&) {
         const double megabytes = ListMegabytes();
         for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
-            if (megabytes <= 0) {
-                continue;
-            }
-            if (comparison.title != "10 MB server list") {
+            if (megabytes <= 0 || comparison.title != kTenMegabytes) {
                 continue;
             }
             for (std::size_t side = 0; side < comparison.sides.size(); ++side) {
-                std::printf("%s: %.1f ms per MB\n", comparison.sides[side].c_str(),
+                std::printf("%s: %.2f ms per MB\n", comparison.sides[side].c_str(),
                             comparison.Of(side, 0).median * 1000.0 / megabytes);
             }
         }

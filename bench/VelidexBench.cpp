@@ -1,9 +1,12 @@
-// Reading server lists of 100 KB, 1 MB and 10 MB: open, scan and hand out every entry, beside a
-// plain read of the same bytes, in turns in one run. The time per MB of the reader must stay
-// flat as the list grows.
+// Reading server lists of 100 KB, 1 MB and 10 MB: open, show the file text in the library's box,
+// scan and hand out every entry, beside the same without the box (the read the seed dialog's
+// reader does) and a plain read() of the same bytes, in turns in one run. The box is answered
+// with a click on OK as soon as it is painted. The time per MB of the reader must stay flat as
+// the list grows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,8 +14,10 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "ListBoxAnswer.h"
 #include "TimesReporter.h"
 #include "Velidex/Velidex.h"
+#include "WidgetBenchEnvironment.h"
 
 namespace {
 
@@ -79,6 +84,7 @@ using tolvar::bench::Sample;
 using tolvar::bench::Seconds;
 
 Sample ReaderRun(const std::string& path) {
+    const tolvar::bench::ListBoxAnswer boxes;
     std::size_t entries = 0;
     bool opened = false;
     const double seconds = Seconds([&] {
@@ -90,26 +96,33 @@ Sample ReaderRun(const std::string& path) {
         }
         benchmark::DoNotOptimize(entries);
     });
-    return opened && entries > 0 ? Sample{seconds} : Sample{};
+    return opened && entries > 0 && boxes.Answered() == 1 ? Sample{seconds} : Sample{};
+}
+
+// The same without the box, as the seed dialog's reader reads a list on its own thread.
+Sample ParseRun(const std::string& path) {
+    std::size_t entries = 0;
+    bool read = false;
+    const double seconds = Seconds([&] {
+        CVelidex list;
+        std::string shown;
+        read = list.ReadVelidexFile(path.c_str(), shown);
+        std::string a, b, c, d;
+        while (read && list.GetNextEntry(a, b, c, d)) {
+            ++entries;
+        }
+        benchmark::DoNotOptimize(entries);
+    });
+    return read && entries > 0 ? Sample{seconds} : Sample{};
 }
 
 // The baseline: the same bytes read whole with no parsing.
 Sample RawRun(const std::string& path) {
     std::string text;
-    const double seconds = Seconds([&] {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) {
-            return;
-        }
-        char buffer[64 * 1024];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            text.append(buffer, got);
-        }
-        std::fclose(file);
-        benchmark::DoNotOptimize(text.data());
-    });
-    return text.empty() ? Sample{} : Sample{seconds};
+    bool ok = false;
+    const double seconds = Seconds([&] { ok = tolvar::bench::PlainRead(path, text); });
+    benchmark::DoNotOptimize(text.data());
+    return ok && !text.empty() ? Sample{seconds} : Sample{};
 }
 
 // The list's size in MB for each comparison title, for the time per MB after the table.
@@ -121,17 +134,17 @@ std::map<std::string, double>& Megabytes() {
 void BM_VelidexRead(benchmark::State& state) {
     std::size_t bytes = 0;
     const std::string path = Files().Path(static_cast<std::size_t>(state.range(0)), bytes);
-    CVelidex::SetMessagePresenter([](const std::string&) {});
     const std::string title = "server list of " + std::to_string(bytes) + " bytes";
     Megabytes()[title] = static_cast<double>(bytes) / kMegabyte;
     for (auto _ : state) {
         tolvar::bench::Report(
-            state, tolvar::bench::Interleave(title,
-                                             {{"CVelidex", [&path] { return ReaderRun(path); }},
-                                              {"plain read", [&path] { return RawRun(path); }}},
-                                             {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
+            state, tolvar::bench::Interleave(
+                       title,
+                       {{"OpenVelidexFile with its box", [&path] { return ReaderRun(path); }},
+                        {"ReadVelidexFile", [&path] { return ParseRun(path); }},
+                        {"plain read", [&path] { return RawRun(path); }}},
+                       {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
     }
-    CVelidex::SetMessagePresenter(nullptr);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
@@ -145,21 +158,27 @@ BENCHMARK(BM_VelidexRead)
 
 }  // namespace
 
-// After the comparisons: the reader's median time per MB at each size and its growth from the
-// smallest to the largest list (flat is 1.0).
+// After the comparisons: the median time per MB at each size with the box and without it, and
+// the growth of the latter from the smallest to the largest list (flat is 1.0; the box shows
+// at most a fixed part of the text, so with it the small lists cost more per MB).
 int main(int argc, char** argv) {
+    const tolvar::bench::WidgetBenchEnvironment environment;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times&) {
         std::vector<double> perMegabyte;
         for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
             const double megabytes = Megabytes()[comparison.title];
             if (megabytes > 0) {
-                perMegabyte.push_back(comparison.Of(0, 0).median / megabytes);
-                std::printf("%s: reader %.3f ms per MB\n", comparison.title.c_str(),
+                perMegabyte.push_back(comparison.Of(1, 0).median / megabytes);
+                std::printf("%s: with the box %.3f ms per MB, without %.3f ms per MB\n",
+                            comparison.title.c_str(),
+                            comparison.Of(0, 0).median / megabytes * 1000.0,
                             perMegabyte.back() * 1000.0);
             }
         }
         if (perMegabyte.size() >= 2 && perMegabyte.front() > 0) {
-            std::printf("time per MB, largest / smallest list: %.2f\n",
+            std::printf("time per MB without the box, largest / smallest list: %.2f\n",
                         perMegabyte.back() / perMegabyte.front());
         }
     });

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace velidex {
 
-// Appends to `entries` one line "address|port|name|description" per usable "add(" record of a
-// list file's text, in file order.
-void ScanServerList(const std::string& text, std::vector<std::string>& entries);
+// Writes one line "address|port|name|description" per usable "add(" record of a list file's
+// text, in file order, one after the other into `lines`, which has room for as many bytes as
+// the text holds (the lines never take more); appends to `ends` where each line ends and
+// returns the bytes written. The text is taken as the file's bytes stand: a CR LF pair inside a
+// value is stored as LF, as a text-mode read gives it.
+std::size_t ScanServerList(std::string_view text, char* lines, std::vector<std::size_t>& ends);
 
 }  // namespace velidex

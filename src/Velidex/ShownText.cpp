@@ -1,5 +1,9 @@
 #include "Velidex/ShownText.h"
 
+#include <algorithm>
+
+#include "Velidex/ReadListFile.h"
+
 namespace velidex {
 
 namespace {
@@ -10,10 +14,16 @@ bool IsContinuationByte(char c) {
 
 }  // namespace
 
-std::string ShownText(const std::string& text) {
+std::string ShownText(std::string_view bytes) {
+    // Only the front is joined: a join takes at most every other byte, so twice the bound and a
+    // little holds more than the bound joined, and a pair cut at the end of that front lies
+    // beyond what is looked at.
+    std::string text(bytes.substr(0, std::min(bytes.size(), 2 * kMostShownBytes + 4)));
+    JoinLineBreaks(text);
     if (text.size() <= kMostShownBytes) {
         return text;
     }
+    const std::size_t joinedSize = bytes.size() - CountLineBreakPairs(bytes);
     std::string::size_type end = text.rfind('\n', kMostShownBytes - 1);
     if (end != std::string::npos) {
         ++end;
@@ -24,11 +34,11 @@ std::string ShownText(const std::string& text) {
             --end;
         }
     }
-    std::string shown = text.substr(0, end);
-    if (shown.empty() || shown.back() != '\n') {
-        shown += '\n';
+    text.resize(end);
+    if (text.empty() || text.back() != '\n') {
+        text += '\n';
     }
-    return shown + "[The rest of the file is not shown: " + std::to_string(text.size() - end) +
+    return text + "[The rest of the file is not shown: " + std::to_string(joinedSize - end) +
            " more bytes.]";
 }
 

@@ -1,5 +1,6 @@
 #include "Velidex/Velidex.h"
 
+#include <string_view>
 #include <utility>
 
 #include "Velidex/MessagePresenter.h"
@@ -32,22 +33,32 @@ bool CVelidex::OpenVelidexFile(const char* path) {
     }
     // The operator sees the file as it came before the list is filled from it.
     velidex::PresentMessage(velidex::ShownText(text));
-    entries_.clear();
-    velidex::ScanServerList(text, entries_);
-    readPosition_ = 0;
+    TakeList(text);
     return true;
 }
 
 bool CVelidex::ReadVelidexFile(const char* path, std::string& shown) {
+    return ReadVelidexFile(path, [&shown](std::string&& text) { shown = std::move(text); });
+}
+
+bool CVelidex::ReadVelidexFile(const char* path, const TextHandler& shown) {
     std::string text;
     if (!velidex::ReadListFile(path, text)) {
         return false;
     }
-    shown = velidex::ShownText(text);
-    entries_.clear();
-    velidex::ScanServerList(text, entries_);
-    readPosition_ = 0;
+    shown(velidex::ShownText(text));
+    TakeList(text);
     return true;
+}
+
+void CVelidex::TakeList(const std::string& text) {
+    entryEnds_.clear();
+    // Room for as many bytes as the text: the lines never take more. What they leave unused is
+    // never touched, so it costs address space, not memory; a copy to their size would cost a
+    // pass over them.
+    entryLines_ = std::make_unique_for_overwrite<char[]>(text.size());
+    velidex::ScanServerList(text, entryLines_.get(), entryEnds_);
+    readPosition_ = 0;
 }
 
 void CVelidex::ShowListText(const std::string& shown) {
@@ -55,20 +66,26 @@ void CVelidex::ShowListText(const std::string& shown) {
 }
 
 bool CVelidex::GetNextEntry(std::string& a, std::string& b, std::string& c, std::string& d) {
-    std::vector<std::string> fields;
-    while (readPosition_ >= 0 && static_cast<std::size_t>(readPosition_) < entries_.size()) {
-        fields.clear();
-        tolvar::SplitTokens(entries_[static_cast<std::size_t>(readPosition_)], "|", fields);
+    std::string* const fields[kFields] = {&a, &b, &c, &d};
+    std::string_view pieces[kFields];
+    while (readPosition_ >= 0 && static_cast<std::size_t>(readPosition_) < entryEnds_.size()) {
+        const auto at = static_cast<std::size_t>(readPosition_);
+        const std::size_t begin = at == 0 ? 0 : entryEnds_[at - 1];
+        const std::string_view line(entryLines_.get() + begin, entryEnds_[at] - begin);
         ++readPosition_;
+        std::size_t found = 0;
+        tolvar::ForEachToken(line, "|", [&](std::string_view piece) {
+            pieces[found++] = piece;
+            return found < kFields;
+        });
         // A value made of "|" alone loses fields in the split; such a line is passed over, so
         // that every entry handed out has four non-empty fields.
-        if (fields.size() < kFields) {
+        if (found < kFields) {
             continue;
         }
-        a = std::move(fields[0]);
-        b = std::move(fields[1]);
-        c = std::move(fields[2]);
-        d = std::move(fields[3]);
+        for (std::size_t i = 0; i < kFields; ++i) {
+            fields[i]->assign(pieces[i]);
+        }
         return true;
     }
     return false;

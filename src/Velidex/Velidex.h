@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ class VELIDEX_EXPORT CVelidex {
     // the text the box would show, for a reader on a worker thread whose box belongs to the
     // window thread. False, `shown` unchanged, when the file cannot be opened or read.
     bool ReadVelidexFile(const char* path, std::string& shown);
+    // The same, but `shown` gets the text as soon as the file is read, before the scan, so
+    // that the box can be up while the entries are found; not called when the file cannot be
+    // opened or read.
+    using TextHandler = std::function<void(std::string&& shown)>;
+    bool ReadVelidexFile(const char* path, const TextHandler& shown);
 
     // Shows the text of a list file as OpenVelidexFile does.
     static void ShowListText(const std::string& shown);
@@ -43,8 +49,15 @@ class VELIDEX_EXPORT CVelidex {
     static void SetMessagePresenter(MessagePresenter presenter);
 
   private:
-    // One line per accepted record: four non-empty fields joined by "|".
-    std::vector<std::string> entries_;
+    // Stores what the text of a list file holds; the entries and the read position replaced.
+    void TakeList(const std::string& text);
+
+    // One line per accepted record, four non-empty fields joined by "|", the lines one after
+    // the other in one block, so a list of a million servers is a few allocations and not one
+    // for each entry.
+    std::unique_ptr<char[]> entryLines_;
+    // Where each line ends in entryLines_; the next one starts there.
+    std::vector<std::size_t> entryEnds_;
     // Index of the entry the next GetNextEntry returns.
     std::int32_t readPosition_ = 0;
 };

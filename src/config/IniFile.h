@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "config/NameIndex.h"
 
 namespace tolvar {
 
@@ -49,6 +52,9 @@ class IniFile {
 
     // The whole store as Save writes it.
     std::string Text() const;
+    // True when Text, merged into an empty store, gives this store back: no section without
+    // keys, no name or value that a header or a line break would read otherwise.
+    bool TextReadsBack() const;
 
     // The stored value, or null when the section or the key is missing.
     const std::string* Find(const std::string& section, const std::string& key) const;
@@ -67,7 +73,9 @@ class IniFile {
     // another store read.
     void StoreAsRead(const std::string& section, const std::string& key, const std::string& value);
 
+    // The section's position, or -1.
     int FindSection(const std::string& name) const;
+    // The key's position among the section's keys in their written order, or -1.
     int FindKey(int section, const std::string& name) const;
 
     const std::string& LastError() const { return lastError_; }
@@ -77,7 +85,9 @@ class IniFile {
     void ForEachEntry(Visit&& visit) const {
         for (const Section& section : sections_) {
             for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
-                visit(section.name, section.keyNames[i], section.values[i]);
+                if (!section.removed[i]) {
+                    visit(section.name, section.keyNames[i], section.values[i]);
+                }
             }
         }
     }
@@ -85,16 +95,27 @@ class IniFile {
   private:
     struct Section {
         std::string name;
+        // The keys in the order they were created, a removed one marked in `removed` until the
+        // next compaction, so that removing many keys does not move the others for each.
         std::vector<std::string> keyNames;
         std::vector<std::string> values;
-        // Lower-cased key name to position; keeps loading large files linear.
-        std::unordered_map<std::string, int> index;
+        std::vector<bool> removed;
+        std::size_t removedCount = 0;
+        // Key name to its slot in the vectors; keeps loading large files linear.
+        NameIndex index;
+
+        std::size_t KeyCount() const { return keyNames.size() - removedCount; }
+        // Drops the removed slots; the keys keep their order.
+        void Compact();
     };
 
     // Stores without the line-break check: what a file held is kept as it was.
-    void Store(const std::string& section, const std::string& key, const std::string& value);
-    int AddSection(const std::string& name);
-    int AddKey(int section, const std::string& key);
+    void Store(std::string_view section, std::string_view key, std::string_view value);
+    // The section's slot and the key's slot in it, or -1; the key's only when the section is there.
+    int SectionSlot(std::string_view name) const;
+    int KeySlot(int section, std::string_view name) const;
+    int AddSection(std::string_view name);
+    int AddKey(int section, std::string_view key);
     // True, with the read's error in `error`, when the store must not be saved.
     bool RefusedAsUnreadable(int* error) const;
 

@@ -63,6 +63,10 @@ void SettingsStore::TakeIn(const std::string& bytes) {
         return;
     }
     bytes_ = bytes;
+    Reparse();
+}
+
+void SettingsStore::Reparse() {
     current_.Clear();
     current_.Merge(bytes_);
 }
@@ -82,16 +86,19 @@ const IniFile& SettingsStore::ReadFor(SettingsEditor& editor) {
 
 std::string SettingsStore::Written(const SettingsEditor& editor,
                                    const std::function<void(IniFile&)>& write,
-                                   std::string& believed) {
-    IniFile result;
-    result.Merge(bytes_);
-    // A file that has gone is written anew from what the editor holds, as on a first run.
-    if (!editor.readFrom || *editor.readFrom == bytes_ || missing_) {
-        write(result);
-        believed = result.Text();
+                                   std::string& believed, bool& intoStore) {
+    // A file that has gone is written anew from what the editor holds, as on a first run. Where
+    // the file is as the editor read it, the write goes into the store's own copy of the file,
+    // which then needs no parse of the bytes that are written.
+    intoStore = !editor.readFrom || *editor.readFrom == bytes_ || missing_;
+    if (intoStore) {
+        write(current_);
+        believed = current_.Text();
         return believed;
     }
     // What this editor changed shows against what it read; the file has moved on since.
+    IniFile result;
+    result.Merge(bytes_);
     IniFile base;
     base.Merge(*editor.readFrom);
     IniFile mine;
@@ -118,10 +125,14 @@ SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
     }
     editor.unreadableTold = false;
     std::string believed;
-    const std::string text = Written(editor, write, believed);
+    bool intoStore = false;
+    const std::string text = Written(editor, write, believed, intoStore);
     const bool unchanged = !missing_ && text == bytes_;
     outcome.saved = unchanged || WriteFileAtomically(path_, text, &outcome.writeError);
     if (!outcome.saved) {
+        if (intoStore) {
+            Reparse();  // the store goes on holding what the file holds
+        }
         // The editor keeps what it read, so that its changes count as changes again next time.
         if (outcome.writeError == 0) {
             outcome.writeError = EIO;  // a failure must never pass for "nothing told yet"
@@ -135,13 +146,18 @@ SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
     editor.failureTold = 0;
     // From now on the editor's values are what it wrote.
     editor.readFrom = believed;
+    // The store's copy holds the write already, unless its text would read back otherwise.
+    const bool storeHoldsText = intoStore ? current_.TextReadsBack() : unchanged;
     if (!unchanged) {
         ++fileWrites_;
         missing_ = false;
-        TakeIn(text);
+        bytes_ = text;
         // The new file's status is learnt by the next look, which reads it once, so that no
         // other write between ours and that look goes unseen.
         stamp_ = FileStamp();
+    }
+    if (!storeHoldsText) {
+        Reparse();
     }
     return outcome;
 }

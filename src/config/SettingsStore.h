@@ -77,9 +77,13 @@ class SettingsStore {
   private:
     void Refresh();
     void TakeIn(const std::string& bytes);
-    // The bytes `write` makes of the file, with what the editor then holds in `believed`.
+    // Makes the store's copy of the settings what `bytes_` holds.
+    void Reparse();
+    // The bytes `write` makes of the file, with what the editor then holds in `believed`;
+    // `intoStore` tells that the write was made on the store's own copy, which must be put back
+    // if the bytes do not reach the file.
     std::string Written(const SettingsEditor& editor, const std::function<void(IniFile&)>& write,
-                        std::string& believed);
+                        std::string& believed, bool& intoStore);
 
     std::string path_;
     // What the file held when it was last read or written, and its status then.

@@ -30,12 +30,18 @@ void SeedListReader::Start() {
 
 void SeedListReader::Read() {
     CVelidex velidex;
-    Batch first;
-    const bool read = velidex.ReadVelidexFile(path_.c_str(), first.text);
-    first.textComes = read;
-    first.done = !read;
-    Hand(std::move(first));
+    // The text goes to the window before the scan, so that the operator reads it while the
+    // entries are found.
+    const bool read = velidex.ReadVelidexFile(path_.c_str(), [this](std::string&& shown) {
+        Batch first;
+        first.text = std::move(shown);
+        first.textComes = true;
+        Hand(std::move(first));
+    });
     if (!read) {
+        Batch failed;
+        failed.done = true;
+        Hand(std::move(failed));
         return;
     }
     std::vector<Row> rows;

@@ -18,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 using tolvar::test::TempDir;
 using tolvar::test::WriteFile;
 
@@ -190,6 +191,16 @@ TEST_F(VelidexTest, ReadWithoutShowingGivesTheTextToShowLater) {
     shown = "untouched";
     EXPECT_FALSE(list.ReadVelidexFile(dir_.File("missing.txt").c_str(), shown));
     EXPECT_EQ(shown, "untouched");
+
+    // The text handed over as soon as the file is read, once, and not for a file that is not.
+    std::vector<std::string> handed;
+    const auto hand = [&handed](std::string&& text) { handed.push_back(std::move(text)); };
+    ASSERT_TRUE(list.ReadVelidexFile(path.c_str(), hand));
+    EXPECT_THAT(handed, ElementsAre("add('a','b','c','d')\nadd('e','f','g','h')\n"));
+    EXPECT_THAT(Drain(list), ElementsAre("a|b|c|d", "e|f|g|h"));
+    EXPECT_FALSE(list.ReadVelidexFile(dir_.File("missing.txt").c_str(), hand));
+    EXPECT_THAT(handed, SizeIs(1));
+    EXPECT_THAT(shown_, SizeIs(1));  // no box of its own
 }
 
 // A file is read up to 256 MiB, the most a download may hold; what lies beyond is not read.

@@ -143,6 +143,45 @@ TEST_F(IniFileTest, RemovedKeysLeaveTheirSectionInPlace) {
     EXPECT_EQ(SavedText(), Crlf("[a]\nnew=1\n\n[b]\ny=2\n\n[c]\nq=1\n\n"));
 }
 
+// Removals in numbers, across the points where the store tidies up after them: the keys that
+// stay keep their order, bytes and positions, and a key removed and set again goes to the end.
+TEST_F(IniFileTest, ManyRemovalsKeepTheOrderAndBytesOfTheRest) {
+    constexpr int kKeys = 300;
+    std::string file = "; comment=kept\n[Big]\n";
+    for (int i = 0; i < kKeys; ++i) {
+        file += "Key" + std::to_string(i) + "= value " + std::to_string(i) + " \n";
+    }
+    file += "\n[small]\nx=1\n";
+    LoadText(file);
+    // Every key but each fifth, in a letter case of its own, from the back and the front in turn.
+    std::vector<int> order;
+    for (int low = 0, high = kKeys - 1; low <= high; ++low, --high) {
+        order.push_back(high);
+        if (low != high) {
+            order.push_back(low);
+        }
+    }
+    for (const int i : order) {
+        if (i % 5 != 0) {
+            ASSERT_TRUE(ini_.RemoveKey("BIG", "kEY" + std::to_string(i))) << i;
+            ASSERT_FALSE(ini_.RemoveKey("big", "key" + std::to_string(i))) << i;
+        }
+    }
+    ASSERT_TRUE(ini_.SetString("big", "KEY7", "again"));
+    ASSERT_TRUE(ini_.RemoveKey("small", "X"));
+
+    std::string expected = "[]\n; comment=kept\n\n[Big]\n";
+    for (int i = 0; i < kKeys; i += 5) {
+        EXPECT_EQ(ini_.FindKey(ini_.FindSection("big"), "key" + std::to_string(i)), i / 5);
+        expected += "Key" + std::to_string(i) + "= value " + std::to_string(i) + " \n";
+    }
+    expected += "KEY7=again\n\n";
+    EXPECT_EQ(ini_.FindKey(ini_.FindSection("big"), "key7"), kKeys / 5);
+    EXPECT_EQ(ini_.GetString("big", "key10", ""), " value 10 ");
+    EXPECT_EQ(ini_.Find("big", "key11"), nullptr);
+    EXPECT_EQ(SavedText(), Crlf(expected));
+}
+
 TEST_F(IniFileTest, SavingAnEmptyStoreLeavesAnEmptyFile) {
     WriteFile(path_, "old");
     ini_.SetPath(path_);

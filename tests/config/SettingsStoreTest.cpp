@@ -128,6 +128,61 @@ TEST_F(SettingsStoreTest, ASaveThatChangesNothingWritesNothing) {
     EXPECT_EQ(ReadFile(path_), "");
 }
 
+// After every save the store holds what the file holds, as a read of it would give, also where
+// a write's text reads back otherwise than it was stored, and where the write failed; the next
+// save builds on that.
+TEST_F(SettingsStoreTest, AfterASaveTheStoreHoldsWhatTheFileHolds) {
+    struct Case {
+        const char* what;
+        void (*write)(IniFile& ini);
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"a key holding '='", [](IniFile& ini) { ini.SetString("server", "a=b", "c"); }, "server",
+         "a", "b=c"},
+        {"a line read as a header", [](IniFile& ini) { ini.SetString("server", "[extra", "x]"); },
+         "server", "[extra", "<missing>"},
+        {"a section name in brackets", [](IniFile& ini) { ini.SetString("[odd]]", "key", "v"); },
+         "odd", "key", "v"},
+        // Not in the file, so it comes after a section made later.
+        {"a section left without keys",
+         [](IniFile& ini) {
+             ini.SetString("early", "key", "v");
+             ini.RemoveKey("early", "key");
+         },
+         "server", "name", "kept"},
+    };
+    const auto addLater = [](IniFile& ini) {
+        ini.SetString("later", "added", "1");
+        ini.SetString("early", "added", "1");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_.reset();
+        WriteFile(path_, Crlf("[server]\nname=kept\n\n"));
+        SettingsEditor page;
+        store().ReadFor(page);
+        ASSERT_TRUE(store().Save(page, c.write).saved);
+        IniFile expected(path_);
+        ASSERT_TRUE(expected.Load());
+        EXPECT_EQ(Value(store(), c.section, c.key), c.value);
+        addLater(expected);
+        ASSERT_TRUE(store().Save(page, addLater).saved);
+        EXPECT_EQ(ReadFile(path_), expected.Text());
+    }
+
+    SettingsEditor page;
+    store().ReadFor(page);
+    {
+        test::FileSizeLimit limit(16);
+        EXPECT_FALSE(Set(page, "name", "longer than the limit").saved);
+    }
+    EXPECT_EQ(Value(store(), "server", "name"), "kept");
+    EXPECT_EQ(Value(store(), "early", "added"), "1");
+}
+
 // Another editor changes the file after a page read it. What the page did not change keeps the
 // other editor's value, also where the page's save writes the key anew; what the page changed
 // gets the page's value, also where the other editor changed it too: the later save wins.
