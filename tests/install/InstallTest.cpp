@@ -36,6 +36,7 @@ const std::vector<std::string>& InstalledFiles() {
             PrivateLibrary("libVelidex.so"),
             PrivateLibrary("Vocabin.so"),
             PrivateLibrary("Vocabin-de.so"),
+            PrivateLibrary("tolvar-network.so"),
             "share/man/man1/tolvar.1.gz",
             "share/doc/tolvar-control/copyright",
             "share/doc/tolvar-control/changelog.gz",
@@ -142,6 +143,11 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
     ASSERT_THAT(run.output, HasSubstr("first paint")) << run.output;
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("Vocabin-de.so"))));
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("libVelidex.so"))));
+    // The network library and what it brings wait until a download or a detection.
+    for (const char* library :
+         {"tolvar-network.so", "libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"}) {
+        EXPECT_THAT(run.mappings, Not(HasSubstr(library)));
+    }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
                 HasSubstr("folder=" + server.Path()));
 }
