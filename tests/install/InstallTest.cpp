@@ -53,6 +53,17 @@ const std::vector<std::string>& InstalledFiles() {
     return files;
 }
 
+// The line of `mappings` that maps a file whose path holds `name`; empty when none does.
+std::string MappingOf(const std::string& mappings, const std::string& name) {
+    const std::size_t at = mappings.find(name);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const std::size_t start = mappings.rfind('\n', at);
+    const std::size_t begin = start == std::string::npos ? 0 : start + 1;
+    return mappings.substr(begin, mappings.find('\n', at) - begin);
+}
+
 bool OnPath(const std::string& tool) {
     return test::RunProgram({"sh", "-c", "command -v " + tool}).exitCode == 0;
 }
@@ -146,7 +157,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
     // The network library and what it brings wait until a download or a detection.
     for (const char* library :
          {"tolvar-network.so", "libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"}) {
-        EXPECT_THAT(run.mappings, Not(HasSubstr(library)));
+        EXPECT_EQ(MappingOf(run.mappings, library), "");
     }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
                 HasSubstr("folder=" + server.Path()));
