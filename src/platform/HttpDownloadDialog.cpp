@@ -4,8 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -14,7 +12,6 @@
 
 #include "platform/MessageBoxes.h"
 #include "seed/TransferFigures.h"
-#include "system/EnvironmentProxyFactory.h"
 #include "system/QtText.h"
 #include "text/LanguageText.h"
 #include "text/LanguageTextIds.h"
@@ -29,8 +26,8 @@ constexpr int kBarSteps = 1000;
 // The length the last answer announced; -1 when it announced none. After a redirect Qt can
 // keep the redirect answer's length beside the last answer's, joined as "0, 1648" (seen under
 // load): the last value is the last answer's own.
-qint64 AnnouncedLength(const QNetworkReply& reply) {
-    const QByteArray raw = reply.rawHeader("Content-Length");
+qint64 AnnouncedLength(const HttpGet& get) {
+    const QByteArray raw = QByteArray::fromStdString(get.Header("Content-Length").value_or(""));
     if (raw.isEmpty()) {
         return -1;
     }
@@ -51,7 +48,6 @@ HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
       cancel_(new QPushButton(ToQString(LanguageText(language_text::kCancel, "Cancel")), this)) {
     setWindowTitle(ToQString(LanguageText(language_text::kDownload, "Download")));
     setModal(true);
-    manager_.setProxyFactory(new EnvironmentProxyFactory);
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     address_->setWordWrap(true);
     bar_->setRange(0, kBarSteps);
@@ -89,13 +85,20 @@ HttpDownloadDialog::HttpDownloadDialog(QWidget* parent)
 }
 
 HttpDownloadDialog::~HttpDownloadDialog() {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
+    if (get_) {
+        get_->Drop();
     }
 }
 
 int HttpDownloadDialog::DoModal() {
+    if (!get_) {
+        std::string failure;
+        get_ = MakeHttpGet(failure);
+        if (!get_) {
+            ApplicationBox(failure, BoxIcon::kError);
+            return kIdCancel;
+        }
+    }
     const QString path = ToQString(path_);
     const std::string name = ToStdString(QFileInfo(path).fileName());
     previousFile_ = QFileInfo::exists(path);
@@ -124,32 +127,24 @@ int HttpDownloadDialog::DoModal() {
 }
 
 void HttpDownloadDialog::StartRequest() {
-    QNetworkRequest request{QUrl(ToQString(url_))};
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    // Uncompressed, so the announced length and the bytes received count the same thing.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMostRedirects);
+    HttpGetOrder order;
+    order.url = url_;
+    order.mostRedirects = kMostRedirects;
+    order.readBufferBytes = kReadBufferBytes;
+    HttpGetEvents events;
+    events.metaData = [this] { OnMetaData(); };
+    events.readyRead = [this] { OnReadyRead(); };
+    events.progress = [this](long long received, long long total) { OnProgress(received, total); };
+    events.finished = [this] { OnFinished(); };
     elapsed_.start();
-    reply_ = manager_.get(request);
-    // Set before the request leaves, on this turn of the loop: the transfer then stops reading
-    // from the connection while this much waits unread.
-    reply_->setReadBufferSize(kReadBufferBytes);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpDownloadDialog::OnMetaData);
-    connect(reply_, &QNetworkReply::readyRead, this, &HttpDownloadDialog::OnReadyRead);
-    connect(reply_, &QNetworkReply::downloadProgress, this, &HttpDownloadDialog::OnProgress);
-    connect(reply_, &QNetworkReply::finished, this, &HttpDownloadDialog::OnFinished);
+    get_->Start(order, std::move(events));
     inactivity_.start(inactivityMs_);
     total_.start(totalMs_);
 }
 
 void HttpDownloadDialog::TakeHeaders() {
-    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    wanted_ = status == kHttpOk;
-    totalBytes_ = wanted_ ? AnnouncedLength(*reply_) : -1;
+    wanted_ = get_->Status() == kHttpOk;
+    totalBytes_ = wanted_ ? AnnouncedLength(*get_) : -1;
 }
 
 void HttpDownloadDialog::OnMetaData() {
@@ -163,7 +158,7 @@ void HttpDownloadDialog::OnMetaData() {
 
 void HttpDownloadDialog::OnReadyRead() {
     inactivity_.start(inactivityMs_);
-    const QByteArray bytes = reply_->readAll();
+    const QByteArray bytes = QByteArray::fromStdString(get_->ReadAll());
     if (!wanted_) {
         return;
     }
@@ -176,14 +171,14 @@ void HttpDownloadDialog::OnReadyRead() {
     serverLines_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (writeError_.empty() && file_->write(bytes) != bytes.size()) {
         writeError_ = ToStdString(file_->errorString());
-        reply_->abort();
+        get_->Abort();
     }
 }
 
 void HttpDownloadDialog::Stop(bool& why) {
     why = true;
     // The abort ends the transfer at once, through OnFinished.
-    reply_->abort();
+    get_->Abort();
 }
 
 void HttpDownloadDialog::OnProgress(qint64, qint64) {
@@ -208,22 +203,22 @@ void HttpDownloadDialog::ShowFigures() {
 }
 
 void HttpDownloadDialog::OnInactive() {
-    if (reply_) {
+    if (Transferring()) {
         Stop(timedOut_);
     }
 }
 
 void HttpDownloadDialog::OnTotalTimeout() {
-    if (reply_) {
+    if (Transferring()) {
         Stop(totalTimedOut_);
     }
 }
 
 void HttpDownloadDialog::reject() {
     // Closing while the transfer runs is a Cancel; its end closes the dialog.
-    if (reply_) {
+    if (Transferring()) {
         cancelled_ = true;
-        reply_->abort();
+        get_->Abort();
         return;
     }
     QDialog::reject();
@@ -239,14 +234,12 @@ DownloadEnd HttpDownloadDialog::EndOfTransfer() const {
     end.totalSeconds = (totalMs_ + 999) / 1000;
     end.tooLarge = tooLarge_;
     end.mostBytes = mostBytes_;
-    end.tooManyRedirects = reply_->error() == QNetworkReply::TooManyRedirectsError;
-    if (reply_->error() != QNetworkReply::NoError &&
-        reply_->error() != QNetworkReply::OperationCanceledError) {
-        end.networkError = ToStdString(reply_->errorString());
+    end.tooManyRedirects = get_->Error() == HttpGetError::kTooManyRedirects;
+    if (get_->Error() != HttpGetError::kNone && get_->Error() != HttpGetError::kCancelled) {
+        end.networkError = get_->ErrorText();
     }
-    end.httpStatus = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    end.reasonPhrase =
-        ToStdString(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    end.httpStatus = get_->Status();
+    end.reasonPhrase = get_->ReasonPhrase();
     end.received = received_;
     end.announced = totalBytes_;
     end.writeError = writeError_;
@@ -258,19 +251,18 @@ DownloadEnd HttpDownloadDialog::EndOfTransfer() const {
 void HttpDownloadDialog::OnFinished() {
     inactivity_.stop();
     total_.stop();
-    if (reply_->bytesAvailable() > 0) {
+    if (get_->Available() > 0) {
         OnReadyRead();
     }
     // After redirects the notice of the last answer's headers can come while the length of a
     // redirect answer still shows; once the transfer is over, the last answer's are in place.
-    if (reply_->error() == QNetworkReply::NoError) {
+    if (get_->Error() == HttpGetError::kNone) {
         TakeHeaders();
     }
     const QString path = ToQString(path_);
     DownloadVerdict verdict =
         JudgeDownload(url_, ToStdString(QFileInfo(path).fileName()), EndOfTransfer());
-    reply_->deleteLater();
-    reply_ = nullptr;
+    get_->Drop();
     if (verdict.replace && !file_->commit()) {
         DownloadEnd failed;
         failed.httpStatus = kHttpOk;

@@ -2,17 +2,15 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
 
+#include "network/HttpGet.h"
 #include "seed/DownloadOutcome.h"
 #include "seed/ServerLineWatch.h"
 
 class QLabel;
-class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QSaveFile;
@@ -58,7 +56,7 @@ class HttpDownloadDialog : public QDialog {
     // What has arrived of how much (-1: unknown), for a look at the progress.
     qint64 Received() const { return received_; }
     qint64 Total() const { return totalBytes_; }
-    bool Transferring() const { return !reply_.isNull(); }
+    bool Transferring() const { return get_ && get_->Held(); }
     QProgressBar* ProgressBar() const { return bar_; }
     QPushButton* CancelButton() const { return cancel_; }
 
@@ -86,8 +84,7 @@ class HttpDownloadDialog : public QDialog {
     qint64 mostBytes_ = kDefaultMostBytes;
     int totalMs_ = kDefaultTotalMs;
 
-    QNetworkAccessManager manager_;
-    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<HttpGet> get_;  // made at the first download
     std::unique_ptr<QSaveFile> file_;
     QTimer inactivity_;
     QTimer total_;

@@ -1,19 +1,14 @@
 #include "system/DetectionRequest.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include <QtGlobal>
 #include <algorithm>
 #include <optional>
 
 #include "netenv/DetectionBody.h"
-#include "system/EnvironmentProxyFactory.h"
-#include "system/QtText.h"
 
 namespace tolvar {
 
 DetectionRequest::DetectionRequest(QObject* parent) : QObject(parent) {
-    manager_.setProxyFactory(new EnvironmentProxyFactory);
     timeUp_.setSingleShot(true);
     // Precise, so that a short limit is never cut short by a coarse timer firing early.
     timeUp_.setTimerType(Qt::PreciseTimer);
@@ -29,33 +24,36 @@ void DetectionRequest::Ask(const std::string& url, DetectionBackEnds::PageDone d
     done_ = std::move(done);
     body_.clear();
     limit_ = kMostDetectionBody;
-    QNetworkRequest request{QUrl(ToQString(url))};
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    // Uncompressed, so that the announced length counts the bytes that are read.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TC"));
-    reply_ = manager_.get(request);
+    if (!get_) {
+        std::string failure;
+        get_ = MakeHttpGet(failure);
+        if (!get_) {
+            // The page cannot be asked: the answer is that of a page out of reach, and the
+            // program's output says why.
+            qWarning("%s", failure.c_str());
+            Deliver(false);
+            return;
+        }
+    }
+    HttpGetOrder order;
+    order.url = url;
+    order.userAgent = "TC";
+    order.readBufferBytes = static_cast<long long>(kMostDetectionBody);
+    HttpGetEvents events;
+    events.metaData = [this] { OnMetaData(); };
+    events.readyRead = [this] { OnReadyRead(); };
+    events.finished = [this] { OnFinished(); };
+    get_->Start(order, std::move(events));
     timeUp_.start(timeoutMs_);
-    reply_->setReadBufferSize(static_cast<qint64>(kMostDetectionBody));
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &DetectionRequest::OnMetaData);
-    connect(reply_, &QNetworkReply::readyRead, this, &DetectionRequest::OnReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &DetectionRequest::OnFinished);
 }
 
 void DetectionRequest::OnMetaData() {
-    std::optional<std::string> announced;
-    if (reply_->hasRawHeader("Content-Length")) {
-        announced = reply_->rawHeader("Content-Length").toStdString();
-    }
-    limit_ = DetectionBodyLimit(announced);
+    limit_ = DetectionBodyLimit(get_->Header("Content-Length"));
 }
 
 void DetectionRequest::OnReadyRead() {
     const std::size_t room = limit_ - std::min(limit_, body_.size());
-    const QByteArray bytes = reply_->read(static_cast<qint64>(room));
-    body_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    body_ += get_->Read(room);
     if (body_.size() >= limit_) {
         // What comes beyond the limit is not read; the page has said what it had to say.
         Deliver(true);
@@ -63,19 +61,19 @@ void DetectionRequest::OnReadyRead() {
 }
 
 void DetectionRequest::OnFinished() {
-    if (reply_->isOpen()) {
+    if (get_->IsOpen()) {
         OnReadyRead();
     }
-    if (reply_.isNull()) {
+    if (!Pending()) {
         return;
     }
     // An HTTP status means the page answered, also with an error status; without one the
     // connection failed, was refused or timed out.
-    Deliver(reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    Deliver(get_->HasStatus());
 }
 
 void DetectionRequest::OnTimeUp() {
-    if (reply_.isNull()) {
+    if (!Pending()) {
         return;
     }
     // Part of an address is no address: the bytes that came are dropped with the request.
@@ -86,7 +84,7 @@ void DetectionRequest::OnTimeUp() {
 void DetectionRequest::Deliver(bool reached) {
     PageAnswer answer;
     answer.reached = reached;
-    answer.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.status = get_ ? get_->Status() : 0;
     answer.body = std::move(body_);
     body_.clear();
     Drop();
@@ -99,17 +97,9 @@ void DetectionRequest::Deliver(bool reached) {
 
 void DetectionRequest::Drop() {
     timeUp_.stop();
-    if (reply_.isNull()) {
-        return;
+    if (get_) {
+        get_->Drop();
     }
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    // Disconnected first, so that the abort reports nothing back.
-    reply->disconnect(this);
-    if (reply->isRunning()) {
-        reply->abort();
-    }
-    reply->deleteLater();
 }
 
 }  // namespace tolvar

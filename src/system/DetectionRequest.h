@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "netenv/DetectionBackEnds.h"
-
-class QNetworkReply;
+#include "network/HttpGet.h"
 
 namespace tolvar {
 
@@ -34,7 +32,7 @@ class DetectionRequest : public QObject {
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
     // Asks `url`; a request still running is dropped first, without an answer.
     void Ask(const std::string& url, DetectionBackEnds::PageDone done);
-    bool Pending() const { return !reply_.isNull(); }
+    bool Pending() const { return get_ && get_->Held(); }
 
   private:
     void OnMetaData();
@@ -44,8 +42,7 @@ class DetectionRequest : public QObject {
     void Drop();
     void Deliver(bool reached);
 
-    QNetworkAccessManager manager_;
-    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<HttpGet> get_;  // made at the first request
     QTimer timeUp_;
     DetectionBackEnds::PageDone done_;
     std::size_t limit_ = 0;

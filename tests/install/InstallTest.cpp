@@ -36,6 +36,7 @@ const std::vector<std::string>& InstalledFiles() {
             PrivateLibrary("libVelidex.so"),
             PrivateLibrary("Vocabin.so"),
             PrivateLibrary("Vocabin-de.so"),
+            PrivateLibrary("tolvar-network.so"),
             "share/man/man1/tolvar.1.gz",
             "share/doc/tolvar-control/copyright",
             "share/doc/tolvar-control/changelog.gz",
@@ -50,6 +51,17 @@ const std::vector<std::string>& InstalledFiles() {
         return list;
     }();
     return files;
+}
+
+// The line of `mappings` that maps a file whose path holds `name`; empty when none does.
+std::string MappingOf(const std::string& mappings, const std::string& name) {
+    const std::size_t at = mappings.find(name);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const std::size_t start = mappings.rfind('\n', at);
+    const std::size_t begin = start == std::string::npos ? 0 : start + 1;
+    return mappings.substr(begin, mappings.find('\n', at) - begin);
 }
 
 bool OnPath(const std::string& tool) {
@@ -142,6 +154,11 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
     ASSERT_THAT(run.output, HasSubstr("first paint")) << run.output;
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("Vocabin-de.so"))));
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("libVelidex.so"))));
+    // The network library and what it brings wait until a download or a detection.
+    for (const char* library :
+         {"tolvar-network.so", "libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"}) {
+        EXPECT_EQ(MappingOf(run.mappings, library), "");
+    }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
                 HasSubstr("folder=" + server.Path()));
 }

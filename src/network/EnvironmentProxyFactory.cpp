@@ -1,4 +1,4 @@
-#include "system/EnvironmentProxyFactory.h"
+#include "network/EnvironmentProxyFactory.h"
 
 #include <QHostAddress>
 

@@ -1,0 +1,7 @@
+#include "network/NetworkModuleEntry.h"
+
+#include "network/QtHttpGet.h"
+
+extern "C" __attribute__((visibility("default"))) tolvar::HttpGet* TolvarMakeHttpGet1() {
+    return new tolvar::QtHttpGet;
+}
