@@ -460,7 +460,31 @@ void MainDialog::resizeEvent(QResizeEvent* event) {
 
 void MainDialog::showEvent(QShowEvent* event) {
     DialogBase::showEvent(event);
+    // The operator comes to edit the page, so the first key goes to its first field, not to
+    // the navigation's header.
+    if (!everShown_) {
+        FocusFirstField();
+    }
     everShown_ = true;
+}
+
+void MainDialog::FocusFirstField() {
+    if (current_ == nullptr) {
+        return;
+    }
+    QWidget* control = current_;
+    // The focus chain holds every widget of the window once, so one round ends the search.
+    for (int left = 10000; left > 0; --left) {
+        control = control->nextInFocusChain();
+        if (control == current_ || control == nullptr) {
+            return;
+        }
+        if (current_->isAncestorOf(control) && (control->focusPolicy() & Qt::TabFocus) != 0 &&
+            control->isEnabled() && control->isVisibleTo(current_)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void MainDialog::FollowSize() {

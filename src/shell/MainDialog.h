@@ -141,6 +141,8 @@ class MainDialog : public DialogBase {
     void TakePageSize(int index);
     void AnchorPage(int index);
     void FollowSize();
+    // Puts the keyboard focus on the first control of the page shown that takes it by Tab.
+    void FocusFirstField();
     void RestorePlacement();
     void SavePlacement() const;
     // The title and the tray tip say whether eserver runs, since when, or how it ended.

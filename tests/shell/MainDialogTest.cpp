@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
+#include "shell/resources/ServerPageIds.h"
 #include "system/QtText.h"
 #include "system/TerminationSignals.h"
 
@@ -674,6 +676,26 @@ TEST(MainDialogTrayTest, TheTrayTipCountsTheClientsOfTheLatestAnswerWhileTheServ
         [&] { return window.Tray()->Tip().find(", 25 clients") != std::string::npos; }, 15000))
         << window.Tray()->Tip();
     EXPECT_THAT(window.Tray()->Tip(), StartsWith("Tolvar Control: running since "));
+}
+
+// At the first show the keyboard is in the page's first field, and Tab goes on through the page.
+TEST(MainDialogFocusTest, TheFirstFocusIsOnThePagesFirstField) {
+    test::SimDir sim;
+    RecordingPresenter boxes;
+    ServerExePath serverExe(test::SimDir::SimPath());
+    MainDialog window(serverExe);
+    window.Create();
+    ASSERT_TRUE(test::ShowActive(window));
+    PageBase* page = window.CurrentPage();
+    ASSERT_NE(page, nullptr);
+    QWidget* first = page->Item(server_page::kIdName);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }, 5000))
+        << (QApplication::focusWidget() != nullptr
+                ? QApplication::focusWidget()->objectName().toStdString()
+                : std::string("no focus"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
 }
 
 // The keys work with the focus anywhere in the page shown: the focus is put into a control of the
