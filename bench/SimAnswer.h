@@ -59,8 +59,10 @@ inline std::string SimAnswer(const std::string& simKeys, const std::string& comm
             answer = sim.Text();
         }
     }
-    if (haveCwd) {
-        static_cast<void>(chdir(previous));
+    // A benchmark that cannot go back would time the rest in the wrong folder: it stops.
+    if (haveCwd && chdir(previous) != 0) {
+        std::perror("chdir back");
+        std::exit(1);
     }
     std::remove(ini.c_str());
     rmdir(dir);

@@ -20,6 +20,15 @@ target_compile_definitions(tolvar_build_flags INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 target_link_options(tolvar_build_flags INTERFACE -Wl,-z,relro -Wl,-z,now)
 
+# gcc 12 at -O2 and above warns inside the standard library's std::string of an overlap in
+# appends that cannot happen (its bug 105329) and of strings set by default member initializers
+# in designated initializers as uninitialized; the optimized builds would stop on them. The
+# debug builds, which CI's suites use, keep both warnings.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tolvar_build_flags INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized>)
+endif()
+
 # Sanitizers, chosen by the presets.
 set(TOLVAR_SANITIZE "" CACHE STRING "none, address (with undefined), thread or fuzzer")
 if(TOLVAR_SANITIZE STREQUAL "address")
