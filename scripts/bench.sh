@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the release preset and runs every benchmark once, one after the other, so that all
+# figures come from one build and one sitting. TOLVAR_BENCH_CPUS pins them (e.g. "2,3"),
+# TOLVAR_BENCH_ROUNDS sets the rounds of the interleaved comparisons; the names given as
+# arguments run only those benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${TOLVAR_JOBS:-$(nproc)}"
+
+pin=()
+if [[ -n "${TOLVAR_BENCH_CPUS:-}" ]]; then
+    pin=(taskset -c "$TOLVAR_BENCH_CPUS")
+fi
+if [[ $# -gt 0 ]]; then
+    benchmarks=("$@")
+else
+    mapfile -t benchmarks < <(cd build/release/bin && ls bench_* | grep -v '^bench_minimal_window$')
+fi
+for benchmark in "${benchmarks[@]}"; do
+    echo "=== $benchmark"
+    "${pin[@]}" "build/release/bin/$benchmark"
+done
