@@ -1,6 +1,9 @@
-// How fast a child's standard output reaches the session's collected output, beside QProcess and
-// a plain read loop on the same child writing the same bytes, in turns in one run. Each side
-// starts the child and is done when the last byte has arrived. Reports; never fails.
+// How fast a child's standard output reaches the session's collected output and its log, with
+// the console page open (shown in its window, taking the lines frame by frame) and closed
+// (hidden, as behind another page), beside QProcess and a plain read loop on the same child
+// writing the same bytes, in turns in one run, on an X server of the benchmark's own. Each side
+// starts the child and is done when the last byte has arrived, and with the page open once the
+// last line also shows. Reports; never fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +29,13 @@
 
 #include "Interleaved.h"
 #include "TimesReporter.h"
+#include "WidgetBenchEnvironment.h"
 #include "WriterScript.h"
+#include "XDisplay.h"
 #include "console/ServerSession.h"
+#include "platform/ConsoleView.h"
+#include "shell/ConsolePage.h"
+#include "shell/QtSessionUi.h"
 
 extern char** environ;
 
@@ -32,60 +43,85 @@ namespace {
 
 constexpr long long kBytes = 100LL * 1024 * 1024;
 
-class SilentUi : public tolvar::SessionUi {
-  public:
-    void ShowErrorText(const std::string&, std::stop_token) override {}
-    void DeliverOutput(const tolvar::ReceiverHandle&, const tolvar::ServerAnswer&,
-                       std::stop_token) override {}
-    void RunStoppingDialog(const std::function<bool()>&) override {}
-    void CloseStoppingDialog() override {}
-    void ShowApplicationMessage(const std::string&) override {}
-};
-
-// Counts what reaches the collected output and tells when all of it is there, so the run ends
-// on the last byte, as the other sides do.
+// Counts what reaches the collected output and ends the event loop once all of it is there, so
+// the run ends on the last byte, as the other sides do.
 class CountingSession : public tolvar::ServerSession {
   public:
-    using ServerSession::ServerSession;
+    CountingSession(tolvar::SessionUi& ui, const tolvar::ServerExePath& serverExe, QEventLoop& loop)
+        : ServerSession(ui, serverExe), loop_(loop) {}
     ~CountingSession() override { Close(); }
 
-    // False when the output ended or a minute passed before every byte came.
-    bool AwaitAll() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        std::unique_lock lock(mutex_);
-        // The end of the output comes without a notification, so it is looked at now and then.
-        while (bytes_ < kBytes && StdOutOpen() && std::chrono::steady_clock::now() < limit) {
-            arrived_.wait_for(lock, std::chrono::milliseconds(10));
-        }
-        return bytes_ == kBytes;
-    }
+    bool All() const { return bytes_.load() == kBytes; }
 
   protected:
-    void OnChildStdOut(const std::string& text) override {
-        ServerSession::OnChildStdOut(text);
-        std::lock_guard lock(mutex_);
-        bytes_ += static_cast<long long>(text.size());
-        if (bytes_ >= kBytes) {
-            arrived_.notify_all();
+    void OnChildStdOutPieces(const std::vector<std::string_view>& pieces) override {
+        ServerSession::OnChildStdOutPieces(pieces);
+        long long size = 0;
+        for (std::string_view piece : pieces) {
+            size += static_cast<long long>(piece.size());
+        }
+        if (bytes_.fetch_add(size) + size == kBytes) {
+            QMetaObject::invokeMethod(&loop_, "quit", Qt::QueuedConnection);
         }
     }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    long long bytes_ = 0;
+    QEventLoop& loop_;
+    std::atomic<long long> bytes_{0};
 };
 
 const WriterScript* writer = nullptr;
+std::string lastLine;
 
-tolvar::bench::Sample SessionRun() {
-    SilentUi ui;
+bool LastLineShown(const tolvar::ConsoleView& view) {
+    for (int i = view.LineCount() - 1; i >= 0 && i >= view.LineCount() - 2; --i) {
+        if (view.LineText(i) == lastLine) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The session reading the child while the window thread turns its event loop, with the console
+// page in its window shown or hidden.
+tolvar::bench::Sample SessionRun(bool pageOpen) {
+    tolvar::QtSessionUi ui;
     const tolvar::ServerExePath serverExe(writer->Path());
-    CountingSession session(ui, serverExe);
+    QEventLoop loop;
+    CountingSession session(ui, serverExe, loop);
+    QWidget window;
+    window.resize(600, 500);
+    tolvar::ConsolePage page(tolvar::PageContext{&session, nullptr, {}, {}, {}}, &window);
+    page.Create();
+    page.resize(600, 500);
+    page.ShowPage();
+    if (!pageOpen) {
+        page.HidePage();
+    }
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QApplication::processEvents();
     bool complete = false;
     const double seconds = tolvar::bench::Seconds([&] {
         session.LaunchServer();
-        complete = session.AwaitAll();
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        complete = session.All();
+        if (complete && pageOpen) {
+            // What the user waits for with the page open: the last line in view.
+            QTimer check;
+            QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+                if (LastLineShown(*page.View())) {
+                    loop.quit();
+                }
+            });
+            check.start(1);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+            complete = LastLineShown(*page.View());
+        }
     });
     // The session's close sequence (its fixed waits) is not part of the throughput.
     return complete ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
@@ -156,13 +192,23 @@ tolvar::bench::Sample PlainRun() {
 void BM_ConsoleThroughput(benchmark::State& state) {
     const WriterScript script(kBytes);
     writer = &script;
+    {
+        std::ifstream in(script.TextPath(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            lastLine = line;
+        }
+    }
     for (auto _ : state) {
         tolvar::bench::Report(
-            state,
-            tolvar::bench::Interleave(
-                "100 MiB of a child's output, start to last byte",
-                {{"ServerSession", SessionRun}, {"QProcess", QProcessRun}, {"read loop", PlainRun}},
-                {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
+            state, tolvar::bench::Interleave(
+                       "100 MiB of a child's output, start to last byte (page open: and to the "
+                       "last line shown)",
+                       {{"session, console page open", [] { return SessionRun(true); }},
+                        {"session, console page closed", [] { return SessionRun(false); }},
+                        {"QProcess", QProcessRun},
+                        {"read loop", PlainRun}},
+                       {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
     }
     writer = nullptr;
     state.SetBytesProcessed(kBytes);
@@ -173,7 +219,10 @@ BENCHMARK(BM_ConsoleThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const tolvar::bench::OwnXServer display;
+    const tolvar::bench::WidgetBenchEnvironment environment;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times&) {
         for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
             for (std::size_t side = 0; side < comparison.sides.size(); ++side) {

@@ -140,4 +140,20 @@ std::string ConsoleView::AllText() const {
     return text;
 }
 
+int ConsoleView::LineCount() const {
+    return document()->isEmpty() ? 0 : document()->blockCount();
+}
+
+std::string ConsoleView::LineText(int index) const {
+    return ToStdString(document()->findBlockByNumber(index).text());
+}
+
+std::string ConsoleView::LastLine() const {
+    return LineText(LineCount() - 1);
+}
+
+std::string ConsoleView::SelectedText() const {
+    return ToStdString(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+}
+
 }  // namespace tolvar

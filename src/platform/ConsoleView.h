@@ -38,6 +38,12 @@ class ConsoleView : public QPlainTextEdit {
     bool Find(const std::string& text, bool backward);
     // Every line as shown, prefixes included, each with its line feed.
     std::string AllText() const;
+    // How many lines the view holds; one of them as shown, the oldest at 0; the last one.
+    int LineCount() const;
+    std::string LineText(int index) const;
+    std::string LastLine() const;
+    // The selected text, its lines joined by line feeds.
+    std::string SelectedText() const;
     bool FollowsEnd() const;
 };
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -21,7 +20,6 @@
 #include "console/OutputLog.h"
 #include "fixtures/Files.h"
 #include "platform/ConsoleView.h"
-#include "platform/QtText.h"
 #include "shell/resources/ConsolePageIds.h"
 
 namespace tolvar {
@@ -123,15 +121,15 @@ TEST_F(ConsolePageTest, TheScrollBackHoldsUnderAFloodAndFindSaveAndClearWork) {
     ASSERT_TRUE(WaitShown(*page, "the END"));
     ConsoleView& view = *page->View();
     // The newest lines come first; the find below looks further up.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document()->blockCount() == 500; }, 15000))
-        << view.document()->blockCount();
-    EXPECT_LE(view.document()->blockCount(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.LineCount() == 500; }, 15000))
+        << view.LineCount();
+    EXPECT_LE(view.LineCount(), 500);
     EXPECT_THAT(view.AllText(), HasSubstr("line 2999\nthe END\n"));
     EXPECT_TRUE(view.FollowsEnd());
 
     page->SetItemText(kIdFind, "line 2900");
     page->ItemAs<QPushButton>(kIdFindNext)->click();
-    EXPECT_EQ(ToStdString(view.textCursor().selectedText()), "line 2900");
+    EXPECT_EQ(view.SelectedText(), "line 2900");
 
     const std::string saved = sim_.Dir().File("console.txt");
     page->SetSavePathQuestion([&] { return saved; });
@@ -158,13 +156,13 @@ TEST_F(ConsolePageTest, ABacklogShowsItsNewestLinesAtOnceOnTheSwitchAndTheRestIn
         << log.LastNumber();
     ConsoleView& view = *page->View();
     EXPECT_TRUE(view.AllText().empty())
-        << "a hidden page takes nothing, but shows " << view.document()->blockCount() << " lines";
+        << "a hidden page takes nothing, but shows " << view.LineCount() << " lines";
 
     const std::string newest = log.LinesAfter(log.LastNumber() - 1).at(0).text;
     page->ShowPage();
-    EXPECT_EQ(ToStdString(view.document()->lastBlock().text()), newest);
+    EXPECT_EQ(view.LastLine(), newest);
     EXPECT_TRUE(view.FollowsEnd());
-    EXPECT_LT(view.document()->blockCount(), 20000) << "the backlog is not taken in one go";
+    EXPECT_LT(view.LineCount(), 20000) << "the backlog is not taken in one go";
 
     // The rest comes in the following turns of the event loop, above the lines in view.
     int turns = 0;
@@ -173,13 +171,13 @@ TEST_F(ConsolePageTest, ABacklogShowsItsNewestLinesAtOnceOnTheSwitchAndTheRestIn
     turn.setInterval(0);
     QObject::connect(&turn, &QTimer::timeout, [&] {
         ++turns;
-        if (ToStdString(view.document()->lastBlock().text()) != newest || !view.FollowsEnd()) {
+        if (view.LastLine() != newest || !view.FollowsEnd()) {
             ++newestOutOfView;
         }
     });
     turn.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document()->blockCount() == 20000; }, 60000))
-        << view.document()->blockCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.LineCount() == 20000; }, 60000))
+        << view.LineCount();
     turn.stop();
     EXPECT_GT(turns, 1);
     EXPECT_EQ(newestOutOfView, 0);
