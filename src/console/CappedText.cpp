@@ -2,10 +2,10 @@
 
 namespace tolvar {
 
-void CappedText::Append(const std::string& piece) {
+void CappedText::Append(std::string_view piece) {
     if (holds_ > 0) {
         if (text_.size() < hardLimit_) {
-            text_.append(piece, 0, hardLimit_ - text_.size());
+            text_.append(piece.substr(0, hardLimit_ - text_.size()));
         }
         return;
     }

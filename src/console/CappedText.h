@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tolvar {
 
@@ -23,7 +24,7 @@ class CappedText {
     CappedText(std::size_t limit, std::size_t trimTo, std::size_t hardLimit)
         : limit_(limit), trimTo_(trimTo), hardLimit_(hardLimit) {}
 
-    void Append(const std::string& piece);
+    void Append(std::string_view piece);
     void Clear();
     // A reader that needs the text whole from now on; every Hold is matched by one Release.
     void Hold() { ++holds_; }

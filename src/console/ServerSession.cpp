@@ -123,23 +123,26 @@ std::string ServerSession::CollectedOutput() const {
 }
 
 void ServerSession::OnChildStdOutPieces(const std::vector<std::string_view>& pieces) {
-    // The pieces of one read are collected as one text: the same bytes in the same order, with
-    // one lock taken instead of one a piece.
-    std::string text;
-    for (std::string_view piece : pieces) {
-        text.append(piece);
-    }
-    OnChildStdOut(text);
+    TakeOutput(pieces);
 }
 
 void ServerSession::OnChildStdOut(const std::string& text) {
-    log_.Append(OutputLog::Stream::kOut, text);
+    const std::string_view piece = text;
+    TakeOutput(std::span<const std::string_view>(&piece, 1));
+}
+
+void ServerSession::TakeOutput(std::span<const std::string_view> pieces) {
+    // The pieces of one read go in as they are, with one lock of each kind for all of them:
+    // the bytes are copied once into the log and once into the collected output.
+    log_.Append(OutputLog::Stream::kOut, pieces);
     if (shutdown_.stop_requested()) {
         return;
     }
     std::lock_guard lock(outputMutex_);
-    output_.Append(text);
-    answerWatch_.Arrived(Clock::now(), text);
+    for (std::string_view piece : pieces) {
+        output_.Append(piece);
+    }
+    answerWatch_.Arrived(Clock::now(), pieces);
 }
 
 void ServerSession::OnChildStdErr(const std::string& text) {

@@ -7,9 +7,12 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/AnswerWatch.h"
 #include "console/CappedText.h"
@@ -97,6 +100,7 @@ class ServerSession : public ConsoleRedirector {
         std::optional<std::chrono::steady_clock::time_point> recheck;
     };
 
+    void TakeOutput(std::span<const std::string_view> pieces);
     void RunQuery(Query query, std::atomic<bool>& done);
     TestResult TestForAnswer(std::chrono::steady_clock::time_point giveUpAt, bool moreMayArrive,
                              bool unread);

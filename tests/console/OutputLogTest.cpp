@@ -70,5 +70,53 @@ TEST(OutputLogTest, OnlyTheNewestLinesAreKeptUnderAFlood) {
     EXPECT_EQ(Entries(log).front().second, "line 249998");
 }
 
+TEST(OutputLogTest, ALineThatNeverEndsIsCutAndTheBytesKeptAreBounded) {
+    OutputLog log(1000000);
+    const std::string chunk(1000, 'x');
+    for (int i = 0; i < 40; ++i) {
+        log.Append(Stream::kOut, chunk);
+    }
+    log.Append(Stream::kOut, "y\n");
+    const std::vector<OutputLog::Line> cut = log.LinesAfter(0);
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[0].text, std::string(OutputLog::kLongestLine, 'x'));
+    EXPECT_EQ(cut[1].text, std::string(OutputLog::kLongestLine, 'x'));
+    EXPECT_EQ(cut[2].text, std::string(40000 - 2 * OutputLog::kLongestLine, 'x') + "y");
+
+    // Lines of the longest length, more of them than the bytes allow, however many lines may
+    // be kept: the oldest go, the newest stay whole.
+    const std::string longest(OutputLog::kLongestLine, 'z');
+    const std::size_t fit = OutputLog::kMostBytes / OutputLog::kLongestLine;
+    for (std::size_t i = 0; i < fit + 100; ++i) {
+        log.Append(Stream::kOut, longest);
+    }
+    log.AddNote("the end");
+    EXPECT_LE(log.LineCount() * OutputLog::kLongestLine, OutputLog::kMostBytes);
+    EXPECT_GE(log.LineCount(), fit - 1);
+    const std::vector<OutputLog::Line> newest = log.LinesAfter(log.LastNumber() - 2);
+    ASSERT_EQ(newest.size(), 2u);
+    EXPECT_EQ(newest[0].text, longest);
+    EXPECT_EQ(newest[1].text, "the end");
+}
+
+TEST(OutputLogTest, AListenerThatWaitsIsToldOnceOfTheFirstLineAfterThoseItHasSeen) {
+    OutputLog log;
+    int told = 0;
+    const OutputLog::ListenerId id = log.AddListener([&] { ++told; });
+    log.Append(Stream::kOut, "one\n");
+    EXPECT_EQ(told, 0) << "only a listener that waits is told";
+    EXPECT_FALSE(log.AwaitNews(id, 0)) << "line 1 is there already: no call will come for it";
+    ASSERT_TRUE(log.AwaitNews(id, 1));
+    log.Append(Stream::kOut, "tw");
+    EXPECT_EQ(told, 0) << "a line not yet ended is no news";
+    log.Append(Stream::kOut, "o\nthree\n");
+    log.AddNote("eserver ended");
+    EXPECT_EQ(told, 1) << "once, however many lines came";
+    ASSERT_TRUE(log.AwaitNews(id, log.LastNumber()));
+    log.RemoveListener(id);
+    log.Append(Stream::kErr, "four\n");
+    EXPECT_EQ(told, 1) << "a removed listener is not called";
+}
+
 }  // namespace
 }  // namespace tolvar
