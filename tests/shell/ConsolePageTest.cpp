@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +30,25 @@ namespace {
 using namespace console_page;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+// Counts the ticks of every QTimer of the program while it lives.
+class TimerTicks : public QObject {
+  public:
+    TimerTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Count() const { return count_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched) != nullptr) {
+            ++count_;
+        }
+        return false;
+    }
+
+  private:
+    int count_ = 0;
+};
 
 class ConsolePageTest : public test::MonitoringFixture {
   protected:
@@ -67,6 +88,27 @@ TEST_F(ConsolePageTest, OutputShowsLiveWithErrorLinesAndNotesMarked) {
     EXPECT_EQ(Shown(*page),
               "-- starting " + serverExe_.Get() +
                   "\nlog: ready\n! disk full\nlog: bye\n-- eserver ended (exit code 3)\n");
+}
+
+TEST_F(ConsolePageTest, AShownPageSleepsWhileNothingComesAndTheNextLineWakesIt) {
+    Launch();
+    auto page = MakePage<ConsolePage>();
+    const ConsoleView& view = *page->View();
+    ASSERT_THAT(view.AllText(), StartsWith("-- starting"));
+    {
+        TimerTicks ticks;
+        QTest::qWait(300);
+        EXPECT_EQ(ticks.Count(), 0) << "nothing came, yet the page woke";
+    }
+    // Nobody asks the page to look: the answer shows because the log tells it.
+    Type(*page, "g");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.AllText().find("uptime") != std::string::npos; }, 15000))
+        << view.AllText();
+    EXPECT_THAT(view.AllText(), HasSubstr("server statistics\n"));
+    TimerTicks ticks;
+    QTest::qWait(300);
+    EXPECT_EQ(ticks.Count(), 0) << "the page went on waking after the answer";
 }
 
 TEST_F(ConsolePageTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
