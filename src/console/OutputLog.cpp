@@ -35,27 +35,70 @@ void OutputLog::AppendLocked(Stream stream, std::string_view piece) {
     }
     while (!piece.empty()) {
         // A line that never ends is cut at the longest length and goes on in the next one.
-        const std::string_view part = piece.substr(0, kLongestLine - (head_ - openStart_));
-        const std::size_t lineFeed = part.find('\n');
-        if (lineFeed == std::string_view::npos) {
-            Write(part);
-            openStream_ = stream;
-            hasOpen_ = true;
-            piece.remove_prefix(part.size());
-            if (head_ - openStart_ >= kLongestLine) {
-                EndOpenLine();
-            }
-            continue;
+        const std::size_t take =
+            std::min<std::size_t>(piece.size(), kLongestLine - (head_ - openStart_));
+        const std::uint64_t at = head_;
+        Write(piece.substr(0, take));
+        MarkLines(stream, piece.substr(0, take), at);
+        piece.remove_prefix(take);
+        hasOpen_ = head_ > openStart_;
+        openStream_ = stream;
+        if (head_ - openStart_ >= kLongestLine) {
+            EndOpenLine();
         }
-        Write(part.substr(0, lineFeed));
-        std::uint64_t end = head_;
-        if (end > openStart_ && ByteAt(end - 1) == '\r') {
-            --end;
-        }
-        hasOpen_ = false;
-        PushLine(stream, openStart_, end);
-        piece.remove_prefix(lineFeed + 1);
     }
+}
+
+void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t at) {
+    // Every line the bytes end gets a mark; the line feeds stay in the ring between the lines.
+    // The counts are kept in locals for the loop, which runs once per line of a flood.
+    if (marks_.size() < maxLines_ && markCount_ + written.size() > marks_.size()) {
+        GrowMarks(std::min(maxLines_, markCount_ + written.size()));
+    }
+    const std::size_t mask = marks_.size() - 1;
+    std::size_t head = markHead_;
+    std::size_t count = markCount_;
+    std::uint64_t start = openStart_;
+    std::uint64_t pushed = 0;
+    const char* const begin = written.data();
+    const char* const end = begin + written.size();
+    for (const char* feed = begin;
+         (feed = static_cast<const char*>(std::memchr(feed, '\n', end - feed))) != nullptr;
+         ++feed) {
+        const std::uint64_t feedAt = at + static_cast<std::uint64_t>(feed - begin);
+        // The byte before it is looked at where it came from while it is in these bytes.
+        const bool carriageReturn =
+            feedAt > start && (feed > begin ? feed[-1] : ByteAt(feedAt - 1)) == '\r';
+        if (count >= maxLines_) {
+            head = (head + 1) & mask;
+            --count;
+        }
+        marks_[(head + count) & mask] = {
+            start, static_cast<std::uint32_t>(feedAt - (carriageReturn ? 1 : 0) - start), stream};
+        ++count;
+        ++pushed;
+        start = feedAt + 1;
+    }
+    if (pushed == 0) {
+        return;
+    }
+    markHead_ = head;
+    markCount_ = count;
+    openStart_ = start;
+    tail_ = marks_[markHead_].start;
+    lastNumber_ += pushed;
+    if (anyWaiting_) {
+        Tell();
+    }
+}
+
+void OutputLog::GrowMarks(std::size_t least) {
+    std::vector<Mark> grown(std::bit_ceil(std::max(least, marks_.size() + 1)));
+    for (std::size_t i = 0; i < markCount_; ++i) {
+        grown[i] = MarkAt(i);
+    }
+    marks_.swap(grown);
+    markHead_ = 0;
 }
 
 void OutputLog::AddNote(const std::string& text) {
@@ -64,6 +107,7 @@ void OutputLog::AddNote(const std::string& text) {
     const std::uint64_t start = head_;
     Write(std::string_view(text).substr(0, kLongestLine));
     PushLine(Stream::kNote, start, head_);
+    openStart_ = head_;
 }
 
 void OutputLog::Flush() {
@@ -180,26 +224,22 @@ void OutputLog::EndOpenLine() {
     if (hasOpen_) {
         hasOpen_ = false;
         PushLine(openStream_, openStart_, head_);
+        openStart_ = head_;
     }
 }
 
 void OutputLog::PushLine(Stream stream, std::uint64_t start, std::uint64_t end) {
+    // A full log lets its oldest line go first, so the marks grow only to the bound.
+    if (markCount_ >= maxLines_) {
+        DropOldest();
+    }
     if (markCount_ == marks_.size()) {
-        std::vector<Mark> grown(marks_.size() * 2);
-        for (std::size_t i = 0; i < markCount_; ++i) {
-            grown[i] = MarkAt(i);
-        }
-        marks_.swap(grown);
-        markHead_ = 0;
+        GrowMarks(markCount_ + 1);
     }
     marks_[(markHead_ + markCount_) & (marks_.size() - 1)] = {
         start, static_cast<std::uint32_t>(end - start), stream};
     ++markCount_;
     ++lastNumber_;
-    openStart_ = head_;
-    while (markCount_ > maxLines_) {
-        DropOldest();
-    }
     if (anyWaiting_) {
         Tell();
     }
@@ -208,7 +248,7 @@ void OutputLog::PushLine(Stream stream, std::uint64_t start, std::uint64_t end) 
 void OutputLog::DropOldest() {
     markHead_ = (markHead_ + 1) & (marks_.size() - 1);
     --markCount_;
-    tail_ = markCount_ > 0 ? MarkAt(0).start : openStart_;
+    tail_ = markCount_ > 0 ? marks_[markHead_].start : openStart_;
 }
 
 void OutputLog::Write(std::string_view bytes) {

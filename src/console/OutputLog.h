@@ -82,6 +82,8 @@ class OutputLog {
     };
 
     void AppendLocked(Stream stream, std::string_view piece);
+    void MarkLines(Stream stream, std::string_view written, std::uint64_t at);
+    void GrowMarks(std::size_t least);
     void EndOpenLine();
     void PushLine(Stream stream, std::uint64_t start, std::uint64_t end);
     void DropOldest();

@@ -20,6 +20,20 @@ constexpr milliseconds kTestInterval{200};
 constexpr milliseconds kErrorSettle{50};
 constexpr milliseconds kErrorSettleMost{500};
 
+// The pieces of a read lie one after the other in the reader's buffer, except where it left out
+// a NUL; joined where they touch, a read is one or a few runs instead of a run per 80 bytes.
+std::vector<std::string_view> TouchingJoined(std::span<const std::string_view> pieces) {
+    std::vector<std::string_view> runs;
+    for (std::string_view piece : pieces) {
+        if (!runs.empty() && runs.back().data() + runs.back().size() == piece.data()) {
+            runs.back() = std::string_view(runs.back().data(), runs.back().size() + piece.size());
+        } else if (!piece.empty()) {
+            runs.push_back(piece);
+        }
+    }
+    return runs;
+}
+
 }  // namespace
 
 ServerSession::ServerSession(SessionUi& ui, const ServerExePath& serverExe)
@@ -132,17 +146,18 @@ void ServerSession::OnChildStdOut(const std::string& text) {
 }
 
 void ServerSession::TakeOutput(std::span<const std::string_view> pieces) {
-    // The pieces of one read go in as they are, with one lock of each kind for all of them:
-    // the bytes are copied once into the log and once into the collected output.
-    log_.Append(OutputLog::Stream::kOut, pieces);
+    // The text of one read goes in with one lock of each kind: its bytes are copied once into
+    // the log and once into the collected output.
+    const std::vector<std::string_view> runs = TouchingJoined(pieces);
+    log_.Append(OutputLog::Stream::kOut, runs);
     if (shutdown_.stop_requested()) {
         return;
     }
     std::lock_guard lock(outputMutex_);
-    for (std::string_view piece : pieces) {
-        output_.Append(piece);
+    for (std::string_view run : runs) {
+        output_.Append(run);
     }
-    answerWatch_.Arrived(Clock::now(), pieces);
+    answerWatch_.Arrived(Clock::now(), runs);
 }
 
 void ServerSession::OnChildStdErr(const std::string& text) {
