@@ -26,6 +26,8 @@ class ConsoleView : public QPlainTextEdit {
     explicit ConsoleView(QWidget* parent = nullptr);
 
     void SetMaxLines(int maxLines);
+    // Empties the view.
+    void Clear() { clear(); }
     // One batch: `restart` empties the view first, `before` goes above its first line and
     // `after` below its last, each oldest first. A view that followed the end goes on following
     // it; one scrolled up keeps the line at its top where it is.

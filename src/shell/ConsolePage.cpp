@@ -240,7 +240,7 @@ void ConsolePage::OnFind(bool backward) {
 
 void ConsolePage::OnClear() {
     if (ConsoleView* view = View()) {
-        view->clear();
+        view->Clear();
     }
     feed_.Cleared();
 }
