@@ -1,8 +1,14 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QTextOption>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
+
+class QTextLayout;
 
 namespace tolvar {
 
@@ -11,7 +17,12 @@ namespace tolvar {
 // notes carry a prefix that survives copying, besides their colour. It keeps at most
 // `maxLines` lines and follows the end unless the operator has scrolled up. A batch may also
 // start the view afresh or put older lines above the first, so a backlog can come newest first.
-class ConsoleView : public QPlainTextEdit {
+//
+// The lines are plain strings, and only those in sight are laid out, when they are painted: a
+// batch costs the same whether the view holds a hundred lines or its whole bound, and emptying
+// it costs nothing of a text document. Text is selected with the mouse or the keyboard and
+// copied as shown; the view scrolls by lines.
+class ConsoleView : public QAbstractScrollArea {
     Q_OBJECT
 
   public:
@@ -27,16 +38,15 @@ class ConsoleView : public QPlainTextEdit {
 
     void SetMaxLines(int maxLines);
     // Empties the view.
-    void Clear() { clear(); }
+    void Clear();
     // One batch: `restart` empties the view first, `before` goes above its first line and
     // `after` below its last, each oldest first. A view that followed the end goes on following
     // it; one scrolled up keeps the line at its top where it is.
-    void ShowEntries(bool restart, const std::vector<Entry>& before,
-                     const std::vector<Entry>& after);
+    void ShowEntries(bool restart, std::vector<Entry> before, std::vector<Entry> after);
     // How many lines fit in the view at a time, the last one perhaps in part.
     int LinesInView() const;
     // Selects the next (or previous) occurrence of `text` after (before) the selection, going
-    // round at the end; false when the text occurs nowhere.
+    // round at the end, letter case aside; false when the text occurs nowhere.
     bool Find(const std::string& text, bool backward);
     // Every line as shown, prefixes included, each with its line feed.
     std::string AllText() const;
@@ -47,6 +57,76 @@ class ConsoleView : public QPlainTextEdit {
     // The selected text, its lines joined by line feeds.
     std::string SelectedText() const;
     bool FollowsEnd() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+  private:
+    struct Line {
+        Kind kind;
+        std::string text;  // as shown, its prefix included
+    };
+    // A place in the text: a line counted over the view's life, so that places stay put when
+    // lines come above or go, and a position in the line's UTF-16 text.
+    struct Place {
+        std::int64_t line = 0;
+        int column = 0;
+        bool operator==(const Place&) const = default;
+        bool operator<(const Place& other) const {
+            return line != other.line ? line < other.line : column < other.column;
+        }
+    };
+
+    const Line* LineAt(std::int64_t line) const;
+    QString TextOf(std::int64_t line) const;
+    int Length(std::int64_t line) const;
+    std::int64_t LastPlaceLine() const {
+        return first_ + static_cast<std::int64_t>(lines_.size()) - 1;
+    }
+    Place Clamped(Place place) const;
+    Place Start() const { return std::min(anchor_, cursor_); }
+    Place End() const { return std::max(anchor_, cursor_); }
+    bool HasSelection() const { return !(anchor_ == cursor_); }
+    void Select(Place anchor, Place cursor);
+    void MoveCursor(Place to, bool keepAnchor);
+    Place PlaceAt(const QPoint& point) const;
+    void EnsureVisible(Place place);
+    void CopyTo(int mode) const;
+    void SelectAll();
+    Place WordStart(Place place) const;
+    Place WordEnd(Place place) const;
+    bool KeyMovesCursor(QKeyEvent* event);
+
+    int LineHeight() const;
+    int RowsInView() const;
+    int TopRow() const;
+    int Left() const;
+    void UpdateScrollBars();
+    void LayOut(QTextLayout& layout, Kind kind) const;
+
+    std::deque<Line> lines_;
+    std::int64_t first_ = 0;  // the place line of lines_.front()
+    std::size_t maxLines_ = 100000;
+    std::size_t widest_ = 0;  // bytes of the longest line since the view was last emptied
+    Place anchor_;
+    Place cursor_;
+    bool dragging_ = false;
+    QPoint dragAt_;
+    // Scrolls while a drag is held beyond the top or the bottom edge.
+    QBasicTimer dragScroll_;
+    QTextOption option_;
 };
 
 }  // namespace tolvar
