@@ -48,39 +48,38 @@ void ConsoleView::SetMaxLines(int maxLines) {
 }
 
 void ConsoleView::Clear() {
-    first_ += static_cast<std::int64_t>(lines_.size());
-    lines_.clear();
+    first_ += static_cast<std::int64_t>(lines_.Size());
+    lines_.Clear();
     widest_ = 0;
     anchor_ = cursor_ = Place{first_, 0};
     UpdateScrollBars();
     viewport()->update();
 }
 
-void ConsoleView::ShowEntries(bool restart, std::vector<Entry> before, std::vector<Entry> after) {
+void ConsoleView::ShowEntries(bool restart, const std::vector<Entry>& before,
+                              const std::vector<Entry>& after) {
     QScrollBar* bar = verticalScrollBar();
     const bool follow = restart || FollowsEnd();
     const std::int64_t top = first_ + bar->value();
     if (restart) {
         Clear();
     }
-    const auto shown = [this](Entry& entry) {
-        if (entry.kind == Kind::kErr) {
-            entry.text.insert(0, kErrorPrefix);
-        } else if (entry.kind == Kind::kNote) {
-            entry.text.insert(0, kNotePrefix);
-        }
-        widest_ = std::max(widest_, entry.text.size());
-        return Line{entry.kind, std::move(entry.text)};
+    const auto prefix = [this](const Entry& entry) {
+        const std::string_view shown = entry.kind == Kind::kErr    ? kErrorPrefix
+                                       : entry.kind == Kind::kNote ? kNotePrefix
+                                                                   : "";
+        widest_ = std::max(widest_, shown.size() + entry.text.size());
+        return shown;
     };
     for (auto entry = before.rbegin(); entry != before.rend(); ++entry) {
-        lines_.push_front(shown(*entry));
+        lines_.PushFront(static_cast<std::uint8_t>(entry->kind), prefix(*entry), entry->text);
         --first_;
     }
-    for (Entry& entry : after) {
-        lines_.push_back(shown(entry));
+    for (const Entry& entry : after) {
+        lines_.PushBack(static_cast<std::uint8_t>(entry.kind), prefix(entry), entry.text);
     }
-    while (lines_.size() > maxLines_) {
-        lines_.pop_front();
+    while (lines_.Size() > maxLines_) {
+        lines_.PopFront();
         ++first_;
     }
     anchor_ = Clamped(anchor_);
@@ -102,29 +101,29 @@ bool ConsoleView::FollowsEnd() const {
 }
 
 int ConsoleView::LineCount() const {
-    return static_cast<int>(lines_.size());
+    return static_cast<int>(lines_.Size());
 }
 
 std::string ConsoleView::LineText(int index) const {
-    const Line* line = LineAt(first_ + index);
-    return line != nullptr ? line->text : std::string();
+    const std::optional<Line> line = LineAt(first_ + index);
+    return line ? std::string(line->text) : std::string();
 }
 
 std::string ConsoleView::LastLine() const {
-    return lines_.empty() ? std::string() : lines_.back().text;
+    return LineText(LineCount() - 1);
 }
 
 std::string ConsoleView::AllText() const {
     std::string text;
-    for (const Line& line : lines_) {
-        text += line.text;
+    for (std::size_t i = 0; i < lines_.Size(); ++i) {
+        text += lines_.Text(i);
         text += '\n';
     }
     return text;
 }
 
 std::string ConsoleView::SelectedText() const {
-    if (!HasSelection() || lines_.empty()) {
+    if (!HasSelection() || lines_.Empty()) {
         return {};
     }
     const Place start = Clamped(Start());
@@ -143,12 +142,12 @@ std::string ConsoleView::SelectedText() const {
 }
 
 bool ConsoleView::Find(const std::string& text, bool backward) {
-    if (text.empty() || lines_.empty()) {
+    if (text.empty() || lines_.Empty()) {
         return false;
     }
     const QString wanted = ToQString(text);
     const Place from = Clamped(backward ? Start() : End());
-    const auto count = static_cast<std::int64_t>(lines_.size());
+    const auto count = static_cast<std::int64_t>(lines_.Size());
     // Every line once from the one of the selection on, and that line once more from its other
     // end, which covers the part of it on the other side of the selection.
     for (std::int64_t step = 0; step <= count; ++step) {
@@ -169,16 +168,17 @@ bool ConsoleView::Find(const std::string& text, bool backward) {
     return false;
 }
 
-const ConsoleView::Line* ConsoleView::LineAt(std::int64_t line) const {
-    if (line < first_ || line - first_ >= static_cast<std::int64_t>(lines_.size())) {
-        return nullptr;
+std::optional<ConsoleView::Line> ConsoleView::LineAt(std::int64_t line) const {
+    if (line < first_ || line - first_ >= static_cast<std::int64_t>(lines_.Size())) {
+        return std::nullopt;
     }
-    return &lines_[static_cast<std::size_t>(line - first_)];
+    const auto index = static_cast<std::size_t>(line - first_);
+    return Line{static_cast<Kind>(lines_.Tag(index)), lines_.Text(index)};
 }
 
 QString ConsoleView::TextOf(std::int64_t line) const {
-    const Line* shown = LineAt(line);
-    return shown != nullptr ? ToQString(shown->text) : QString();
+    const std::optional<Line> shown = LineAt(line);
+    return shown ? ToQString(shown->text) : QString();
 }
 
 int ConsoleView::Length(std::int64_t line) const {
@@ -186,7 +186,7 @@ int ConsoleView::Length(std::int64_t line) const {
 }
 
 ConsoleView::Place ConsoleView::Clamped(Place place) const {
-    if (lines_.empty() || place.line < first_) {
+    if (lines_.Empty() || place.line < first_) {
         return {first_, 0};
     }
     if (place.line > LastPlaceLine()) {
@@ -207,7 +207,7 @@ void ConsoleView::MoveCursor(Place to, bool keepAnchor) {
 }
 
 void ConsoleView::SelectAll() {
-    if (!lines_.empty()) {
+    if (!lines_.Empty()) {
         anchor_ = {first_, 0};
         cursor_ = {LastPlaceLine(), Length(LastPlaceLine())};
         viewport()->update();
@@ -215,7 +215,7 @@ void ConsoleView::SelectAll() {
 }
 
 ConsoleView::Place ConsoleView::PlaceAt(const QPoint& point) const {
-    if (lines_.empty()) {
+    if (lines_.Empty()) {
         return {first_, 0};
     }
     const int row = point.y() < kMargin ? -1 : (point.y() - kMargin) / LineHeight();
@@ -239,8 +239,8 @@ void ConsoleView::EnsureVisible(Place place) {
     } else if (row >= bar->value() + RowsInView()) {
         bar->setValue(row - RowsInView() + 1);
     }
-    const Line* line = LineAt(place.line);
-    if (line == nullptr) {
+    const std::optional<Line> line = LineAt(place.line);
+    if (!line) {
         return;
     }
     QTextLayout layout(ToQString(line->text), font(), viewport());
@@ -328,7 +328,7 @@ bool ConsoleView::KeyMovesCursor(QKeyEvent* event) {
             break;
         }
     }
-    if (found == nullptr || lines_.empty()) {
+    if (found == nullptr || lines_.Empty()) {
         return found != nullptr;
     }
     Place to = Clamped(cursor_);
@@ -448,8 +448,8 @@ void ConsoleView::paintEvent(QPaintEvent* event) {
     for (int row = std::max((area.top() - kMargin) / height, 0);; ++row) {
         const int y = kMargin + row * height;
         const std::int64_t number = first_ + TopRow() + row;
-        const Line* line = LineAt(number);
-        if (y > area.bottom() || line == nullptr) {
+        const std::optional<Line> line = LineAt(number);
+        if (y > area.bottom() || !line) {
             break;
         }
         QTextLayout layout(ToQString(line->text), font(), viewport());
@@ -578,7 +578,7 @@ void ConsoleView::contextMenuEvent(QContextMenuEvent* event) {
     copy->setEnabled(HasSelection());
     QAction* all = menu.addAction(QStringLiteral("Select All"), this, [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!lines_.empty());
+    all->setEnabled(!lines_.Empty());
     menu.exec(event->globalPos());
 }
 

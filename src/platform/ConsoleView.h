@@ -4,9 +4,12 @@
 #include <QBasicTimer>
 #include <QTextOption>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/ConsoleLines.h"
 
 class QTextLayout;
 
@@ -42,7 +45,8 @@ class ConsoleView : public QAbstractScrollArea {
     // One batch: `restart` empties the view first, `before` goes above its first line and
     // `after` below its last, each oldest first. A view that followed the end goes on following
     // it; one scrolled up keeps the line at its top where it is.
-    void ShowEntries(bool restart, std::vector<Entry> before, std::vector<Entry> after);
+    void ShowEntries(bool restart, const std::vector<Entry>& before,
+                     const std::vector<Entry>& after);
     // How many lines fit in the view at a time, the last one perhaps in part.
     int LinesInView() const;
     // Selects the next (or previous) occurrence of `text` after (before) the selection, going
@@ -74,9 +78,10 @@ class ConsoleView : public QAbstractScrollArea {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    // A line as shown, its prefix included.
     struct Line {
         Kind kind;
-        std::string text;  // as shown, its prefix included
+        std::string_view text;
     };
     // A place in the text: a line counted over the view's life, so that places stay put when
     // lines come above or go, and a position in the line's UTF-16 text.
@@ -89,11 +94,11 @@ class ConsoleView : public QAbstractScrollArea {
         }
     };
 
-    const Line* LineAt(std::int64_t line) const;
+    std::optional<Line> LineAt(std::int64_t line) const;
     QString TextOf(std::int64_t line) const;
     int Length(std::int64_t line) const;
     std::int64_t LastPlaceLine() const {
-        return first_ + static_cast<std::int64_t>(lines_.size()) - 1;
+        return first_ + static_cast<std::int64_t>(lines_.Size()) - 1;
     }
     Place Clamped(Place place) const;
     Place Start() const { return std::min(anchor_, cursor_); }
@@ -116,8 +121,8 @@ class ConsoleView : public QAbstractScrollArea {
     void UpdateScrollBars();
     void LayOut(QTextLayout& layout, Kind kind) const;
 
-    std::deque<Line> lines_;
-    std::int64_t first_ = 0;  // the place line of lines_.front()
+    ConsoleLines lines_;
+    std::int64_t first_ = 0;  // the place line of the first line held
     std::size_t maxLines_ = 100000;
     std::size_t widest_ = 0;  // bytes of the longest line since the view was last emptied
     Place anchor_;
