@@ -53,7 +53,9 @@ void ConsoleView::Clear() {
     widest_ = 0;
     anchor_ = cursor_ = Place{first_, 0};
     UpdateScrollBars();
-    viewport()->update();
+    if (!batching_) {
+        Present(true);
+    }
 }
 
 void ConsoleView::ShowEntries(bool restart, const std::vector<Entry>& before,
@@ -61,6 +63,9 @@ void ConsoleView::ShowEntries(bool restart, const std::vector<Entry>& before,
     QScrollBar* bar = verticalScrollBar();
     const bool follow = restart || FollowsEnd();
     const std::int64_t top = first_ + bar->value();
+    const Place anchor = anchor_;
+    const Place cursor = cursor_;
+    batching_ = true;
     if (restart) {
         Clear();
     }
@@ -88,7 +93,35 @@ void ConsoleView::ShowEntries(bool restart, const std::vector<Entry>& before,
     bar->setValue(
         follow ? bar->maximum()
                : static_cast<int>(std::clamp<std::int64_t>(top - first_, 0, bar->maximum())));
-    viewport()->update();
+    batching_ = false;
+    Present(restart || !(anchor == anchor_) || !(cursor == cursor_));
+}
+
+void ConsoleView::Present(bool everything) {
+    // Lines never change once shown, so only rows that now show other lines are painted: a
+    // view whose top line stays (lines came above, or below out of sight) paints nothing, and
+    // one that follows a stream of lines moves its pixels and paints the new rows.
+    const int rows = LinesInView();
+    const std::int64_t top = first_ + TopRow();
+    const std::int64_t end = std::min(LastPlaceLine() + 1, top + rows);
+    const std::int64_t shift = shownTop_ - top;
+    if (everything || shift <= -rows || shift >= rows) {
+        viewport()->update();
+    } else {
+        if (shift != 0) {
+            viewport()->scroll(0, static_cast<int>(shift) * LineHeight());
+            // The margin above the first row stays empty; moved pixels do not.
+            viewport()->update(0, 0, viewport()->width(), kMargin);
+        }
+        if (end != shownEnd_) {
+            // Rows that held no line and hold one now, or the other way round.
+            const auto from = static_cast<int>(std::min(shownEnd_, end) - top);
+            viewport()->update(0, kMargin + std::max(from, 0) * LineHeight(), viewport()->width(),
+                               viewport()->height());
+        }
+    }
+    shownTop_ = top;
+    shownEnd_ = end;
 }
 
 int ConsoleView::LinesInView() const {
@@ -485,10 +518,13 @@ void ConsoleView::resizeEvent(QResizeEvent* event) {
     if (follow) {
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     }
+    Present(true);
 }
 
-void ConsoleView::scrollContentsBy(int, int) {
-    viewport()->update();
+void ConsoleView::scrollContentsBy(int dx, int) {
+    if (!batching_) {
+        Present(dx != 0);
+    }
 }
 
 void ConsoleView::changeEvent(QEvent* event) {

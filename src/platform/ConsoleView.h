@@ -119,6 +119,8 @@ class ConsoleView : public QAbstractScrollArea {
     int TopRow() const;
     int Left() const;
     void UpdateScrollBars();
+    // Has what changed painted; `everything` when more than the rows in sight did.
+    void Present(bool everything);
     void LayOut(QTextLayout& layout, Kind kind) const;
 
     ConsoleLines lines_;
@@ -132,6 +134,10 @@ class ConsoleView : public QAbstractScrollArea {
     // Scrolls while a drag is held beyond the top or the bottom edge.
     QBasicTimer dragScroll_;
     QTextOption option_;
+    // What the viewport showed when last presented: the lines from shownTop_ to before shownEnd_.
+    std::int64_t shownTop_ = 0;
+    std::int64_t shownEnd_ = 0;
+    bool batching_ = false;
 };
 
 }  // namespace tolvar

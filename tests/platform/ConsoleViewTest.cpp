@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <string>
@@ -96,6 +97,36 @@ TEST_F(ConsoleViewTest, AViewAtTheEndFollowsItAndOneScrolledUpKeepsItsTopLine) {
     EXPECT_EQ(view_.LineCount(), 300);
     EXPECT_EQ(view_.LineText(bar.value()), top) << "the oldest lines going leave it too";
     EXPECT_FALSE(view_.FollowsEnd());
+}
+
+TEST_F(ConsoleViewTest, WhatTheScreenShowsAfterEachBatchIsWhatAFreshPaintShows) {
+    // The view paints only the rows that changed; the window's pixels must still be right.
+    const auto onScreenIsFresh = [&] {
+        QApplication::processEvents();
+        const QRect area(view_.viewport()->mapTo(&view_, QPoint(0, 0)), view_.viewport()->size());
+        const QImage shown =
+            view_.screen()
+                ->grabWindow(view_.winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        return shown == view_.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    view_.SetMaxLines(150);
+    view_.ShowEntries(false, {}, Numbered("line", 0, 3));
+    EXPECT_TRUE(onScreenIsFresh()) << "rows below the last line filled";
+    int next = 3;
+    for (int batch : {5, 1, 40, 2, 200}) {
+        view_.ShowEntries(false, {}, Numbered("line", next, batch));
+        next += batch;
+        EXPECT_TRUE(onScreenIsFresh()) << "following the end, a batch of " << batch;
+    }
+    view_.verticalScrollBar()->setValue(20);
+    view_.ShowEntries(false, Numbered("above", 0, 7), Numbered("line", next, 3));
+    EXPECT_TRUE(onScreenIsFresh()) << "scrolled up, lines above and below and going";
+    view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->value() + 3);
+    EXPECT_TRUE(onScreenIsFresh()) << "scrolled by three lines";
+    view_.ShowEntries(true, {}, Numbered("afresh", 0, 2));
+    EXPECT_TRUE(onScreenIsFresh()) << "started afresh";
 }
 
 TEST_F(ConsoleViewTest, FindSelectsTheNextMatchIgnoringCaseAndGoesRoundTheEnds) {
