@@ -2,8 +2,8 @@
 // the console page open (shown in its window, taking the lines frame by frame) and closed
 // (hidden, as behind another page), beside QProcess and a plain read loop on the same child
 // writing the same bytes, in turns in one run, on an X server of the benchmark's own. Each side
-// starts the child and is done when the last byte has arrived, and with the page open once the
-// last line also shows. Reports; never fails.
+// starts the child; it reports when the last byte has arrived, and with the page open also when
+// the last line shows (the others show nothing: there both are the same). Reports; never fails.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -104,10 +104,13 @@ tolvar::bench::Sample SessionRun(bool pageOpen) {
     }
     QApplication::processEvents();
     bool complete = false;
+    double lastByte = 0;
     const double seconds = tolvar::bench::Seconds([&] {
+        const auto start = std::chrono::steady_clock::now();
         session.LaunchServer();
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
+        lastByte = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         complete = session.All();
         if (complete && pageOpen) {
             // What the user waits for with the page open: the last line in view.
@@ -124,7 +127,7 @@ tolvar::bench::Sample SessionRun(bool pageOpen) {
         }
     });
     // The session's close sequence (its fixed waits) is not part of the throughput.
-    return complete ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
+    return complete ? tolvar::bench::Sample{lastByte, seconds} : tolvar::bench::Sample{};
 }
 
 tolvar::bench::Sample QProcessRun() {
@@ -140,7 +143,7 @@ tolvar::bench::Sample QProcessRun() {
         }
     });
     process.waitForFinished(-1);
-    return bytes == kBytes ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
+    return bytes == kBytes ? tolvar::bench::Sample{seconds, seconds} : tolvar::bench::Sample{};
 }
 
 // The least a program can do: posix_spawn with the output on a pipe, then read() into one
@@ -186,7 +189,7 @@ tolvar::bench::Sample PlainRun() {
     if (pid > 0) {
         waitpid(pid, nullptr, 0);
     }
-    return bytes == kBytes ? tolvar::bench::Sample{seconds} : tolvar::bench::Sample{};
+    return bytes == kBytes ? tolvar::bench::Sample{seconds, seconds} : tolvar::bench::Sample{};
 }
 
 void BM_ConsoleThroughput(benchmark::State& state) {
@@ -201,14 +204,15 @@ void BM_ConsoleThroughput(benchmark::State& state) {
     }
     for (auto _ : state) {
         tolvar::bench::Report(
-            state, tolvar::bench::Interleave(
-                       "100 MiB of a child's output, start to last byte (page open: and to the "
-                       "last line shown)",
-                       {{"session, console page open", [] { return SessionRun(true); }},
-                        {"session, console page closed", [] { return SessionRun(false); }},
-                        {"QProcess", QProcessRun},
-                        {"read loop", PlainRun}},
-                       {tolvar::bench::kTimeMs}, tolvar::bench::Rounds(15)));
+            state,
+            tolvar::bench::Interleave(
+                "100 MiB of a child's output, from the start to the last byte read, and "
+                "to the last line shown where a page shows it",
+                {{"session, console page open", [] { return SessionRun(true); }},
+                 {"session, console page closed", [] { return SessionRun(false); }},
+                 {"QProcess", QProcessRun},
+                 {"read loop", PlainRun}},
+                {{"last byte", "ms", 1e3}, {"shown", "ms", 1e3}}, tolvar::bench::Rounds(15)));
     }
     writer = nullptr;
     state.SetBytesProcessed(kBytes);

@@ -28,6 +28,10 @@ using std::chrono::milliseconds;
 // hand it on in several pieces, which keeps large outputs cheap.
 constexpr std::size_t kPieceMax = 80;
 constexpr std::size_t kReadBuffer = 64 * 1024;
+// The output pipe holds more than one read, so a child that writes fast goes on writing while
+// the reader hands on what it read, instead of waiting for it at every read. A system that
+// allows less keeps its own size.
+constexpr int kOutputPipeSize = 1024 * 1024;
 // The input pipe is kept as small as the system allows, so a long text written while the child
 // does not read holds the writer instead of piling up.
 constexpr int kInputPipeSize = 40;
@@ -102,6 +106,7 @@ bool ConsoleRedirector::Open(const std::string& commandLine, bool /*showWindow*/
     int pidFd = -1;
     if (ready) {
         fcntl(input.write, F_SETPIPE_SZ, kInputPipeSize);
+        fcntl(output.read, F_SETPIPE_SZ, kOutputPipeSize);
         fcntl(input.write, F_SETFL, O_NONBLOCK);
         if (SpawnChild(commandLine, input.read, output.write, error.write, pid) == 0) {
             pidFd = OpenProcessHandle(pid);
