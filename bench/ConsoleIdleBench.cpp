@@ -279,9 +279,28 @@ void BM_Idle(benchmark::State& state) {
 
 BENCHMARK(BM_Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// A ratio over an anchor of no wake-ups at all means nothing; the wake-ups beyond the minimal
+// program's, page by page, say what the program adds.
+void PrintExcess(const tolvar::bench::Times&) {
+    for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
+        const std::size_t anchor = comparison.sides.size() - 1;
+        std::printf("\nWake-ups per second beyond the %s's, at the median:\n",
+                    comparison.sides[anchor].c_str());
+        for (std::size_t side = 0; side < anchor; ++side) {
+            std::printf("  %-22s", comparison.sides[side].c_str());
+            for (std::size_t page = 0; page < kPageCount; ++page) {
+                std::printf(
+                    "  %s %+.2f", kPages[page],
+                    comparison.Of(side, page + 1).median - comparison.Of(anchor, page + 1).median);
+            }
+            std::printf("\n");
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const tolvar::bench::OwnXServer display;
-    return tolvar::bench::RunBenchmarks(argc, argv);
+    return tolvar::bench::RunBenchmarks(argc, argv, PrintExcess);
 }
