@@ -183,27 +183,32 @@ std::size_t OutputLog::LineCount() const {
     return markCount_;
 }
 
-OutputLog::ListenerId OutputLog::AddListener(std::function<void()> news) {
+void OutputLog::Listener::Stop() {
     std::lock_guard lock(mutex_);
-    listeners_.push_back({nextListener_, std::move(news), false});
-    return nextListener_++;
+    news_ = nullptr;
 }
 
-void OutputLog::RemoveListener(ListenerId id) {
+void OutputLog::Listener::Call() {
     std::lock_guard lock(mutex_);
-    std::erase_if(listeners_, [id](const Listener& listener) { return listener.id == id; });
-    anyWaiting_ = std::any_of(listeners_.begin(), listeners_.end(),
-                              [](const Listener& listener) { return listener.waiting; });
+    if (news_) {
+        news_();
+    }
 }
 
-bool OutputLog::AwaitNews(ListenerId id, std::uint64_t seen) {
+void OutputLog::AddListener(const std::shared_ptr<Listener>& listener) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(listeners_, [](const Listening& listening) { return listening.held.expired(); });
+    listeners_.push_back({listener.get(), listener, false});
+}
+
+bool OutputLog::AwaitNews(const Listener& listener, std::uint64_t seen) {
     std::lock_guard lock(mutex_);
     if (lastNumber_ > seen) {
         return false;
     }
-    for (Listener& listener : listeners_) {
-        if (listener.id == id) {
-            listener.waiting = true;
+    for (Listening& listening : listeners_) {
+        if (listening.listener == &listener) {
+            listening.waiting = true;
             anyWaiting_ = true;
         }
     }
@@ -211,10 +216,13 @@ bool OutputLog::AwaitNews(ListenerId id, std::uint64_t seen) {
 }
 
 void OutputLog::Tell() {
-    for (Listener& listener : listeners_) {
-        if (listener.waiting) {
-            listener.waiting = false;
-            listener.news();
+    for (Listening& listening : listeners_) {
+        if (!listening.waiting) {
+            continue;
+        }
+        listening.waiting = false;
+        if (const std::shared_ptr<Listener> listener = listening.held.lock()) {
+            listener->Call();
         }
     }
     anyWaiting_ = false;

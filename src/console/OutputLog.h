@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -59,15 +60,26 @@ class OutputLog {
     std::uint64_t LastNumber() const;
     std::size_t LineCount() const;
 
-    // A listener for news. `news` runs on the thread that adds the line, with the log locked,
-    // so it must be quick and must not call the log; it only hands the news on. Once
-    // RemoveListener has returned, the listener's call is not running and is not made again.
-    using ListenerId = std::uint64_t;
-    ListenerId AddListener(std::function<void()> news);
-    void RemoveListener(ListenerId id);
+    // Who is told of news. Its owner holds it and the log only looks after it, so either may
+    // go first. `news` runs on the thread that adds the line, with the log locked, so it must be
+    // quick and must not call the log; it only hands the news on. Once Stop has returned, the
+    // call is not running and is not made again.
+    class Listener {
+      public:
+        explicit Listener(std::function<void()> news) : news_(std::move(news)) {}
+        void Stop();
+
+      private:
+        friend class OutputLog;
+        void Call();
+
+        std::mutex mutex_;
+        std::function<void()> news_;
+    };
+    void AddListener(const std::shared_ptr<Listener>& listener);
     // Asks for one call of the listener when a line after `seen` comes. False when there is one
     // already: then no call comes, and the listener takes it at once.
-    bool AwaitNews(ListenerId id, std::uint64_t seen);
+    bool AwaitNews(const Listener& listener, std::uint64_t seen);
 
   private:
     struct Mark {
@@ -75,9 +87,9 @@ class OutputLog {
         std::uint32_t length;
         Stream stream;
     };
-    struct Listener {
-        ListenerId id;
-        std::function<void()> news;
+    struct Listening {
+        const Listener* listener;  // names it while `held` is alive
+        std::weak_ptr<Listener> held;
         bool waiting;
     };
 
@@ -113,8 +125,7 @@ class OutputLog {
     Stream openStream_ = Stream::kOut;
     std::uint64_t openStart_ = 0;
     bool hasOpen_ = false;
-    std::vector<Listener> listeners_;
-    ListenerId nextListener_ = 1;
+    std::vector<Listening> listeners_;
     bool anyWaiting_ = false;
 };
 

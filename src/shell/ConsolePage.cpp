@@ -60,10 +60,11 @@ ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
     };
     frame_.setSingleShot(true);
     connect(&frame_, &QTimer::timeout, this, &ConsolePage::ShowNewLines);
+    // From the reader's thread, with the log locked: only a call by name is posted.
+    news_ = std::make_shared<OutputLog::Listener>(
+        [this] { QMetaObject::invokeMethod(this, "OnNews", Qt::QueuedConnection); });
     if (Context().session != nullptr) {
-        // From the reader's thread, with the log locked: only a call by name is posted.
-        listener_ = Context().session->Log().AddListener(
-            [this] { QMetaObject::invokeMethod(this, "OnNews", Qt::QueuedConnection); });
+        Context().session->Log().AddListener(news_);
     }
     Events()
         .On(ControlEvent::kClicked, kIdSend, [this] { OnSend(); })
@@ -75,10 +76,9 @@ ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
 }
 
 ConsolePage::~ConsolePage() {
-    // Once this returns no news is on its way to the page, and Qt drops what was posted.
-    if (Context().session != nullptr) {
-        Context().session->Log().RemoveListener(listener_);
-    }
+    // The session may be gone already (the main window's goes before its pages). Once this
+    // returns no news is on its way to the page, and Qt drops what was posted.
+    news_->Stop();
 }
 
 void ConsolePage::SetSavePathQuestion(std::function<std::string()> ask) {
@@ -146,7 +146,7 @@ void ConsolePage::AwaitNextFrame(bool tookLines, std::uint64_t newestSeen) {
     OutputLog& log = Context().session->Log();
     // A frame that took nothing would take nothing again until the log has news, so only one
     // that took lines may ask for the next one at once.
-    if ((tookLines && feed_.Behind(log)) || !log.AwaitNews(listener_, newestSeen)) {
+    if ((tookLines && feed_.Behind(log)) || !log.AwaitNews(*news_, newestSeen)) {
         frame_.start(kRefreshMs);
     }
 }

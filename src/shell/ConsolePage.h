@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/CommandHistory.h"
@@ -64,7 +65,7 @@ class ConsolePage : public PageBase {
     QTimer frame_;
     QElapsedTimer sinceFrame_;
     bool shown_ = false;
-    std::uint64_t listener_ = 0;
+    std::shared_ptr<OutputLog::Listener> news_;
     ConsoleFeed feed_;
     CommandHistory history_;
     std::function<std::string()> askSavePath_;

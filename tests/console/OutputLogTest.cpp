@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,20 +103,37 @@ TEST(OutputLogTest, ALineThatNeverEndsIsCutAndTheBytesKeptAreBounded) {
 TEST(OutputLogTest, AListenerThatWaitsIsToldOnceOfTheFirstLineAfterThoseItHasSeen) {
     OutputLog log;
     int told = 0;
-    const OutputLog::ListenerId id = log.AddListener([&] { ++told; });
+    const auto listener = std::make_shared<OutputLog::Listener>([&] { ++told; });
+    log.AddListener(listener);
     log.Append(Stream::kOut, "one\n");
     EXPECT_EQ(told, 0) << "only a listener that waits is told";
-    EXPECT_FALSE(log.AwaitNews(id, 0)) << "line 1 is there already: no call will come for it";
-    ASSERT_TRUE(log.AwaitNews(id, 1));
+    EXPECT_FALSE(log.AwaitNews(*listener, 0))
+        << "line 1 is there already: no call will come for it";
+    ASSERT_TRUE(log.AwaitNews(*listener, 1));
     log.Append(Stream::kOut, "tw");
     EXPECT_EQ(told, 0) << "a line not yet ended is no news";
     log.Append(Stream::kOut, "o\nthree\n");
     log.AddNote("eserver ended");
     EXPECT_EQ(told, 1) << "once, however many lines came";
-    ASSERT_TRUE(log.AwaitNews(id, log.LastNumber()));
-    log.RemoveListener(id);
+    ASSERT_TRUE(log.AwaitNews(*listener, log.LastNumber()));
+    listener->Stop();
     log.Append(Stream::kErr, "four\n");
-    EXPECT_EQ(told, 1) << "a removed listener is not called";
+    EXPECT_EQ(told, 1) << "a stopped listener is not called";
+
+    // Either may go first.
+    auto other = std::make_shared<OutputLog::Listener>([&] { ++told; });
+    {
+        OutputLog shortLived;
+        shortLived.AddListener(other);
+        ASSERT_TRUE(shortLived.AwaitNews(*other, 0));
+    }
+    other->Stop();
+    other = std::make_shared<OutputLog::Listener>([&] { ++told; });
+    log.AddListener(other);
+    ASSERT_TRUE(log.AwaitNews(*other, log.LastNumber()));
+    other.reset();
+    log.Append(Stream::kOut, "five\n");
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

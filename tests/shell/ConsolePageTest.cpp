@@ -111,6 +111,16 @@ TEST_F(ConsolePageTest, AShownPageSleepsWhileNothingComesAndTheNextLineWakesIt) 
     EXPECT_EQ(ticks.Count(), 0) << "the page went on waking after the answer";
 }
 
+TEST_F(ConsolePageTest, APageMayGoAfterItsSession) {
+    // As in the main window, whose session goes before the pages it holds as children.
+    auto session = std::make_unique<ServerSession>(ui_, serverExe_);
+    auto page = std::make_unique<ConsolePage>(PageContext{session.get(), &serverExe_, {}, {}, {}});
+    page->Create();
+    page->ShowPage();
+    session.reset();
+    page.reset();
+}
+
 TEST_F(ConsolePageTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
     Launch();
     {
