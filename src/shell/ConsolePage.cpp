@@ -144,9 +144,12 @@ void ConsolePage::AwaitNextFrame(bool tookLines, std::uint64_t newestSeen) {
         return;
     }
     OutputLog& log = Context().session->Log();
-    // A frame that took nothing would take nothing again until the log has news, so only one
-    // that took lines may ask for the next one at once.
-    if ((tookLines && feed_.Behind(log)) || !log.AwaitNews(*news_, newestSeen)) {
+    // A frame that took lines asks for the next one while there is more to take, and then for
+    // news after the newest line it took. One that took nothing would take nothing again until
+    // the log has news beyond what it saw.
+    if (tookLines && feed_.Behind(log)) {
+        frame_.start(kRefreshMs);
+    } else if (!log.AwaitNews(*news_, tookLines ? feed_.Newest() : newestSeen)) {
         frame_.start(kRefreshMs);
     }
 }
