@@ -10,9 +10,9 @@
 
 #include "Interleaved.h"
 #include "TimesReporter.h"
-#include "views/ParseVcAnswer.h"
-#include "views/ParseVsAnswer.h"
-#include "views/SplitTokens.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
+#include "text/SplitTokens.h"
 
 namespace {
 

@@ -17,13 +17,14 @@
 #include "TimesReporter.h"
 #include "TreeBaseline.h"
 #include "WidgetBenchEnvironment.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/KnownServersPage.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/KnownServersPageIds.h"
-#include "views/ParseVcAnswer.h"
-#include "views/ParseVsAnswer.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using Rows = std::vector<std::vector<std::string>>;
 Rows ClientCells(const std::string& answer) {
     Rows rows;
     for (const tolvar::ClientRow& client : tolvar::ParseVcAnswer(answer)) {
-        rows.push_back(client.Cells());
+        rows.push_back(tolvar::CellsOf(client, tolvar::kClientColumns));
     }
     return rows;
 }
@@ -43,7 +44,7 @@ Rows ServerCells(const std::string& answer) {
     Rows rows;
     for (const tolvar::KnownServerRow& server :
          tolvar::ParseVsAnswer(answer, false, tolvar::ServerTotals{}).rows) {
-        rows.push_back(server.Cells());
+        rows.push_back(tolvar::CellsOf(server, tolvar::kKnownServerColumns));
     }
     return rows;
 }

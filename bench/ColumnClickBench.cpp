@@ -18,10 +18,10 @@
 #include "TimesReporter.h"
 #include "TreeBaseline.h"
 #include "WidgetBenchEnvironment.h"
+#include "monitor/ParseVcAnswer.h"
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/resources/ClientsPageIds.h"
-#include "views/ParseVcAnswer.h"
 
 namespace {
 

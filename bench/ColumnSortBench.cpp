@@ -13,8 +13,8 @@
 
 #include "Interleaved.h"
 #include "TimesReporter.h"
-#include "views/ColumnOrder.h"
-#include "views/RowOrderByColumn.h"
+#include "monitor/ColumnOrder.h"
+#include "monitor/RowOrderByColumn.h"
 
 namespace {
 

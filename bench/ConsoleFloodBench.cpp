@@ -35,6 +35,7 @@
 #include "platform/ConsoleView.h"
 #include "shell/ConsolePage.h"
 #include "shell/QtSessionUi.h"
+#include "system/QtText.h"
 
 namespace {
 

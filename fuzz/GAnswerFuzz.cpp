@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "views/ParseGAnswer.h"
+#include "monitor/ParseGAnswer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "views/ParseInetAddress.h"
+#include "monitor/ParseInetAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "views/SplitTokens.h"
+#include "text/SplitTokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "views/ParseVcAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(rows.size() <= lineFeeds);
     for (const tolvar::ClientRow& row : rows) {
-        for (const std::string& cell : row.Cells()) {
+        for (const std::string& cell : tolvar::CellsOf(row, tolvar::kClientColumns)) {
             Check(cell.find_first_of(" []()|\n") == std::string::npos);
         }
         Check(row.num != "num" && !row.num.empty() && !row.name.empty());

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "views/ParseVsAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVsAnswer.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(result.totals == previous);
     }
     for (const tolvar::KnownServerRow& row : result.rows) {
-        for (const std::string& cell : row.Cells()) {
+        for (const std::string& cell : tolvar::CellsOf(row, tolvar::kKnownServerColumns)) {
             Check(CleanCell(cell));
         }
         Check(!row.num.empty() && !row.users.empty() && !row.files.empty());

@@ -2,7 +2,7 @@
 # Sets up, builds and opens the control panel in demo/ (kept out of git), whose "tolvar.ini" names
 # the stand-in server, so Start on the Server page runs it, and whose [Control] serverListUrl points
 # Select at the HTTP stand-in on 127.0.0.1, which runs while the program does. Without a display it
-# renders the six pages and the dialogs under a virtual display into screenshots/ and prints their
+# renders the seven pages and the dialogs under a virtual display into screenshots/ and prints their
 # paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Velidex/SplitTokens.h"
+#include "text/SplitTokens.h"
 
 namespace velidex {
 
@@ -33,7 +33,7 @@ void ScanServerList(const std::string& text, std::vector<std::string>& entries) 
                          text.begin() + static_cast<std::ptrdiff_t>(close),
                          std::back_inserter(record), '\'');
         pieces.clear();
-        SplitTokens(record, ",", pieces);
+        tolvar::SplitTokens(record, ",", pieces);
         if (pieces.size() >= kFields) {
             entries.push_back(pieces[0] + "|" + pieces[1] + "|" + pieces[2] + "|" + pieces[3]);
         }

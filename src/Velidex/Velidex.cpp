@@ -6,7 +6,7 @@
 #include "Velidex/ReadListFile.h"
 #include "Velidex/ScanServerList.h"
 #include "Velidex/ShownText.h"
-#include "Velidex/SplitTokens.h"
+#include "text/SplitTokens.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ bool CVelidex::GetNextEntry(std::string& a, std::string& b, std::string& c, std:
     std::vector<std::string> fields;
     while (readPosition_ >= 0 && static_cast<std::size_t>(readPosition_) < entries_.size()) {
         fields.clear();
-        velidex::SplitTokens(entries_[static_cast<std::size_t>(readPosition_)], "|", fields);
+        tolvar::SplitTokens(entries_[static_cast<std::size_t>(readPosition_)], "|", fields);
         ++readPosition_;
         // A value made of "|" alone loses fields in the split; such a line is passed over, so
         // that every entry handed out has four non-empty fields.

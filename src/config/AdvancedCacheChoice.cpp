@@ -1,6 +1,7 @@
 #include "config/AdvancedCacheChoice.h"
 
-#include <iterator>
+#include "config/SettingDeclarations.h"
+#include "config/SettingValue.h"
 
 namespace tolvar {
 namespace {
@@ -9,12 +10,17 @@ bool Holds(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-constexpr int kL1Sizes[] = {16, 32, 64, 128};
+using setting::kCacheLine;
+using setting::kL1CacheSize;
+
+// The L1 buttons stand for the setting's choices, in order; no button counts as the size a
+// stored value without a button is repaired to.
+constexpr int kSizeWithoutButton = kL1CacheSize.repairs[0].reset;
 
 }  // namespace
 
 void ProposeCacheFromProcessor(const std::string& processorName, AdvancedSettings& settings) {
-    settings.l1CacheSize = 16;
+    settings.l1CacheSize = kL1CacheSize.choices[0];
     if (Holds(processorName, "Pentium")) {
         settings.isPentium = true;
     }
@@ -33,24 +39,21 @@ void ProposeCacheFromProcessor(const std::string& processorName, AdvancedSetting
 }
 
 int L1CacheSizeOfChoice(int choice) {
-    return choice >= 0 && choice < static_cast<int>(std::size(kL1Sizes)) ? kL1Sizes[choice] : 32;
+    return choice >= 0 && static_cast<std::size_t>(choice) < kL1CacheSize.choiceCount
+               ? kL1CacheSize.choices[choice]
+               : kSizeWithoutButton;
 }
 
 int L1ChoiceOfSize(int size) {
-    for (int choice = 0; choice < static_cast<int>(std::size(kL1Sizes)); ++choice) {
-        if (kL1Sizes[choice] == size) {
-            return choice;
-        }
-    }
-    return -1;
+    return ChoiceIndex(kL1CacheSize, size);
 }
 
 int CacheLineOfButton(int button) {
-    return button == 0 ? 32 : 64;
+    return kCacheLine.choices[button == 0 ? 0 : 1];
 }
 
 int CacheLineButton(int cacheLine) {
-    return cacheLine == 32 ? 0 : cacheLine == 64 ? 1 : -1;
+    return ChoiceIndex(kCacheLine, cacheLine);
 }
 
 }  // namespace tolvar

@@ -1,34 +1,28 @@
 #include "config/AdvancedUpdates.h"
 
+#include "config/SettingDeclarations.h"
+#include "config/SettingValue.h"
+
 namespace tolvar {
-namespace {
 
-std::string Assignment(const char* key, int value) {
-    return std::string(key) + "=" + std::to_string(value);
-}
-
-std::string Assignment(const char* key, bool on) {
-    return std::string(key) + (on ? "=true" : "=false");
-}
-
-}  // namespace
+using namespace setting;
 
 AdvancedUpdate LowIdUpdate(const AdvancedSettings& settings) {
-    return {{Assignment("LOWIDenable", settings.lowIdEnable) + "\n",
-             Assignment("LOWIDpercent", settings.lowIdPercent)},
+    return {{Assignment(kLowIdEnable, settings.lowIdEnable),
+             Assignment(kLowIdPercent, settings.lowIdPercent)},
             "updated LowID parameters"};
 }
 
 AdvancedUpdate LimitsUpdate(const AdvancedSettings& settings) {
     return {
-        {Assignment("hardLimit", settings.hardLimit), Assignment("softLimit", settings.softLimit)},
+        {Assignment(kHardLimit, settings.hardLimit), Assignment(kSoftLimit, settings.softLimit)},
         "updated Limit parameters"};
 }
 
 AdvancedUpdate ZlibUpdate(const AdvancedSettings& settings) {
-    return {{Assignment("zlib_enable", settings.zlibEnable),
-             Assignment("only_zlib_clients", settings.zlibClientsOnly),
-             Assignment("zlib_complevel", settings.zlibLevel)},
+    return {{Assignment(kZlibEnable, settings.zlibEnable),
+             Assignment(kZlibClientsOnly, settings.zlibClientsOnly),
+             Assignment(kZlibLevel, settings.zlibLevel)},
             "updated zlib parameters"};
 }
 

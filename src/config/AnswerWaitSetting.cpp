@@ -1,18 +1,15 @@
 #include "config/AnswerWaitSetting.h"
 
-#include "config/IniFile.h"
+#include <vector>
+
+#include "config/SettingValue.h"
 
 namespace tolvar {
 
-std::chrono::milliseconds ReadAnswerWaitLimit(const std::string& iniPath) {
-    IniFile ini(iniPath);
-    int value = kDefaultAnswerWaitMs;
-    if (ini.Load()) {
-        value = ini.GetInt("Control", kAnswerWaitKey, std::to_string(kDefaultAnswerWaitMs));
-    }
-    if (value < kMinAnswerWaitMs || value > kMaxAnswerWaitMs) {
-        value = kDefaultAnswerWaitMs;
-    }
+std::chrono::milliseconds ReadAnswerWaitLimit(SettingsStore& store) {
+    int value = ReadInteger(store.Read(), setting::kAnswerWaitMs);
+    std::vector<std::string> silent;
+    Repair(setting::kAnswerWaitMs, value, silent);
     return std::chrono::milliseconds(value);
 }
 

@@ -1,53 +1,40 @@
 #include "config/BasicSettings.h"
 
 #include <algorithm>
-#include <cerrno>
 
-#include "config/SaveFailureMessage.h"
-#include "views/SplitTokens.h"
+#include "config/SettingValue.h"
+#include "text/SplitTokens.h"
 
 namespace tolvar {
 namespace {
 
-constexpr char kServer[] = "server";
-constexpr char kControl[] = "Control";
+using namespace setting;
 
-// The same for every server this program runs; whatever the file held before is overwritten.
-constexpr const char* kFilters[] = {"(.part.met)", "(.part.stats)", "(#FORMAT met)",
-                                    "(#FORMAT part)", "(#FORMAT dll)|(#FORMAT sys)"};
+// The settings of the Server page's fields that the store can refuse, as the operator reads
+// them, top to bottom; the welcome message fills one key per line. Keys without a field of
+// their own hold fixed texts or numbers, which the store never refuses.
+constexpr const Setting* kFieldsTopToBottom[] = {&kName,   &kDescription, &kThisIp,
+                                                 &kSeedIp, &kServerExe,   &kWelcome};
 
-// The captions of the Server page's fields as the operator reads them, top to bottom, by the
-// keys they fill; the welcome message fills one key per line. Keys without a field of their own
-// hold fixed texts or numbers, which the store never refuses.
-struct FieldCaption {
-    const char* key;
-    bool numbered;  // the key is followed by "[N]"
-    const char* caption;
-};
-constexpr FieldCaption kFieldCaptions[] = {
-    {"name", false, "Server's name"},   {"desc", false, "Description"},
-    {"thisIP", false, "Local IP"},      {"seedIP", false, "Seed server"},
-    {"serverExe", false, "Executable"}, {"welcome", true, "Welcome message"},
-};
-
-bool FillsField(const std::string& key, const FieldCaption& field) {
+bool FillsField(const std::string& key, const Setting& field) {
     const std::string name = field.key;
-    return field.numbered ? key.compare(0, name.size() + 1, name + "[") == 0 : key == name;
+    return field.form == SettingForm::kLines ? key.compare(0, name.size() + 1, name + "[") == 0
+                                             : key == name;
 }
 
 // The fields behind the refused keys in the page's order, each once; a key of no field (none
 // today) is named as it stands.
 std::vector<std::string> RefusedFields(const std::vector<std::string>& refusedKeys) {
     std::vector<std::string> fields;
-    for (const FieldCaption& field : kFieldCaptions) {
+    for (const Setting* field : kFieldsTopToBottom) {
         if (std::any_of(refusedKeys.begin(), refusedKeys.end(),
-                        [&](const std::string& key) { return FillsField(key, field); })) {
-            fields.emplace_back(field.caption);
+                        [&](const std::string& key) { return FillsField(key, *field); })) {
+            fields.emplace_back(field->caption);
         }
     }
     for (const std::string& key : refusedKeys) {
-        if (std::none_of(std::begin(kFieldCaptions), std::end(kFieldCaptions),
-                         [&](const FieldCaption& field) { return FillsField(key, field); })) {
+        if (std::none_of(std::begin(kFieldsTopToBottom), std::end(kFieldsTopToBottom),
+                         [&](const Setting* field) { return FillsField(key, *field); })) {
             fields.push_back(key);
         }
     }
@@ -64,68 +51,57 @@ std::string RefusedValuesMessage(const std::string& fileName,
            ": " + listed + ".";
 }
 
-std::string WelcomeKey(int n) {
-    return "welcome[" + std::to_string(n) + "]";
-}
-
-bool HasServerKey(const IniFile& ini, const std::string& key) {
-    return ini.FindKey(ini.FindSection(kServer), key) >= 0;
-}
-
 // Collects the keys the store refused, so the caller learns which values did not reach the file.
 class Writer {
   public:
     explicit Writer(IniFile& ini) : ini_(ini) {}
 
-    void String(const char* section, const std::string& key, const std::string& value) {
-        if (!ini_.SetString(section, key, value)) {
-            refused_.push_back(key);
-        }
+    void Text(const Setting& setting, const std::string& value) {
+        Note(WriteText(ini_, setting, value), setting.key);
     }
-    void Int(const char* section, const std::string& key, int value) {
-        if (!ini_.SetInt(section, key, value)) {
-            refused_.push_back(key);
-        }
+    void Integer(const Setting& setting, int value) {
+        Note(WriteInteger(ini_, setting, value), setting.key);
     }
+    void Flag(const Setting& setting, bool on) { Note(WriteFlag(ini_, setting, on), setting.key); }
+    void Fixed(const Setting& setting) { Note(WriteFixed(ini_, setting), setting.key); }
     void Refused(const std::string& key) { refused_.push_back(key); }
     std::vector<std::string> TakeRefused() { return std::move(refused_); }
 
   private:
+    void Note(bool stored, const char* key) {
+        if (!stored) {
+            refused_.emplace_back(key);
+        }
+    }
+
     IniFile& ini_;
     std::vector<std::string> refused_;
 };
 
 }  // namespace
 
-void ReadBasicSettings(IniFile& ini, ServerSettings& settings) {
-    settings.name = ini.GetString(kServer, "name", "Your server");
-    settings.description = ini.GetString(kServer, "desc", "a server");
+void ReadBasicSettings(const IniFile& ini, ServerSettings& settings) {
+    settings.name = ReadText(ini, kName);
+    settings.description = ReadText(ini, kDescription);
     // eserver itself takes only this exact text as true, so "True" must show as not public.
-    settings.publicServer = ini.GetString(kServer, "public", "true") == "true";
-    settings.port = ini.GetInt(kServer, "port", "4661");
-    settings.seedAddress = ini.GetString(kServer, "seedIP", "");
-    settings.seedPort = ini.GetInt(kServer, "seedPort", "4661");
-    settings.maxClients = ini.GetInt(kServer, "maxClients", "200");
-    settings.announcedAddress = ini.GetString(kServer, "thisIP", "");
-
+    settings.publicServer = ReadFlag(ini, kPublic);
+    settings.port = ReadInteger(ini, kPort);
+    settings.seedAddress = ReadText(ini, kSeedIp);
+    settings.seedPort = ReadInteger(ini, kSeedPort);
+    settings.maxClients = ReadInteger(ini, kMaxClients);
+    settings.announcedAddress = ReadText(ini, kThisIp);
     // eserver stops at the first missing number too, so lines behind a gap are not shown.
-    std::string welcome;
-    for (int n = 0; HasServerKey(ini, WelcomeKey(n)); ++n) {
-        welcome += ini.GetString(kServer, WelcomeKey(n), "");
-        welcome += "\r\n";
-    }
-    settings.welcomeMessage = welcome;
-
+    settings.welcomeMessage = ReadLines(ini, kWelcome);
     // Any value but 0 ticks the box: a hand-edited "stay=2" reads as meant on, and the next
     // save writes it back as 1.
-    settings.stayConnected = ini.GetInt(kControl, "stay", "0") != 0;
+    settings.stayConnected = ReadFlag(ini, kStayConnected);
 }
 
-bool LoadBasicSettings(const std::string& path, ServerSettings& settings) {
-    IniFile ini(path);
+bool LoadBasicSettings(SettingsStore& store, SettingsEditor& editor, ServerSettings& settings) {
     // A first run has no file yet: the settings are the keys' defaults, which eserver would use
     // as well, and the first save writes them.
-    if (!ini.Load() && ini.Unreadable()) {
+    const IniFile& ini = store.ReadFor(editor);
+    if (store.Unreadable()) {
         return false;
     }
     ReadBasicSettings(ini, settings);
@@ -135,28 +111,28 @@ bool LoadBasicSettings(const std::string& path, ServerSettings& settings) {
 std::vector<std::string> WriteBasicSettings(IniFile& ini, const ServerSettings& settings,
                                             const std::string& serverExe) {
     Writer out(ini);
-    out.String(kServer, "verbose", "false");
-    out.String(kServer, "name", settings.name);
-    out.String(kServer, "desc", settings.description);
-    out.String(kServer, "public", settings.publicServer ? "true" : "false");
-    out.String(kServer, "thisIP", settings.announcedAddress);
-    out.Int(kServer, "port", settings.port);
+    out.Fixed(kVerbose);
+    out.Text(kName, settings.name);
+    out.Text(kDescription, settings.description);
+    out.Flag(kPublic, settings.publicServer);
+    out.Text(kThisIp, settings.announcedAddress);
+    out.Integer(kPort, settings.port);
     if (!settings.seedAddress.empty()) {
-        out.String(kServer, "seedIP", settings.seedAddress);
-        out.Int(kServer, "seedPort", settings.seedPort);
+        out.Text(kSeedIp, settings.seedAddress);
+        out.Integer(kSeedPort, settings.seedPort);
     } else {
-        ini.RemoveKey(kServer, "seedIP");
-        ini.RemoveKey(kServer, "seedPort");
+        RemoveSetting(ini, kSeedIp);
+        RemoveSetting(ini, kSeedPort);
     }
-    out.Int(kServer, "maxClients", settings.maxClients);
-    for (int i = 0; i < 5; ++i) {
-        out.String(kServer, "filter[" + std::to_string(i) + "]", kFilters[i]);
+    out.Integer(kMaxClients, settings.maxClients);
+    for (const Setting* filter : {&kFilter0, &kFilter1, &kFilter2, &kFilter3, &kFilter4}) {
+        out.Fixed(*filter);
     }
 
     // The old lines go first so that a shorter message leaves none of them behind. Lines behind
     // a gap stay as they are: no reader reaches them until the gap is filled.
     int old = 0;
-    while (ini.RemoveKey(kServer, WelcomeKey(old))) {
+    while (ini.RemoveKey(kWelcome.section, LineKey(kWelcome, old))) {
         ++old;
     }
     std::string message = settings.welcomeMessage;
@@ -164,28 +140,31 @@ std::vector<std::string> WriteBasicSettings(IniFile& ini, const ServerSettings& 
     std::vector<std::string> lines;
     SplitTokens(message, "\n", lines);
 
-    out.String(kServer, WelcomeKey(0), kWelcomeSignature);
+    // Without a line the default stands as the first one.
+    if (!ini.SetString(kWelcome.section, LineKey(kWelcome, 0), kWelcome.defaultText)) {
+        out.Refused(LineKey(kWelcome, 0));
+    }
     // A line the store refuses is left out and the later ones move up: a gap in the numbers
     // would hide every line behind it from eserver and from the next load.
     int next = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (ini.SetString(kServer, WelcomeKey(next), lines[i])) {
+        if (ini.SetString(kWelcome.section, LineKey(kWelcome, next), lines[i])) {
             ++next;
         } else {
-            out.Refused(WelcomeKey(static_cast<int>(i)));
+            out.Refused(LineKey(kWelcome, static_cast<int>(i)));
         }
     }
 
-    out.Int(kControl, "stay", settings.stayConnected ? 1 : 0);
-    out.String(kControl, "serverExe", serverExe);
+    out.Flag(kStayConnected, settings.stayConnected);
+    out.Text(kServerExe, serverExe);
     return out.TakeRefused();
 }
 
-BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerSettings& settings,
+BasicSettingsSaveResult SaveBasicSettings(SettingsStore& store, const ServerSettings& settings,
                                           const std::string& serverExe,
                                           BasicSettingsSaveState& state) {
     BasicSettingsSaveResult result;
-    static_cast<SettingsSaveOutcome&>(result) = SaveSettingsFile(path, state, [&](IniFile& ini) {
+    static_cast<SettingsSaveOutcome&>(result) = store.Save(state, [&](IniFile& ini) {
         result.refusedKeys = WriteBasicSettings(ini, settings, serverExe);
     });
     result.refusedFields = RefusedFields(result.refusedKeys);
@@ -196,7 +175,8 @@ BasicSettingsSaveResult SaveBasicSettings(const std::string& path, const ServerS
     if (result.refusedFields != state.refusedFieldsReported) {
         state.refusedFieldsReported = result.refusedFields;
         if (!result.refusedFields.empty()) {
-            result.pageMessage = RefusedValuesMessage(FileNameOf(path), result.refusedFields);
+            result.pageMessage =
+                RefusedValuesMessage(FileNameOf(store.Path()), result.refusedFields);
         }
     }
     return result;

@@ -1,14 +1,11 @@
 #include "config/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "config/AtomicFileWrite.h"
+#include "config/FileBytes.h"
 #include "config/OwnFile.h"
-#include "views/ReadNumber.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {
@@ -29,77 +26,32 @@ bool HoldsLineBreakOrNul(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-enum class ReadResult { kRead, kMissing, kFailed };
-
-// `error` gets the errno value of a failure to read a file that is there. Only a regular file
-// of at most kMaxFileBytes is read: a pipe or a device planted under the name would otherwise
-// hold up the window or fill the memory, and no settings file comes near that size.
-ReadResult ReadWholeFile(const std::string& path, std::string& content, int& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        // A plain file where a folder of the path should be: no file there either.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return ReadResult::kMissing;
-        }
-        error = errno;
-        return ReadResult::kFailed;
-    }
-    const auto fail = [&](int cause) {
-        error = cause;
-        ::close(fd);
-        return ReadResult::kFailed;
-    };
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return fail(errno);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    }
-    if (status.st_size > static_cast<off_t>(IniFile::kMaxFileBytes)) {
-        return fail(EFBIG);
-    }
-    content.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return fail(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        // The file may grow while it is read.
-        if (content.size() + static_cast<std::size_t>(got) > IniFile::kMaxFileBytes) {
-            content.clear();
-            return fail(EFBIG);
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ReadResult::kRead;
-}
-
 }  // namespace
 
 bool IniFile::Load() {
     std::string content;
     int error = 0;
-    const ReadResult result = ReadWholeFile(path_, content, error);
-    loadError_ = result == ReadResult::kFailed ? (error != 0 ? error : EIO) : 0;
+    const FileRead result = ReadFileBytes(path_, kMaxFileBytes, content, error);
+    loadError_ = result == FileRead::kFailed ? (error != 0 ? error : EIO) : 0;
     switch (result) {
-        case ReadResult::kMissing:
+        case FileRead::kMissing:
             return false;
-        case ReadResult::kFailed:
+        case FileRead::kFailed:
             lastError_ = "Unable to open ini file.";
             return false;
-        case ReadResult::kRead:
+        case FileRead::kRead:
             break;
     }
+    Merge(content);
+    return true;
+}
 
+void IniFile::Clear() {
+    sections_.clear();
+    sectionIndex_.clear();
+}
+
+void IniFile::Merge(const std::string& content) {
     std::string current;
     std::string::size_type start = 0;
     while (start < content.size()) {
@@ -130,12 +82,11 @@ bool IniFile::Load() {
         }
         Store(current, line.substr(0, equals), line.substr(equals + 1));
     }
-    return true;
 }
 
 // Lines end in CR LF, as the server has always read them. Load takes only the CR right before
 // an LF as part of the break, so a value that itself ends in CR survives a save and a reload.
-std::string IniFile::Serialize() const {
+std::string IniFile::Text() const {
     std::string out;
     for (const Section& section : sections_) {
         if (section.keyNames.empty()) {
@@ -156,11 +107,11 @@ std::string IniFile::Serialize() const {
 }
 
 bool IniFile::Save(int* error) const {
-    return !RefusedAsUnreadable(error) && WriteFileAtomically(path_, Serialize(), error);
+    return !RefusedAsUnreadable(error) && WriteFileAtomically(path_, Text(), error);
 }
 
 bool IniFile::SaveAsOwnFile(int* error) const {
-    return !RefusedAsUnreadable(error) && WriteOwnFile(path_, Serialize(), error);
+    return !RefusedAsUnreadable(error) && WriteOwnFile(path_, Text(), error);
 }
 
 bool IniFile::RefusedAsUnreadable(int* error) const {
@@ -183,6 +134,15 @@ std::string IniFile::GetString(const std::string& section, const std::string& ke
         return defaultValue;
     }
     return sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)];
+}
+
+const std::string* IniFile::Find(const std::string& section, const std::string& key) const {
+    const int s = FindSection(section);
+    const int k = FindKey(s, key);
+    if (k < 0) {
+        return nullptr;
+    }
+    return &sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)];
 }
 
 int IniFile::GetInt(const std::string& section, const std::string& key,
@@ -247,6 +207,11 @@ int IniFile::FindKey(int section, const std::string& name) const {
     const Section& record = sections_[static_cast<std::size_t>(section)];
     auto hit = record.index.find(Folded(name));
     return hit == record.index.end() ? -1 : hit->second;
+}
+
+void IniFile::StoreAsRead(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    Store(section, key, value);
 }
 
 void IniFile::Store(const std::string& section, const std::string& key, const std::string& value) {

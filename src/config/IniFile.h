@@ -7,9 +7,10 @@
 
 namespace tolvar {
 
-// "tolvar.ini" held in memory: sections and keys in the order they were created, looked up
-// without regard to ASCII letter case. Every user makes a fresh local instance, loads, reads or
-// changes, and saves, so keys this program does not know survive in their places.
+// An INI file held in memory: sections and keys in the order they were created, looked up
+// without regard to ASCII letter case, written back whole, so keys this program does not know
+// survive in their places. "tolvar.ini" is held by the program's SettingsStore, which reads and
+// saves it through this; the program's own small files use it directly.
 class IniFile {
   public:
     // A larger file, or anything but a regular file, is not read: Load fails as for an
@@ -29,6 +30,10 @@ class IniFile {
     // path is a plain file (LastError untouched), or cannot be read ("Unable to open ini
     // file."); the store is then unchanged.
     bool Load();
+    // Merges INI text, as Load merges the file's.
+    void Merge(const std::string& content);
+    // Empties the store; the path stays.
+    void Clear();
     // True when the latest Load found the file but could not read it. Such a store lacks the
     // file's keys, which a save would lose, so saving refuses until a later Load reads the file
     // or finds it gone.
@@ -42,6 +47,11 @@ class IniFile {
     // not followed, and the file is the user's alone.
     bool SaveAsOwnFile(int* error = nullptr) const;
 
+    // The whole store as Save writes it.
+    std::string Text() const;
+
+    // The stored value, or null when the section or the key is missing.
+    const std::string* Find(const std::string& section, const std::string& key) const;
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue);
     // The leading decimal integer of GetString, as atoi reads it, saturated to the int range.
@@ -53,11 +63,24 @@ class IniFile {
                    bool create = true);
     bool SetInt(const std::string& section, const std::string& key, int value, bool create = true);
     bool RemoveKey(const std::string& section, const std::string& key);
+    // Stores a value as a file held it, without the line-break check: for putting back what
+    // another store read.
+    void StoreAsRead(const std::string& section, const std::string& key, const std::string& value);
 
     int FindSection(const std::string& name) const;
     int FindKey(int section, const std::string& name) const;
 
     const std::string& LastError() const { return lastError_; }
+
+    // Calls `visit(section, key, value)` for every key, in the order Save writes them.
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) const {
+        for (const Section& section : sections_) {
+            for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
+                visit(section.name, section.keyNames[i], section.values[i]);
+            }
+        }
+    }
 
   private:
     struct Section {
@@ -72,7 +95,6 @@ class IniFile {
     void Store(const std::string& section, const std::string& key, const std::string& value);
     int AddSection(const std::string& name);
     int AddKey(int section, const std::string& key);
-    std::string Serialize() const;
     // True, with the read's error in `error`, when the store must not be saved.
     bool RefusedAsUnreadable(int* error) const;
 

@@ -1,7 +1,7 @@
 #include "config/StatsCsvFile.h"
 
 #include "config/OwnFile.h"
-#include "views/StatsCsv.h"
+#include "monitor/StatsCsv.h"
 
 namespace tolvar {
 

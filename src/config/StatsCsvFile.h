@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "views/StatsSample.h"
+#include "monitor/StatsSample.h"
 
 namespace tolvar {
 

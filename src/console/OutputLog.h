@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/SettingDeclarations.h"
+
 namespace tolvar {
 
 // Everything eserver wrote, line by line, with the stream each line came on, for a console
@@ -29,7 +31,8 @@ class OutputLog {
         Stream stream;
         std::string text;  // without its line break
     };
-    static constexpr std::size_t kDefaultMaxLines = 100000;
+    // As many as the console page keeps unless the settings say otherwise.
+    static constexpr std::size_t kDefaultMaxLines = setting::kConsoleLines.DefaultInt();
     // The bounds in bytes: a longer line is cut and goes on in the next one, and beyond the
     // total the oldest lines go, however few are kept.
     static constexpr std::size_t kLongestLine = 16 * 1024;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/SettingDeclarations.h"
 #include "console/AnswerWatch.h"
 #include "console/CappedText.h"
 #include "console/ConsoleRedirector.h"
@@ -62,7 +63,8 @@ class ServerSession : public ConsoleRedirector {
     // How long after its command an answer that is still growing is delivered unfinished; for
     // the queries accepted from now on.
     void SetAnswerWaitLimit(std::chrono::milliseconds limit) { answerWaitLimit_ = limit; }
-    static constexpr std::chrono::milliseconds kDefaultAnswerWaitLimit{10000};
+    static constexpr std::chrono::milliseconds kDefaultAnswerWaitLimit{
+        setting::kAnswerWaitMs.DefaultInt()};
     // time() of the last successful LaunchServer; 0 before the first.
     std::time_t StartTime() const { return startTime_; }
     // A copy of everything eserver wrote to standard output since the last query was accepted.

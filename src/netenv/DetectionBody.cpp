@@ -1,8 +1,11 @@
 #include "netenv/DetectionBody.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "netenv/ParseAddressText.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {
@@ -19,26 +22,13 @@ std::size_t DetectionBodyLimit(const std::optional<std::string>& announcedLength
     if (!announcedLength) {
         return kMostDetectionBody;
     }
-    // As atol: leading white space, a sign, then digits up to the first other character.
-    const std::string& text = *announcedLength;
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
+    // As atol reads the header's text; a negative length announces nothing to read.
+    const std::int64_t length = ReadNumber(*announcedLength);
+    if (length <= 0) {
+        return 0;
     }
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    std::size_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + static_cast<std::size_t>(text[at] - '0');
-        if (value >= kMostDetectionBody) {
-            value = kMostDetectionBody;
-            break;
-        }
-    }
-    return negative ? 0 : value;
+    return static_cast<std::size_t>(
+        std::min<std::int64_t>(length, static_cast<std::int64_t>(kMostDetectionBody)));
 }
 
 std::optional<std::string> AddressFromPageBody(std::string_view body) {

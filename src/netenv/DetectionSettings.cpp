@@ -1,23 +1,14 @@
 #include "netenv/DetectionSettings.h"
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 
 namespace tolvar {
 
-DetectionSettings LoadDetectionSettings(const std::string& iniPath) {
-    DetectionSettings settings{TOLVAR_DETECTION_HOST, TOLVAR_DETECTION_URL, TOLVAR_DETECTION_SITE};
-    IniFile ini(iniPath);
-    if (ini.Load()) {
-        const auto take = [&ini](const char* key, std::string& value) {
-            std::string stored = ini.GetString("Control", key, "");
-            if (!stored.empty()) {
-                value = std::move(stored);
-            }
-        };
-        take(kDetectionHostKey, settings.host);
-        take(kDetectionUrlKey, settings.pageUrl);
-        take(kDetectionSiteKey, settings.site);
-    }
+DetectionSettings LoadDetectionSettings(SettingsStore& store) {
+    const IniFile& ini = store.Read();
+    DetectionSettings settings{ReadText(ini, setting::kDetectionHost),
+                               ReadText(ini, setting::kDetectionUrl),
+                               ReadText(ini, setting::kDetectionSite)};
     if (settings.site.empty()) {
         settings.site = SiteOfUrl(settings.pageUrl);
     }

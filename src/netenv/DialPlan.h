@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingDeclarations.h"
 #include "netenv/Phonebook.h"
 
 namespace tolvar {
 
-// The first item of the dial-up list, and the stored entry that means "never dial".
-inline constexpr char kNoAutomaticRedial[] = "No automatic redial";
+// The first item of the dial-up list, and the stored entry that means "never dial": the
+// entry's default.
+inline constexpr const char* kNoAutomaticRedial = setting::kDialEntry.defaultText;
 inline constexpr char kDialErrorPrefix[] = "Dial up error: ";
 inline constexpr char kBadParameterMessage[] =
     "Dial up error: One or more of the parameters are incorrect";

@@ -14,7 +14,7 @@
 #include <array>
 #include <limits>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

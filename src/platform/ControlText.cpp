@@ -11,7 +11,7 @@
 #include "platform/CaptionText.h"
 #include "platform/ControlFit.h"
 #include "platform/OneLineValidator.h"
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

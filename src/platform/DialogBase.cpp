@@ -20,10 +20,10 @@
 #include "platform/ControlText.h"
 #include "platform/DialogBuilder.h"
 #include "platform/ListControls.h"
-#include "platform/QtText.h"
 #include "platform/ReportList.h"
 #include "platform/ScopedCount.h"
 #include "platform/TemplateControls.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -20,9 +20,9 @@
 #include "platform/HoverButton.h"
 #include "platform/ListControls.h"
 #include "platform/OneLineValidator.h"
-#include "platform/QtText.h"
 #include "platform/ReportList.h"
 #include "platform/TemplateControls.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/EnvironmentProxyFactory.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
 #include "seed/TransferFigures.h"
+#include "system/EnvironmentProxyFactory.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

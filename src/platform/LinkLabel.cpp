@@ -7,8 +7,8 @@
 #include "platform/ControlFit.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenErrorText.h"
-#include "platform/QtText.h"
-#include "views/TitleColours.h"
+#include "platform/TitleColours.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

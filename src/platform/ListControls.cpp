@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -4,12 +4,10 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/ApplicationTitle.h"
 #include "platform/DialogTemplate.h"
 
 namespace tolvar {
-
-// The caption of every message box of the program.
-inline constexpr char kApplicationTitle[] = "Tolvar-Control";
 
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

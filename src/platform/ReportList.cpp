@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

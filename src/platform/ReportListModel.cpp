@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace tolvar {
+#include "monitor/ColumnAlign.h"
 
-enum class ColumnAlign { kLeft, kCentre, kRight };
+namespace tolvar {
 
 // The rows of a report list: texts only, kept as the program's own UTF-8 strings and turned
 // into Qt text only when a cell is painted, so that filling a list costs no widget and no

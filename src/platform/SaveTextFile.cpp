@@ -2,7 +2,7 @@
 
 #include <QSaveFile>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

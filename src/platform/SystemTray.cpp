@@ -5,7 +5,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 

@@ -7,7 +7,7 @@
 
 #include "platform/FallbackCommand.h"
 #include "platform/OpenErrorText.h"
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ToolProcess.h"
+#include "system/ToolProcess.h"
 
 namespace tolvar {
 

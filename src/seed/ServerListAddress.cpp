@@ -1,46 +1,30 @@
 #include "seed/ServerListAddress.h"
 
-#include <algorithm>
+#include <vector>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 
 namespace tolvar {
 namespace {
 
-constexpr char kControl[] = "Control";
 constexpr std::int64_t kMegabyte = 1024 * 1024;
-
-std::string ControlValue(const std::string& iniPath, const char* key) {
-    IniFile ini(iniPath);
-    if (!ini.Load()) {
-        return std::string();
-    }
-    return ini.GetString(kControl, key, "");
-}
 
 }  // namespace
 
-std::string ServerListUrl(const std::string& iniPath, const std::string& libraryUrl) {
-    std::string url = ControlValue(iniPath, kServerListUrlKey);
+std::string ServerListUrl(SettingsStore& store, const std::string& libraryUrl) {
+    std::string url = ReadText(store.Read(), setting::kServerListUrl);
     return url.empty() ? libraryUrl : url;
 }
 
-std::string ServerListSite(const std::string& iniPath) {
-    std::string site = ControlValue(iniPath, kServerListSiteKey);
-    return site.empty() ? std::string(TOLVAR_SERVER_LIST_SITE) : site;
+std::string ServerListSite(SettingsStore& store) {
+    return ReadText(store.Read(), setting::kServerListSite);
 }
 
-std::int64_t ServerListMostBytes(const std::string& iniPath) {
-    const std::string text = ControlValue(iniPath, kServerListMostKey);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return kDefaultServerListMostMB * kMegabyte;
-    }
-    // Digits only; a number beyond the most is the most, however long it is.
-    std::int64_t megabytes = 0;
-    for (const char digit : text) {
-        megabytes = std::min<std::int64_t>(megabytes * 10 + (digit - '0'), kMostServerListMB);
-    }
-    return (megabytes > 0 ? megabytes : kDefaultServerListMostMB) * kMegabyte;
+std::int64_t ServerListMostBytes(SettingsStore& store) {
+    int megabytes = ReadInteger(store.Read(), setting::kServerListMostMB);
+    std::vector<std::string> silent;
+    Repair(setting::kServerListMostMB, megabytes, silent);
+    return megabytes * kMegabyte;
 }
 
 std::string EmptyListMessage(const std::string& site) {

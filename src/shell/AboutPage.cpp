@@ -4,10 +4,10 @@
 
 #include "platform/ControlFit.h"
 #include "platform/LinkLabel.h"
-#include "platform/QtText.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {
@@ -41,7 +41,7 @@ void AboutPage::OnInitDialog() {
     const FitDeferral fitOnce(this);
     // The captions and targets are the deployment's; the template's captions are only the
     // built-in ones.
-    const auto links = LoadAboutPageLinks("tolvar.ini");
+    const auto links = LoadAboutPageLinks(Store());
     for (const AboutPageLink& setting : links) {
         if (LinkLabel* link = Link(setting.id)) {
             link->setText(ToQString(setting.caption));

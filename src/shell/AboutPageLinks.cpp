@@ -1,56 +1,34 @@
 #include "shell/AboutPageLinks.h"
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "shell/resources/AboutPageIds.h"
 
 namespace tolvar {
 namespace {
 
-struct BuiltIn {
+struct LinkSettings {
     int id;
-    const char* name;
-    const char* caption;
-    const char* target;
+    const Setting& caption;
+    const Setting& target;
 };
-
-constexpr std::array<BuiltIn, kAboutPageLinkCount> kBuiltIn = {{
-    {about_page::kIdInformationLink, "Information", TOLVAR_ABOUT_INFORMATION_CAPTION,
-     TOLVAR_ABOUT_INFORMATION_URL},
-    {about_page::kIdHomeLink, "Home", TOLVAR_ABOUT_HOME_CAPTION, TOLVAR_ABOUT_HOME_URL},
-    {about_page::kIdNetworkLink, "Network", TOLVAR_ABOUT_NETWORK_CAPTION, TOLVAR_ABOUT_NETWORK_URL},
-    {about_page::kIdMailLink, "Mail", TOLVAR_ABOUT_MAIL_CAPTION, TOLVAR_ABOUT_MAIL_URL},
-    {about_page::kIdMakerLink, "Maker", TOLVAR_ABOUT_MAKER_CAPTION, TOLVAR_ABOUT_MAKER_URL},
-}};
-
-const BuiltIn& Entry(int index) {
-    return kBuiltIn[static_cast<std::size_t>(index)];
-}
 
 }  // namespace
 
-std::string AboutPageCaptionKey(int index) {
-    return std::string("about") + Entry(index).name + "Caption";
-}
-
-std::string AboutPageTargetKey(int index) {
-    return std::string("about") + Entry(index).name + "Url";
-}
-
-std::array<AboutPageLink, kAboutPageLinkCount> LoadAboutPageLinks(const std::string& iniPath) {
-    std::array<AboutPageLink, kAboutPageLinkCount> links;
-    IniFile ini(iniPath);
-    const bool loaded = ini.Load();
-    const auto setting = [&](const std::string& key, const char* builtIn) {
-        std::string stored = loaded ? ini.GetString("Control", key, "") : std::string();
-        return stored.empty() ? std::string(builtIn) : stored;
-    };
-    for (int i = 0; i < kAboutPageLinkCount; ++i) {
-        AboutPageLink& link = links[static_cast<std::size_t>(i)];
-        link.id = Entry(i).id;
-        link.caption = setting(AboutPageCaptionKey(i), Entry(i).caption);
-        link.target = setting(AboutPageTargetKey(i), Entry(i).target);
+std::array<AboutPageLink, kAboutPageLinkCount> LoadAboutPageLinks(SettingsStore& store) {
+    using namespace setting;
+    const std::array<LinkSettings, kAboutPageLinkCount> links = {{
+        {about_page::kIdInformationLink, kAboutInformationCaption, kAboutInformationUrl},
+        {about_page::kIdHomeLink, kAboutHomeCaption, kAboutHomeUrl},
+        {about_page::kIdNetworkLink, kAboutNetworkCaption, kAboutNetworkUrl},
+        {about_page::kIdMailLink, kAboutMailCaption, kAboutMailUrl},
+        {about_page::kIdMakerLink, kAboutMakerCaption, kAboutMakerUrl},
+    }};
+    const IniFile& ini = store.Read();
+    std::array<AboutPageLink, kAboutPageLinkCount> loaded;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        loaded[i] = {links[i].id, ReadText(ini, links[i].caption), ReadText(ini, links[i].target)};
     }
-    return links;
+    return loaded;
 }
 
 }  // namespace tolvar

@@ -4,6 +4,7 @@
 #include "console/ServerSession.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBoxes.h"
+#include "shell/SettingField.h"
 #include "shell/resources/AdvancedPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 
@@ -52,24 +53,26 @@ void AdvancedPage::OnInitDialog() {
 }
 
 bool AdvancedPage::DoDataExchange(bool save) {
+    using namespace setting;
     DataExchange dx(*this, save);
-    dx.UIntRange(kIdMaxClientVersion, settings_.maxVersion, 60, 9999);
-    dx.UIntRange(kIdMinClientVersion, settings_.minVersion, 60, 99);
+    SettingField(dx, kIdMaxClientVersion, kMaxVersion, settings_.maxVersion);
+    SettingField(dx, kIdMinClientVersion, kMinVersion, settings_.minVersion);
     dx.Text(kIdStatus, status_);
-    dx.Check(kIdWriteLogFile, settings_.writeLogFile);
-    dx.Check(kIdClearLogFile, settings_.clearLogFile);
-    dx.Check(kIdKeywordSearch, settings_.keywordSearch);
-    dx.UIntRange(kIdHardLimit, settings_.hardLimit, 200, 5000);
-    dx.UIntRange(kIdSoftLimit, settings_.softLimit, 200, 5000);
-    dx.UIntRange(kIdLowIdPercent, settings_.lowIdPercent, 10, 100);
-    dx.Check(kIdZlibEnable, settings_.zlibEnable);
-    dx.Check(kIdLowIdEnable, settings_.lowIdEnable);
+    SettingField(dx, kIdWriteLogFile, kLogFile, settings_.writeLogFile);
+    SettingField(dx, kIdClearLogFile, kClearLog, settings_.clearLogFile);
+    SettingField(dx, kIdKeywordSearch, kKeywordSearch, settings_.keywordSearch);
+    SettingField(dx, kIdHardLimit, kHardLimit, settings_.hardLimit);
+    SettingField(dx, kIdSoftLimit, kSoftLimit, settings_.softLimit);
+    SettingField(dx, kIdLowIdPercent, kLowIdPercent, settings_.lowIdPercent);
+    SettingField(dx, kIdZlibEnable, kZlibEnable, settings_.zlibEnable);
+    SettingField(dx, kIdLowIdEnable, kLowIdEnable, settings_.lowIdEnable);
     dx.Text(kIdTableSize, tableSize_);
     dx.Text(kIdThreads, threads_);
-    dx.UIntRange(kIdZlibLevel, settings_.zlibLevel, 0, 9);
-    dx.UIntRange(kIdMinEmuleVersion, settings_.minEVersion, 24, 99);
+    SettingField(dx, kIdZlibLevel, kZlibLevel, settings_.zlibLevel);
+    SettingField(dx, kIdMinEmuleVersion, kMinEVersion, settings_.minEVersion);
     dx.Text(kIdProcessorName, processorName_);
-    dx.Check(kIdZlibClientsOnly, settings_.zlibClientsOnly);
+    SettingField(dx, kIdZlibClientsOnly, kZlibClientsOnly, settings_.zlibClientsOnly);
+    // The L1 buttons stand for the size's choices.
     dx.Radio(kIdL1Size16, settings_.l1Choice);
     return dx.Ok();
 }
@@ -83,7 +86,7 @@ void AdvancedPage::OnPageShown() {
     // Loaded aside and taken over once the repairs were told: a handler that runs while a
     // message is up would otherwise take the old controls back over the new values.
     AdvancedSettings loaded = settings_;
-    const AdvancedSettingsLoadResult result = LoadAdvancedSettings(kIniPath, loaded);
+    const AdvancedSettingsLoadResult result = LoadAdvancedSettings(Store(), saveState_, loaded);
     if (!result.loaded) {
         return;
     }
@@ -106,7 +109,7 @@ void AdvancedPage::OnPageHidden() {
     // A refused number box keeps that member and the later ones at their earlier values, and
     // those are what the file gets.
     UpdateData(true);
-    const AdvancedSettingsSaveResult result = SaveAdvancedSettings(kIniPath, settings_, saveState_);
+    const AdvancedSettingsSaveResult result = SaveAdvancedSettings(Store(), settings_, saveState_);
     if (!result.pageMessage.empty()) {
         PageBox(this, result.pageMessage);
     }

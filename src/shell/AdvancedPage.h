@@ -15,8 +15,6 @@ namespace tolvar {
 // from the processor, and the live updates of low-ID, limits and compression.
 class AdvancedPage : public PageBase {
   public:
-    static constexpr char kIniPath[] = "tolvar.ini";
-    static constexpr char kNotRunningMessage[] = "eServer is not running";
     // What the two hidden fields hold once settings were loaded.
     static constexpr char kAutoText[] = "auto";
     // How long an Update waits for eserver to take the new values before it says so.

@@ -1,16 +1,17 @@
 #include "shell/ClientsPage.h"
 
 #include "console/ServerSession.h"
+#include "monitor/ClientsCommand.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
+#include "shell/ReportColumns.h"
 #include "shell/SendMessageDialog.h"
 #include "shell/SortByColumn.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
-#include "views/ClientsCommand.h"
-#include "views/ColumnTables.h"
-#include "views/ParseVcAnswer.h"
 
 namespace tolvar {
 namespace {
@@ -18,13 +19,6 @@ namespace {
 using namespace clients_page;
 
 constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait, kIdAnswerCut};
-
-constexpr PageBase::ListColumn kColumns[] = {
-    {"Num", ColumnAlign::kRight, 40},      {"ID", ColumnAlign::kRight, 80},
-    {"Name", ColumnAlign::kLeft, 150},     {"Version", ColumnAlign::kLeft, 50},
-    {"Low", ColumnAlign::kLeft, 40},       {"Share", ColumnAlign::kRight, 50},
-    {"Searches", ColumnAlign::kRight, 60}, {"Flags", ColumnAlign::kLeft, 50},
-};
 
 constexpr unsigned kMinCount = 10;
 constexpr unsigned kMaxCount = 10000;
@@ -44,8 +38,8 @@ ClientsPage::ClientsPage(const PageContext& context, QWidget* parent)
 void ClientsPage::OnInitDialog() {
     // The common set-up writes the options' initial values to the controls.
     PageBase::OnInitDialog();
-    InsertColumns(kIdList, kColumns);
     if (ReportList* list = Report(kIdList)) {
+        InsertColumns(*list, kClientColumns);
         list->SetFullRowSelect(true);
     }
 }
@@ -68,7 +62,7 @@ void ClientsPage::OnRefresh() {
         list->DeleteAllRows();
     }
     if (!ServerRunning()) {
-        PageBox(this, kNotRunningText);
+        PageBox(this, kNotRunningMessage);
         return;
     }
     // The options as the controls show them now: a box ticked just before the click counts,
@@ -92,10 +86,13 @@ void ClientsPage::OnEditKillFocus() {
 }
 
 void ClientsPage::OnServerOutput(const ServerAnswer& answer) {
-    const std::vector<ClientRow> clients = ParseVcAnswer(answer.text);
-    AppendRows(kIdList, clients);
+    std::vector<ClientRow> clients = ParseVcAnswer(answer.text);
+    const int count = static_cast<int>(clients.size());
+    if (ReportList* list = Report(kIdList)) {
+        AppendRows(*list, kClientColumns, std::move(clients));
+    }
     if (Context().clientsCounted) {
-        Context().clientsCounted(static_cast<int>(clients.size()));
+        Context().clientsCounted(count);
     }
     ShowAnswerArrived(kListControls, answer);
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "monitor/ClientListOptions.h"
 #include "shell/PageBase.h"
-#include "views/ClientListOptions.h"
 
 namespace tolvar {
 
@@ -12,8 +12,6 @@ namespace tolvar {
 // optionally limited in number and to an address range, and the way to send them a message.
 class ClientsPage : public PageBase {
   public:
-    static constexpr char kNotRunningText[] = "eServer is not running";
-
     explicit ClientsPage(const PageContext& context, QWidget* parent = nullptr);
 
     // Ends the wait for an answer, so the operator can ask again even if none ever came.

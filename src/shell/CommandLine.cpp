@@ -1,5 +1,7 @@
 #include "shell/CommandLine.h"
 
+#include "config/SettingDeclarations.h"
+
 namespace tolvar {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -38,13 +40,17 @@ bool AsksForTextOnly(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText(const std::string& programName) {
+    const std::string file = std::string("\"") + kSettingsFileName + "\"";
     return "Usage: " + programName +
            " [OPTION]... [DIRECTORY]\n"
            "A control panel for eserver, the console server of the eTolvar network.\n"
            "\n"
-           "The program runs in the server's folder, where eserver reads \"tolvar.ini\".\n"
-           "DIRECTORY names that folder. Without it the current folder is used when it holds\n"
-           "\"tolvar.ini\" or an eserver program, else the folder of the last run, else the\n"
+           "The program runs in the server's folder, where eserver reads " +
+           file +
+           ".\n"
+           "DIRECTORY names that folder. Without it the current folder is used when it holds\n" +
+           file +
+           " or an eserver program, else the folder of the last run, else the\n"
            "program asks for the folder.\n"
            "\n"
            "      --start    start eserver as soon as the window is up, as Start does\n"

@@ -1,6 +1,5 @@
 #include "shell/ConsolePage.h"
 
-#include <unistd.h>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,22 +7,20 @@
 #include <chrono>
 #include <vector>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "console/ServerSession.h"
 #include "platform/ConsoleView.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
 #include "platform/SaveTextFile.h"
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 
 using namespace console_page;
 
 namespace {
-
-constexpr char kIniPath[] = "tolvar.ini";
 
 ConsoleView::Kind KindOf(OutputLog::Stream stream) {
     switch (stream) {
@@ -98,11 +95,10 @@ ConsoleView* ConsolePage::View() const {
 
 void ConsolePage::OnInitDialog() {
     PageBase::OnInitDialog();
-    IniFile ini(kIniPath);
-    ini.Load();
-    const int asked = ini.GetInt("Control", kLinesKey, std::to_string(OutputLog::kDefaultMaxLines));
-    // No bound is no choice here: an unbounded view would grow with every flood.
-    const int lines = asked > 0 ? asked : static_cast<int>(OutputLog::kDefaultMaxLines);
+    const IniFile& ini = Store().Read();
+    int lines = ReadInteger(ini, setting::kConsoleLines);
+    std::vector<std::string> silent;
+    Repair(setting::kConsoleLines, lines, silent);
     if (ConsoleView* view = View()) {
         view->SetMaxLines(lines);
     }
@@ -110,7 +106,7 @@ void ConsolePage::OnInitDialog() {
         Context().session->Log().SetMaxLines(static_cast<std::size_t>(lines));
     }
     feed_.SetCapacity(static_cast<std::size_t>(lines));
-    SetChecked(kIdAutoRestart, ini.GetString("Control", kAutoRestartKey, "false") == "true");
+    SetChecked(kIdAutoRestart, ReadFlag(ini, setting::kAutoRestart));
     history_.Load(CommandHistory::kFileName);
     for (int id : {kIdCommand, kIdFind}) {
         if (QWidget* edit = Item(id)) {
@@ -210,7 +206,7 @@ void ConsolePage::OnSend() {
         return;
     }
     if (!ServerRunning()) {
-        PageBox(this, kNotRunningText);
+        PageBox(this, kNotRunningMessage);
         return;
     }
     // The answer shows in the output like everything else eserver writes.
@@ -223,15 +219,14 @@ void ConsolePage::OnSend() {
 }
 
 void ConsolePage::OnAutoRestart() {
-    IniFile ini(kIniPath);
-    // A file that exists but cannot be read is not replaced by one of this key alone.
-    if (!ini.Load() && ::access(kIniPath, F_OK) == 0) {
-        PageBox(this, kSettingNotSavedText);
-        return;
-    }
-    ini.SetString("Control", kAutoRestartKey, IsChecked(kIdAutoRestart) ? "true" : "false");
-    if (!ini.Save()) {
-        PageBox(this, kSettingNotSavedText);
+    // Every click that does not reach the file says so; a file that exists but cannot be read is
+    // not replaced by one of this key alone.
+    SettingsEditor clickEditor;
+    const SettingsSaveOutcome outcome = Store().Save(clickEditor, [&](IniFile& ini) {
+        WriteFlag(ini, setting::kAutoRestart, IsChecked(kIdAutoRestart));
+    });
+    if (!outcome.saved) {
+        PageBox(this, "Unable to save the setting to " + FileNameOf(Store().Path()) + ".");
     }
 }
 

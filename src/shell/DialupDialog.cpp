@@ -1,7 +1,6 @@
 #include "shell/DialupDialog.h"
 
-#include "config/IniFile.h"
-#include "config/SettingsFileSave.h"
+#include "config/SettingValue.h"
 #include "netenv/DialPlan.h"
 #include "platform/MessageBoxes.h"
 #include "shell/TextLocalizer.h"
@@ -13,13 +12,10 @@ namespace {
 
 using namespace dialup_dialog;
 
-constexpr char kControl[] = "Control";
-constexpr char kEntryKey[] = "Entry";
-
 }  // namespace
 
-DialupDialog::DialupDialog(QWidget* parent, std::string iniPath)
-    : DialogBase(DialupDialogTemplate(), parent), iniPath_(std::move(iniPath)), reader_(this) {}
+DialupDialog::DialupDialog(SettingsStore& settings, QWidget* parent)
+    : DialogBase(DialupDialogTemplate(), parent), settings_(settings), reader_(this) {}
 
 void DialupDialog::OnInitDialog() {
     DialogBase::OnInitDialog();
@@ -39,9 +35,7 @@ void DialupDialog::FillEntries(const Phonebook& phonebook) {
     if (phonebook.entries.empty()) {
         return;
     }
-    IniFile ini(iniPath_);
-    ini.Load();
-    const std::string stored = ini.GetString(kControl, kEntryKey, kNoAutomaticRedial);
+    const std::string stored = ReadText(settings_.Read(), setting::kDialEntry);
     for (const std::string& entry : phonebook.entries) {
         ComboAdd(kIdEntries, entry);
     }
@@ -56,9 +50,9 @@ void DialupDialog::OnOk() {
     }
     const int selected = ComboSelection(kIdEntries);
     const std::string entry = selected >= 0 ? ComboItem(kIdEntries, selected) : "";
-    SettingsSaveTold told;
-    const SettingsSaveOutcome outcome = SaveSettingsFile(
-        iniPath_, told, [&](IniFile& ini) { ini.SetString(kControl, kEntryKey, entry); });
+    SettingsEditor okEditor;
+    const SettingsSaveOutcome outcome =
+        settings_.Save(okEditor, [&](IniFile& ini) { WriteText(ini, setting::kDialEntry, entry); });
     if (!outcome.pageMessage.empty()) {
         ApplicationBox(outcome.pageMessage);
     }

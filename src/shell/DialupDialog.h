@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "config/SettingsStore.h"
 #include "platform/DialogBase.h"
-#include "platform/PhonebookReader.h"
+#include "system/PhonebookReader.h"
 
 namespace tolvar {
 
@@ -13,7 +14,8 @@ class DialupDialog : public DialogBase {
     Q_OBJECT
 
   public:
-    explicit DialupDialog(QWidget* parent = nullptr, std::string iniPath = "tolvar.ini");
+    // The entry is read from and stored in `settings`.
+    explicit DialupDialog(SettingsStore& settings, QWidget* parent = nullptr);
 
     // True while the phonebook is still being read (the list and OK wait for it).
     bool Reading() const { return reading_; }
@@ -26,7 +28,7 @@ class DialupDialog : public DialogBase {
   private:
     void FillEntries(const Phonebook& phonebook);
 
-    std::string iniPath_;
+    SettingsStore& settings_;
     PhonebookReader reader_;
     bool reading_ = false;
 };

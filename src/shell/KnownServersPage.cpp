@@ -1,13 +1,14 @@
 #include "shell/KnownServersPage.h"
 
 #include "console/ServerSession.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVsAnswer.h"
 #include "platform/DataExchange.h"
 #include "platform/ReportList.h"
+#include "shell/ReportColumns.h"
 #include "shell/SortByColumn.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/KnownServersPageIds.h"
-#include "views/ColumnTables.h"
-#include "views/ParseVsAnswer.h"
 
 namespace tolvar {
 namespace {
@@ -15,12 +16,6 @@ namespace {
 using namespace known_servers_page;
 
 constexpr PageBase::ListControls kListControls{kIdRefresh, kIdList, kIdPleaseWait, kIdAnswerCut};
-
-constexpr PageBase::ListColumn kColumns[] = {
-    {"Num", ColumnAlign::kCentre, 40},  {"Name", ColumnAlign::kLeft, 140},
-    {"IP", ColumnAlign::kLeft, 100},    {"Port", ColumnAlign::kRight, 50},
-    {"Users", ColumnAlign::kRight, 90}, {"Files", ColumnAlign::kRight, 60},
-};
 
 // The command text carries its own line feed; the channel adds another, so eserver gets an
 // empty line after the command.
@@ -38,7 +33,9 @@ KnownServersPage::KnownServersPage(const PageContext& context, QWidget* parent)
 
 void KnownServersPage::OnInitDialog() {
     PageBase::OnInitDialog();
-    InsertColumns(kIdList, kColumns);
+    if (ReportList* list = Report(kIdList)) {
+        InsertColumns(*list, kKnownServerColumns);
+    }
 }
 
 bool KnownServersPage::DoDataExchange(bool save) {
@@ -70,9 +67,11 @@ void KnownServersPage::OnRefresh() {
 void KnownServersPage::OnServerOutput(const ServerAnswer& answer) {
     // The box as it is now decides whether the totals of this answer count.
     UpdateData(true);
-    const VsAnswer parsed = ParseVsAnswer(answer.text, workingOnly_, totals_);
+    VsAnswer parsed = ParseVsAnswer(answer.text, workingOnly_, totals_);
     totals_ = parsed.totals;
-    AppendRows(kIdList, parsed.rows);
+    if (ReportList* list = Report(kIdList)) {
+        AppendRows(*list, kKnownServerColumns, std::move(parsed.rows));
+    }
     UpdateData(false);
     ShowAnswerArrived(kListControls, answer);
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "monitor/ServerTotals.h"
 #include "shell/PageBase.h"
-#include "views/ServerTotals.h"
 
 namespace tolvar {
 

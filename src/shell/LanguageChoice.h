@@ -5,8 +5,6 @@
 
 namespace tolvar {
 
-// The [Control] key of "tolvar.ini" that chooses the language over the environment's.
-inline constexpr char kLanguageKey[] = "language";
 inline constexpr char kGerman[] = "de";
 inline constexpr char kEnglish[] = "en";
 

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ApplicationTitle.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
-#include "platform/QtText.h"
 #include "platform/SystemTray.h"
 #include "shell/AboutPage.h"
 #include "shell/AdvancedPage.h"
@@ -38,6 +38,7 @@
 #include "shell/resources/MainDialogIds.h"
 #include "shell/resources/ServerPageIds.h"
 #include "shell/resources/StatsPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {
@@ -45,17 +46,18 @@ namespace {
 // How often the close that a signal asked for looks at what still stands in its way.
 constexpr int kSignalTickMs = 50;
 
-// The monitoring pages' navigation indexes.
-constexpr int kClientsPage = 2;
-constexpr int kKnownServersPage = 3;
-constexpr int kStatsPage = 4;
-
-// One entry a page, in navigation order: its item's text and picture, and how it is made.
+// One entry a page, in navigation order: its item's text and picture, how it is made, the
+// button that F5 clicks (0: none), and the control that grows with the window (0: none) with the
+// strips laid over its bottom, which keep their distance to the bottom edge with the controls
+// below it.
 struct PageEntry {
     int textId;
     int image;
     const DialogTemplate& (*dialog)();
     PageBase* (*make)(const PageContext& context, QWidget* parent);
+    int refreshId;
+    int grower;
+    std::array<int, 2> overlays;
 };
 
 template <class Page>
@@ -65,41 +67,75 @@ PageBase* Make(const PageContext& context, QWidget* parent) {
 
 // Navigation index = page index. The images are not in page order: the statistics picture is
 // image 3 and the known-servers picture image 5.
-constexpr std::array<PageEntry, MainDialog::kPageCount> kPages = {{
-    {main_dialog::kStringServer, kImageServer, &ServerPageTemplate, &Make<ServerPage>},
-    {main_dialog::kStringAdvanced, kImageAdvanced, &AdvancedPageTemplate, &Make<AdvancedPage>},
-    {main_dialog::kStringClients, kImageClients, &ClientsPageTemplate, &Make<ClientsPage>},
-    {main_dialog::kStringKnownServers, kImageKnownServers, &KnownServersPageTemplate,
-     &Make<KnownServersPage>},
-    {main_dialog::kStringStats, kImageStatistics, &StatsPageTemplate, &Make<StatsPage>},
-    {main_dialog::kStringAbout, kImageAbout, &AboutPageTemplate, &Make<AboutPage>},
-    {console_page::kStringConsole, kImageConsole, &ConsolePageTemplate, &Make<ConsolePage>},
-}};
-
-// The pages that use more room: one control grows with the window, the controls below it (and
-// the strips laid over its bottom) keep their distance to the bottom edge.
-struct PageGrowth {
-    int page;
-    int grower;
-    int overlays[2];
+constexpr PageEntry kPages[] = {
+    {main_dialog::kStringServer,
+     kImageServer,
+     &ServerPageTemplate,
+     &Make<ServerPage>,
+     0,
+     server_page::kIdWelcome,
+     {server_page::kIdEndedBar, server_page::kIdShowConsole}},
+    {main_dialog::kStringAdvanced,
+     kImageAdvanced,
+     &AdvancedPageTemplate,
+     &Make<AdvancedPage>,
+     0,
+     0,
+     {0, 0}},
+    {main_dialog::kStringClients,
+     kImageClients,
+     &ClientsPageTemplate,
+     &Make<ClientsPage>,
+     clients_page::kIdRefresh,
+     clients_page::kIdList,
+     {clients_page::kIdAnswerCut, 0}},
+    {main_dialog::kStringKnownServers,
+     kImageKnownServers,
+     &KnownServersPageTemplate,
+     &Make<KnownServersPage>,
+     known_servers_page::kIdRefresh,
+     known_servers_page::kIdList,
+     {known_servers_page::kIdAnswerCut, 0}},
+    {main_dialog::kStringStats,
+     kImageStatistics,
+     &StatsPageTemplate,
+     &Make<StatsPage>,
+     stats_page::kIdRefresh,
+     0,
+     {0, 0}},
+    {main_dialog::kStringAbout, kImageAbout, &AboutPageTemplate, &Make<AboutPage>, 0, 0, {0, 0}},
+    {console_page::kStringConsole,
+     kImageConsole,
+     &ConsolePageTemplate,
+     &Make<ConsolePage>,
+     0,
+     console_page::kIdOutput,
+     {0, 0}},
 };
-constexpr std::array<PageGrowth, 4> kGrowth = {{
-    {0, server_page::kIdWelcome, {server_page::kIdEndedBar, server_page::kIdShowConsole}},
-    {kClientsPage, clients_page::kIdList, {clients_page::kIdAnswerCut, 0}},
-    {kKnownServersPage, known_servers_page::kIdList, {known_servers_page::kIdAnswerCut, 0}},
-    {MainDialog::kConsolePage, console_page::kIdOutput, {0, 0}},
-}};
+static_assert(std::size(kPages) == MainDialog::kPageCount);
 
-}  // namespace
+// The navigation index of the page of that class.
+template <class Page>
+constexpr int IndexOf() {
+    for (std::size_t i = 0; i < std::size(kPages); ++i) {
+        if (kPages[i].make == &Make<Page>) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
-namespace {
+// The Server page is the one the window opens with and the one whose Start a start asks for.
+constexpr int kServerPage = IndexOf<ServerPage>();
 
 const PageEntry& EntryOf(int index) {
     return kPages[index >= 0 && index < MainDialog::kPageCount ? static_cast<std::size_t>(index)
-                                                               : kPages.size() - 1];
+                                                               : std::size(kPages) - 1];
 }
 
 }  // namespace
+
+const int MainDialog::kConsolePage = IndexOf<ConsolePage>();
 
 PageBase* MainDialog::MakeProgramPage(int index, const PageContext& context, QWidget* parent) {
     return EntryOf(index).make(context, parent);
@@ -113,9 +149,20 @@ int MainDialog::PageImage(int index) {
     return EntryOf(index).image;
 }
 
+MainDialog::MainDialog(ServerExePath& serverExe, SettingsStore& settings, PageFactory makePage,
+                       QWidget* parent)
+    : MainDialog(serverExe, nullptr, &settings, std::move(makePage), parent) {}
+
 MainDialog::MainDialog(ServerExePath& serverExe, PageFactory makePage, QWidget* parent)
+    : MainDialog(serverExe, std::make_unique<SettingsStore>(), nullptr, std::move(makePage),
+                 parent) {}
+
+MainDialog::MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> ownSettings,
+                       SettingsStore* settings, PageFactory makePage, QWidget* parent)
     : DialogBase(MainDialogTemplate(), parent),
       serverExe_(serverExe),
+      ownSettings_(std::move(ownSettings)),
+      settings_(settings != nullptr ? *settings : *ownSettings_),
       ui_(this),
       session_(ui_, serverExe),
       makePage_(std::move(makePage)),
@@ -140,7 +187,7 @@ void MainDialog::OnInitDialog() {
     CreatePages();
     CreateShortcuts();
     RestorePlacement();
-    ShowPage(0);
+    ShowPage(kServerPage);
 }
 
 const char* MainDialog::KeyHelp() {
@@ -169,13 +216,17 @@ void MainDialog::CreateShortcuts() {
     }
 }
 
-void MainDialog::ShowNeighbourPage(int step) {
-    int index = 0;
+int MainDialog::CurrentIndex() const {
     for (int i = 0; i < kPageCount; ++i) {
-        if (Page(i) == current_) {
-            index = i;
+        if (current_ != nullptr && Page(i) == current_) {
+            return i;
         }
     }
+    return -1;
+}
+
+void MainDialog::ShowNeighbourPage(int step) {
+    const int index = std::max(CurrentIndex(), 0);
     // Round the ends, as tab pages do.
     ShowPage((index + step + kPageCount) % kPageCount);
 }
@@ -183,23 +234,13 @@ void MainDialog::ShowNeighbourPage(int step) {
 void MainDialog::RefreshCurrentPage() {
     // F5 is the Refresh button of the monitoring page in view; a disabled one (an answer still on
     // its way) is not clicked, as the mouse could not click it either.
-    struct Refreshable {
-        int page;
-        int refreshId;
-    };
-    static constexpr std::array<Refreshable, 3> kRefreshable = {{
-        {kClientsPage, clients_page::kIdRefresh},
-        {kKnownServersPage, known_servers_page::kIdRefresh},
-        {kStatsPage, stats_page::kIdRefresh},
-    }};
-    for (const Refreshable& entry : kRefreshable) {
-        if (current_ == nullptr || current_ != Page(entry.page)) {
-            continue;
-        }
-        auto* refresh = qobject_cast<QAbstractButton*>(current_->Item(entry.refreshId));
-        if (refresh != nullptr && refresh->isEnabled() && refresh->isVisible()) {
-            refresh->click();
-        }
+    const int index = CurrentIndex();
+    if (index < 0 || EntryOf(index).refreshId == 0) {
+        return;
+    }
+    auto* refresh = qobject_cast<QAbstractButton*>(current_->Item(EntryOf(index).refreshId));
+    if (refresh != nullptr && refresh->isEnabled() && refresh->isVisible()) {
+        refresh->click();
     }
 }
 
@@ -207,9 +248,9 @@ void MainDialog::CreateNavigationBar() {
     bar_ = new NavigationBar(this);
     bar_->setGeometry(0, 0, kNavigationWidth, height());
     const int folder = bar_->AddFolder(kFolderName);
-    for (std::size_t i = 0; i < kPages.size(); ++i) {
-        bar_->InsertItem(folder, static_cast<int>(i), Localizer().GetText(kPages[i].textId),
-                         NavigationIcon(kPages[i].image));
+    for (int i = 0; i < kPageCount; ++i) {
+        bar_->InsertItem(folder, i, Localizer().GetText(EntryOf(i).textId),
+                         NavigationIcon(EntryOf(i).image));
     }
     bar_->SelectFolder(folder);
     connect(bar_, &NavigationBar::ItemClicked, this, &MainDialog::ShowPage);
@@ -219,12 +260,15 @@ void MainDialog::CreateNavigationBar() {
 void MainDialog::CreatePages() {
     const QWidget* area = Item(main_dialog::kIdPageArea);
     const QRect pageArea = area != nullptr ? area->geometry() : rect();
-    const PageContext context{&session_, &serverExe_, [this] { RequestClose(); },
+    const PageContext context{&session_,
+                              &serverExe_,
+                              [this] { RequestClose(); },
                               [this] { ShowPage(kConsolePage); },
                               [this](int clients) {
                                   latestClients_ = clients;
                                   ShowTitle();
-                              }};
+                              },
+                              &settings_};
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = makePage_(i, context, this);
         pages_[static_cast<std::size_t>(i)] = page;
@@ -265,20 +309,19 @@ void MainDialog::AnchorPage(int index) {
     PageBase* page = Page(index);
     AnchorSet& anchors = pageAnchors_[static_cast<std::size_t>(index)];
     anchors.Follow(page->size());
-    for (const PageGrowth& growth : kGrowth) {
-        QWidget* grower = page->Item(growth.grower);
-        if (growth.page != index || grower == nullptr) {
-            continue;
-        }
-        anchors.Add(grower, anchor::kStretchHorizontally | anchor::kStretchVertically);
-        // Labels have no id of their own, so the controls below are found by their place.
-        const int bottom = grower->geometry().bottom();
-        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const bool overlay = control == page->Item(growth.overlays[0]) ||
-                                 control == page->Item(growth.overlays[1]);
-            if (control != grower && (overlay || control->geometry().top() > bottom)) {
-                anchors.Add(control, anchor::kMoveVertically);
-            }
+    const PageEntry& entry = EntryOf(index);
+    QWidget* grower = entry.grower != 0 ? page->Item(entry.grower) : nullptr;
+    if (grower == nullptr) {
+        return;
+    }
+    anchors.Add(grower, anchor::kStretchHorizontally | anchor::kStretchVertically);
+    // Labels have no id of their own, so the controls below are found by their place.
+    const int bottom = grower->geometry().bottom();
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool overlay = (entry.overlays[0] != 0 && control == page->Item(entry.overlays[0])) ||
+                             (entry.overlays[1] != 0 && control == page->Item(entry.overlays[1]));
+        if (control != grower && (overlay || control->geometry().top() > bottom)) {
+            anchors.Add(control, anchor::kMoveVertically);
         }
     }
 }
@@ -380,7 +423,7 @@ void MainDialog::BringToFront() {
 void MainDialog::StartServer() {
     // The button itself, so that the start is the operator's own: the page's values are saved
     // first, and a server already running is left alone (the button is disabled then).
-    PageBase* serverPage = Page(0);
+    PageBase* serverPage = Page(kServerPage);
     auto* start = serverPage != nullptr
                       ? qobject_cast<QAbstractButton*>(serverPage->Item(server_page::kIdStart))
                       : nullptr;
@@ -516,7 +559,7 @@ void MainDialog::ShowServerState() {
     if (state.phase == ServerState::Phase::kEnded && state.run != toldEndOf_) {
         toldEndOf_ = state.run;
         if (tray_) {
-            tray_->ShowMessage(kTitle, "eserver " + DescribeServerState(state));
+            tray_->ShowMessage(kApplicationTitle, "eserver " + DescribeServerState(state));
         }
     }
     for (PageBase* page : pages_) {
@@ -530,7 +573,7 @@ void MainDialog::ShowServerState() {
 void MainDialog::ShowTitle() {
     // An em dash between the program's name and its state, as desktop titles separate them.
     const std::string state = StateLine();
-    setWindowTitle(ToQString(std::string(kTitle) + " \u2014 " + state));
+    setWindowTitle(ToQString(std::string(kApplicationTitle) + " \u2014 " + state));
     if (tray_) {
         tray_->SetTip(TrayTip());
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "config/SettingsStore.h"
 #include "console/ServerSession.h"
 #include "platform/AnchorSet.h"
 #include "platform/DialogBase.h"
@@ -26,12 +27,13 @@ class MainDialog : public DialogBase {
     Q_OBJECT
 
   public:
+    // The entries of the page table.
     static constexpr int kPageCount = 7;
-    static constexpr int kConsolePage = 6;
+    // The navigation index of the console page.
+    static const int kConsolePage;
     static constexpr int kNavigationWidth = 120;  // pixels
     static constexpr char kFolderName[] = "Einstellungen";
     static constexpr char kTrayTip[] = "Tolvar Control";
-    static constexpr char kTitle[] = "Tolvar-Control";
     // How long the close that a terminating signal asks for waits for eserver to end after
     // "quit": nobody is there to press Escape in the stopping dialog, and a logout waits only
     // so long before it kills what is left. Then the window closes, which ends eserver.
@@ -48,8 +50,11 @@ class MainDialog : public DialogBase {
     static const DialogTemplate& PageTemplate(int index);
     static int PageImage(int index);
 
-    // `serverExe` holds the program-wide path of the server executable; it must outlive the
-    // window.
+    // `serverExe` holds the program-wide path of the server executable and `settings` the
+    // program's store of "tolvar.ini"; both must outlive the window.
+    MainDialog(ServerExePath& serverExe, SettingsStore& settings,
+               PageFactory makePage = &MakeProgramPage, QWidget* parent = nullptr);
+    // The same with a store of its own, on the current folder's file.
     explicit MainDialog(ServerExePath& serverExe, PageFactory makePage = &MakeProgramPage,
                         QWidget* parent = nullptr);
     ~MainDialog() override;
@@ -74,6 +79,7 @@ class MainDialog : public DialogBase {
     static const char* KeyHelp();
 
     ServerSession& Session() { return session_; }
+    SettingsStore& Settings() { return settings_; }
     QtSessionUi& Ui() { return ui_; }
     NavigationBar* Bar() const { return bar_; }
     PageBase* Page(int index) const;
@@ -95,9 +101,13 @@ class MainDialog : public DialogBase {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> ownSettings,
+               SettingsStore* settings, PageFactory makePage, QWidget* parent);
     void CreateNavigationBar();
     void CreatePages();
     void CreateShortcuts();
+    // The navigation index of the current page, or -1.
+    int CurrentIndex() const;
     void ShowNeighbourPage(int step);
     void RefreshCurrentPage();
     void FitPages(const QRect& pageArea);
@@ -115,6 +125,8 @@ class MainDialog : public DialogBase {
     void ContinueSignalClose();
 
     ServerExePath& serverExe_;
+    std::unique_ptr<SettingsStore> ownSettings_;
+    SettingsStore& settings_;
     // Declared before the session, which calls it until its own destruction has ended.
     QtSessionUi ui_;
     ServerSession session_;

@@ -1,7 +1,6 @@
 #include "shell/PageBase.h"
 
 #include "console/ServerSession.h"
-#include "platform/ReportList.h"
 #include "shell/TextLocalizer.h"
 #include "shell/TitleFont.h"
 #include "shell/TitleLabel.h"
@@ -11,6 +10,16 @@ namespace tolvar {
 
 PageBase::PageBase(const DialogTemplate& dialog, const PageContext& context, QWidget* parent)
     : DialogBase(dialog, parent), context_(context) {}
+
+SettingsStore& PageBase::Store() {
+    if (context_.settings != nullptr) {
+        return *context_.settings;
+    }
+    if (!ownSettings_) {
+        ownSettings_ = std::make_unique<SettingsStore>();
+    }
+    return *ownSettings_;
+}
 
 void PageBase::ShowPage() {
     OnPageShown();
@@ -40,17 +49,6 @@ QWidget* PageBase::CreateCustomControl(const ControlTemplate& control, QWidget* 
 }
 
 void PageBase::OnServerOutput(const ServerAnswer&) {}
-
-void PageBase::InsertColumns(int listId, std::span<const ListColumn> columns) {
-    ReportList* list = Report(listId);
-    if (list == nullptr) {
-        return;
-    }
-    int index = 0;
-    for (const ListColumn& column : columns) {
-        list->InsertColumn(index++, column.heading, column.align, column.width);
-    }
-}
 
 bool PageBase::ServerRunning() const {
     return context_.session != nullptr && context_.session->IsRunning();
@@ -89,17 +87,6 @@ void PageBase::ShowAnswerNote(int noteId, const ServerAnswer& answer,
             break;
     }
     ShowItem(noteId, true);
-}
-
-void PageBase::AppendRow(int listId, const std::vector<std::string>& cells) {
-    ReportList* list = Report(listId);
-    if (list == nullptr || cells.empty()) {
-        return;
-    }
-    const int row = list->InsertRow(list->RowCount(), cells[0]);
-    for (std::size_t column = 1; column < cells.size(); ++column) {
-        list->SetCell(row, static_cast<int>(column), cells[column]);
-    }
 }
 
 void PageBase::OnOk() {}

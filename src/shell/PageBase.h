@@ -1,18 +1,18 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "config/SettingsStore.h"
 #include "console/ReceiverHandle.h"
+#include "control/ServerMessages.h"
 #include "platform/DialogBase.h"
-#include "platform/ReportListModel.h"
 #include "shell/PageContext.h"
 
 namespace tolvar {
 
-// The base of the six pages of the main window: a child window built from its template with a
+// The base of the pages of the main window: a child window built from its template with a
 // large two-colour title (control 1012), localized captions, and the show and hide operations
 // that tell the page first. Enter and Escape in a page change nothing. A page is also the
 // receiver of the answers to the commands it sends.
@@ -35,6 +35,9 @@ class PageBase : public DialogBase, public OutputReceiver {
     void HidePage();
 
     const PageContext& Context() const { return context_; }
+    // The program's store of "tolvar.ini"; a page that stands alone (in tests) has one of its
+    // own, on the current folder's file.
+    SettingsStore& Store();
     // Where the command channel delivers this page's answers. The handle expires with the page,
     // and an answer that comes later reaches nobody.
     ReceiverHandle Receiver() const { return self_; }
@@ -44,13 +47,6 @@ class PageBase : public DialogBase, public OutputReceiver {
     // The session's state has changed (eserver started, stopped or ended by itself); on the
     // user-interface thread. A page that shows the state reacts here.
     virtual void OnServerStateChanged() {}
-
-    // A column of a page's list: its heading, alignment and width in pixels.
-    struct ListColumn {
-        const char* heading;
-        ColumnAlign align;
-        int width;
-    };
 
     // The controls of a page that asks eserver for a list: its Refresh button, the list and the
     // "Please wait..." text over it.
@@ -74,8 +70,6 @@ class PageBase : public DialogBase, public OutputReceiver {
     void OnOk() override;
     void OnCancel() override;
 
-    // Inserts the columns into the list, in this order.
-    void InsertColumns(int listId, std::span<const ListColumn> columns);
     // Whether the session runs eserver; false for a page without a session.
     bool ServerRunning() const;
 
@@ -88,17 +82,10 @@ class PageBase : public DialogBase, public OutputReceiver {
     // Shows the note `noteId` with the text that says why `answer` may be incomplete (the server
     // no longer runs, or was still answering when the wait ran out), or hides it.
     void ShowAnswerNote(int noteId, const ServerAnswer& answer, const AnswerNoteTexts& texts);
-    // Appends one row per entry to the list, each from the entry's Cells() in column order.
-    template <class Row>
-    void AppendRows(int listId, const std::vector<Row>& rows) {
-        for (const Row& row : rows) {
-            AppendRow(listId, row.Cells());
-        }
-    }
-    void AppendRow(int listId, const std::vector<std::string>& cells);
 
   private:
     PageContext context_;
+    std::unique_ptr<SettingsStore> ownSettings_;
     // Owns nothing: it only lends the page out as a receiver whose handles expire with it.
     // Deliveries run on the user-interface thread, the one that destroys the page.
     std::shared_ptr<OutputReceiver> self_{this, [](OutputReceiver*) {}};

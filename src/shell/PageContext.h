@@ -6,10 +6,11 @@ namespace tolvar {
 
 class ServerExePath;
 class ServerSession;
+class SettingsStore;
 
 // What a page may reach of the window that holds it: the session to send commands with, the
-// program-wide path of the server executable, and the window's closing sequence. Each may be
-// null or empty for a page that stands alone (in tests).
+// program-wide path of the server executable, the window's closing sequence, and the program's
+// store of "tolvar.ini". Each may be null or empty for a page that stands alone (in tests).
 struct PageContext {
     ServerSession* session = nullptr;
     ServerExePath* serverExe = nullptr;
@@ -19,6 +20,8 @@ struct PageContext {
     std::function<void()> showConsole;
     // The number of clients the latest "vc" answer listed, for the window to show.
     std::function<void(int)> clientsCounted;
+    // Every page reads and saves the settings through this one store.
+    SettingsStore* settings = nullptr;
 };
 
 }  // namespace tolvar

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Velidex/Velidex.h"
+#include "monitor/ColumnTables.h"
 
 namespace tolvar {
 namespace {
@@ -38,10 +39,10 @@ void SeedListReader::Read() {
         return;
     }
     std::vector<Row> rows;
-    std::string address, port, name, description;
-    while (!stop_ && velidex.GetNextEntry(address, port, name, description)) {
-        rows.push_back(
-            {std::move(address), std::move(port), std::move(name), std::move(description)});
+    SeedServerRow entry;
+    while (!stop_ &&
+           velidex.GetNextEntry(entry.address, entry.port, entry.name, entry.description)) {
+        rows.push_back(TakeCells(entry, kSeedServerColumns));
         if (rows.size() == kRowsPerBatch) {
             Batch batch;
             batch.rows = std::move(rows);

@@ -5,39 +5,37 @@
 #include <iterator>
 
 #include "Velidex/Velidex.h"
+#include "monitor/ColumnTables.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
-#include "seed/SeedPort.h"
 #include "seed/ServerListAddress.h"
+#include "shell/ReportColumns.h"
 #include "shell/SeedListReader.h"
 #include "shell/SortByColumn.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/SeedServerDialogIds.h"
-#include "views/ColumnTables.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {
 
 using namespace seed_server_dialog;
 
-struct Column {
-    const char* heading;
-    int width;
-};
-
-constexpr Column kColumns[] = {{"IP", 100}, {"Port", 50}, {"Name", 200}, {"Description", 200}};
-
 // Rows that go into the table on one turn of the event loop: few enough that the turn, with
 // the table's layout and the measuring of the new cells, stays well within a frame.
 constexpr std::size_t kRowsPerTurn = 20000;
 
+// Where the choice is read from.
+constexpr int kAddressColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::address);
+constexpr int kPortColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::port);
+
 }  // namespace
 
-SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, std::string iniPath)
+SeedServerDialog::SeedServerDialog(QWidget* parent, std::string listPath, SettingsStore* settings)
     : ResizableDialog(SeedServerDialogTemplate(), parent),
       listPath_(std::move(listPath)),
-      iniPath_(std::move(iniPath)) {
+      settings_(settings) {
     Events().On(ControlEvent::kColumnClicked, kIdList,
                 [this](int column) { OnColumnClick(column); });
 }
@@ -53,10 +51,7 @@ void SeedServerDialog::OnInitDialog() {
     AddAnchor(kIdCancel, anchor::kMoveHorizontally | anchor::kMoveVertically);
     if (ReportList* list = Report(kIdList)) {
         list->SetFullRowSelect(true);
-        for (const Column& column : kColumns) {
-            list->InsertColumn(list->ColumnCount(), column.heading, ColumnAlign::kLeft,
-                               column.width);
-        }
+        InsertColumns(*list, kSeedServerColumns);
     }
     FillTable();
 }
@@ -137,7 +132,11 @@ void SeedServerDialog::EndFill() {
         sortColumn_ = -1;
     }
     if (list->RowCount() == 0) {
-        ApplicationBox(EmptyListMessage(ServerListSite(iniPath_)));
+        std::unique_ptr<SettingsStore> own;
+        if (settings_ == nullptr) {
+            own = std::make_unique<SettingsStore>();
+        }
+        ApplicationBox(EmptyListMessage(ServerListSite(own ? *own : *settings_)));
     }
 }
 
@@ -151,8 +150,8 @@ void SeedServerDialog::OnOk() {
     if (row < 0) {
         return;
     }
-    address_ = list->Cell(row, 0);
-    port_ = SeedPortFromText(list->Cell(row, 1));
+    address_ = list->Cell(row, kAddressColumn);
+    port_ = ReadInt(list->Cell(row, kPortColumn));
     EndDialog(kIdOk);
 }
 

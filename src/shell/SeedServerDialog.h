@@ -23,10 +23,10 @@ class SeedServerDialog : public ResizableDialog {
   public:
     static constexpr char kSelectFirstMessage[] = "Please select a server first!";
 
-    // `listPath` is the list file to read; `iniPath` the settings that may name the web site of
-    // the empty-list message.
+    // `listPath` is the list file to read; `settings` the settings that may name the web site of
+    // the empty-list message (null: the current folder's, for a dialog that stands alone).
     explicit SeedServerDialog(QWidget* parent = nullptr, std::string listPath = kServerListFile,
-                              std::string iniPath = "tolvar.ini");
+                              SettingsStore* settings = nullptr);
     ~SeedServerDialog() override;
 
     // The choice of an OK run: the row's address and its port as atoi reads it.
@@ -56,7 +56,7 @@ class SeedServerDialog : public ResizableDialog {
     bool addScheduled_ = false;
     // A heading clicked while rows were still coming: their order follows once all are in.
     int sortColumn_ = -1;
-    std::string iniPath_;
+    SettingsStore* settings_;
     std::string address_;
     int port_ = 0;
 };

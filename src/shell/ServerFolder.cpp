@@ -9,8 +9,9 @@
 
 #include "config/IniFile.h"
 #include "config/OwnFile.h"
-#include "platform/FileSearch.h"
-#include "shell/ExecutableChoice.h"
+#include "config/SettingDeclarations.h"
+#include "control/ExecutableChoice.h"
+#include "system/FileSearch.h"
 
 namespace tolvar {
 namespace {
@@ -39,7 +40,7 @@ bool MakeDirectory(const std::string& path) {
 
 bool IsServerFolder(const std::string& folder) {
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
-    return AnyFileMatches(prefix + "tolvar.ini") ||
+    return AnyFileMatches(prefix + kSettingsFileName) ||
            AnyFileMatches(prefix + kServerExecutablePattern, FileFilter::kExecutables);
 }
 

@@ -11,25 +11,21 @@
 #include <memory>
 
 #include "config/AnswerWaitSetting.h"
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
+#include "control/ExecutableChoice.h"
 #include "platform/FolderQuestion.h"
-#include "platform/InstanceChecker.h"
-#include "platform/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
-#include "platform/TerminationSignals.h"
-#include "shell/ExecutableChoice.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
 #include "shell/ServerFolder.h"
 #include "shell/TextLocalizer.h"
+#include "system/InstanceChecker.h"
+#include "system/InstanceRaiser.h"
+#include "system/QtText.h"
+#include "system/TerminationSignals.h"
 
 namespace tolvar {
 namespace {
-
-static_assert(ServerSession::kDefaultAnswerWaitLimit ==
-                  std::chrono::milliseconds(kDefaultAnswerWaitMs),
-              "a session made without the setting waits as long as the setting's default");
 
 enum class FolderOutcome { kEntered, kCancelled, kRefused };
 
@@ -50,7 +46,7 @@ FolderOutcome EnterServerFolder(const StartupSteps& steps) {
     if (!remembered.empty() && IsServerFolder(remembered) && ::chdir(remembered.c_str()) == 0) {
         return FolderOutcome::kEntered;
     }
-    const std::string chosen = AskForFolder(kFolderQuestion);
+    const std::string chosen = AskForFolder(FolderQuestion());
     if (chosen.empty()) {
         return FolderOutcome::kCancelled;
     }
@@ -76,6 +72,10 @@ void InstallQtTranslation(const std::string& language) {
 
 }  // namespace
 
+std::string FolderQuestion() {
+    return std::string("Choose the folder of eserver and its ") + kSettingsFileName;
+}
+
 std::string ServerMissingMessage(const std::string& lookedFor) {
     return "'" + lookedFor + "'\nmust be in the same directory!\nTolvar Controll will exit now";
 }
@@ -84,21 +84,18 @@ std::string FolderRefusedMessage(const std::string& folder, int error) {
     return "The folder '" + folder + "' cannot be opened:\n" + std::strerror(error);
 }
 
-ServerExeChoice ChooseServerExe(const std::string& iniPath) {
-    IniFile ini(iniPath);
-    if (ini.Load()) {
-        std::string named = ini.GetString("Control", "serverExe", "");
-        if (!named.empty()) {
-            return {named, named};
-        }
+ServerExeChoice ChooseServerExe(SettingsStore& settings) {
+    std::string named = ReadText(settings.Read(), setting::kServerExe);
+    if (!named.empty()) {
+        return {named, named};
     }
     // No Windows name to fall back on here: the server is whichever eserver the folder holds.
     const std::vector<std::string> found = ServerExecutables();
     return {found.empty() ? std::string() : found.front(), kServerExecutablePattern};
 }
 
-std::string ReadServerExe(const std::string& iniPath) {
-    return ChooseServerExe(iniPath).path;
+std::string ReadServerExe(SettingsStore& settings) {
+    return ChooseServerExe(settings).path;
 }
 
 int RunStartup(const StartupSteps& steps) {
@@ -130,9 +127,12 @@ int RunStartup(const StartupSteps& steps) {
             return 1;
     }
 
+    // The program's one store of the settings, read once here in the server's folder; every
+    // page asks it and saves through it.
+    SettingsStore settings;
     // The program-wide executable path: the Server page may change it, the session reads it
     // at every start.
-    const ServerExeChoice choice = ChooseServerExe("tolvar.ini");
+    const ServerExeChoice choice = ChooseServerExe(settings);
     ServerExePath serverExe(choice.path);
     if (!ServerExeExists(serverExe.Get())) {
         ApplicationBox(ServerMissingMessage(choice.lookedFor), BoxIcon::kWarning);
@@ -142,28 +142,28 @@ int RunStartup(const StartupSteps& steps) {
     RememberFolder(steps.configDirectory, CurrentFolder());
 
     if (steps.loadLanguage) {
-        steps.loadLanguage();
+        steps.loadLanguage(settings);
     }
     if (steps.runMainWindow) {
-        steps.runMainWindow(serverExe, ReadAnswerWaitLimit("tolvar.ini"));
+        steps.runMainWindow(serverExe, settings, ReadAnswerWaitLimit(settings));
     }
     return 0;
 }
 
 StartupSteps ProgramStartupSteps(bool startServer) {
     StartupSteps steps;
-    steps.loadLanguage = [] {
-        Localizer().LoadLanguageLibrary();
+    steps.loadLanguage = [](SettingsStore& settings) {
+        Localizer().LoadLanguageLibrary(settings);
         InstallQtTranslation(Localizer().Language());
     };
     // The window a later start raises, while it runs.
     auto running = std::make_shared<MainDialog*>(nullptr);
-    steps.runMainWindow = [running, startServer](ServerExePath& serverExe,
+    steps.runMainWindow = [running, startServer](ServerExePath& serverExe, SettingsStore& settings,
                                                  std::chrono::milliseconds answerWait) {
         // Made before the window and so gone after it: a signal while the window's end stops
         // eserver changes nothing, instead of ending the program halfway through.
         TerminationSignals terminations;
-        MainDialog dialog(serverExe);
+        MainDialog dialog(serverExe, settings);
         dialog.Session().SetAnswerWaitLimit(answerWait);
         QObject::connect(&terminations, &TerminationSignals::Received, &dialog,
                          &MainDialog::CloseOnSignal);

@@ -4,29 +4,30 @@
 #include <functional>
 #include <string>
 
+#include "config/SettingsStore.h"
 #include "console/ServerExePath.h"
 
 namespace tolvar {
 
 inline constexpr char kAlreadyRunningMessage[] = "TolvarControl is running already";
 // What the folder question asks.
-inline constexpr char kFolderQuestion[] = "Choose the folder of eserver and its tolvar.ini";
+std::string FolderQuestion();
 
 // The message of a missing server executable, naming the file that was looked for.
 std::string ServerMissingMessage(const std::string& lookedFor);
 // The message of a folder named on the command line that cannot be entered.
 std::string FolderRefusedMessage(const std::string& folder, int error);
 
-// The server executable and the name it was looked for by: [Control] serverExe of the file at
-// `iniPath` when that is set, else the first executable of the current folder named like
-// eserver (then `path` is empty when there is none, and `lookedFor` is the name pattern).
+// The server executable and the name it was looked for by: [Control] serverExe of the settings
+// when that is set, else the first executable of the current folder named like eserver (then
+// `path` is empty when there is none, and `lookedFor` is the name pattern).
 struct ServerExeChoice {
     std::string path;
     std::string lookedFor;
 };
-ServerExeChoice ChooseServerExe(const std::string& iniPath);
+ServerExeChoice ChooseServerExe(SettingsStore& settings);
 // The path alone.
-std::string ReadServerExe(const std::string& iniPath);
+std::string ReadServerExe(SettingsStore& settings);
 
 struct StartupSteps {
     // Directory of the single-instance lock; empty: the user's runtime directory.
@@ -38,10 +39,12 @@ struct StartupSteps {
     std::string configDirectory;
     // Loads the language library; its result does not matter, the captions then keep their
     // template texts.
-    std::function<void()> loadLanguage;
-    // Runs the main window modally with the program-wide server executable path and the
-    // longest wait for an answer, read from "tolvar.ini" of the server's folder.
-    std::function<void(ServerExePath& serverExe, std::chrono::milliseconds answerWait)>
+    std::function<void(SettingsStore& settings)> loadLanguage;
+    // Runs the main window modally with the program-wide server executable path, the program's
+    // store of "tolvar.ini" in the server's folder and the longest wait for an answer read from
+    // it.
+    std::function<void(ServerExePath& serverExe, SettingsStore& settings,
+                       std::chrono::milliseconds answerWait)>
         runMainWindow;
     // Brings the running main window to the front when a later start asks for it; runs only
     // while runMainWindow runs.

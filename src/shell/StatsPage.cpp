@@ -3,27 +3,25 @@
 #include <ctime>
 #include <optional>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "config/StatsCsvFile.h"
 #include "console/ServerSession.h"
+#include "monitor/FormatUptime.h"
+#include "monitor/ParseGAnswer.h"
+#include "monitor/StatsTimerTick.h"
 #include "platform/DataExchange.h"
-#include "platform/QtText.h"
 #include "platform/TimePlot.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/AnswerNotes.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
-#include "views/FormatUptime.h"
-#include "views/ParseGAnswer.h"
-#include "views/StatsTimerTick.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 
 using namespace stats_page;
 
 namespace {
-
-constexpr char kIniPath[] = "tolvar.ini";
 
 std::optional<double> AsValue(const std::optional<std::int64_t>& count) {
     return count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt;
@@ -37,7 +35,7 @@ StatsPage::StatsPage(const PageContext& context, QWidget* parent)
         .On(ControlEvent::kClicked, kIdRefresh, [this] { OnRefresh(); })
         .On(ControlEvent::kTimer, kTimerStats, [this] { OnStatsTimer(); });
     samples_.Observe([this](const StatsSample& sample) { ShowSample(sample); });
-    samples_.Observe(&StatsPage::KeepSample);
+    samples_.Observe([this](const StatsSample& sample) { KeepSample(sample); });
 }
 
 QWidget* StatsPage::CreateCustomControl(const ControlTemplate& control, QWidget* parent) {
@@ -52,15 +50,14 @@ void StatsPage::OnInitDialog() {
     if (TimePlot* plot = Plot()) {
         // The plot shows what the samples hold, no more.
         plot->SetMaxPoints(StatsSamples::kDefaultMaxSamples);
-        // The names of the fields the counts come from, in the page's language.
-        const auto name = [](int id, const char* fallback) {
-            const std::string text = Localizer().GetText(id);
-            return ToQString(text.empty() ? std::string(fallback) : text);
+        // The labels of the fields the counts come from, as the page shows them.
+        const auto name = [](const char* caption) {
+            return ToQString(Localizer().Localized(caption));
         };
         plot->SetSeries({
-            {name(kStringConnectedClients, "Connected clients"), QColor(0x1f, 0x6f, 0xc5)},
-            {QStringLiteral("Servers"), QColor(0xd9, 0x6c, 0x00)},
-            {name(kStringFilesShared, "Files shared"), QColor(0x2e, 0x8b, 0x3e)},
+            {name(kConnectedClientsCaption), QColor(0x1f, 0x6f, 0xc5)},
+            {name(kServersCaption), QColor(0xd9, 0x6c, 0x00)},
+            {name(kFilesSharedCaption), QColor(0x2e, 0x8b, 0x3e)},
         });
         for (const StatsSample& sample : samples_.Samples()) {
             ShowSample(sample);
@@ -80,10 +77,9 @@ void StatsPage::ShowSample(const StatsSample& sample) {
 }
 
 void StatsPage::KeepSample(const StatsSample& sample) {
-    // Read at every sample, so that the operator can switch the file on or off while eserver
-    // runs; the ini file is small and a sample comes about once a minute.
-    IniFile ini(kIniPath);
-    if (ini.Load() && ini.GetString("Control", kStatsCsvKey, "false") == "true") {
+    // Asked at every sample, so that the operator can switch the file on or off while eserver
+    // runs; the store reads the file again when it changed.
+    if (ReadFlag(Store().Read(), setting::kStatsCsv)) {
         // A file that cannot be written only loses its lines: the page and the plot go on.
         AppendStatsCsv(kStatsCsvFile, sample);
     }

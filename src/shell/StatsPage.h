@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "monitor/ServerStats.h"
+#include "monitor/StatsSamples.h"
 #include "shell/PageBase.h"
-#include "views/ServerStats.h"
-#include "views/StatsSamples.h"
 
 namespace tolvar {
 
@@ -43,7 +43,7 @@ class StatsPage : public PageBase {
 
   private:
     void ShowSample(const StatsSample& sample);
-    static void KeepSample(const StatsSample& sample);
+    void KeepSample(const StatsSample& sample);
 
     ServerStats stats_;
     StatsSamples samples_;

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "config/IniFile.h"
+#include "config/SettingValue.h"
 #include "platform/ControlFit.h"
 #include "platform/ControlText.h"
-#include "platform/QtText.h"
 #include "platform/TemplateControls.h"
 #include "shell/LanguageChoice.h"
-#include "views/ReadNumber.h"
+#include "system/QtText.h"
+#include "text/ReadNumber.h"
 
 namespace tolvar {
 namespace {
@@ -51,10 +51,8 @@ std::vector<std::string> TextLocalizer::LibraryDirectories() {
     return {directory + "/" TOLVAR_PRIVATE_LIBRARY_DIR, directory};
 }
 
-bool TextLocalizer::LoadLanguageLibrary() {
-    IniFile ini("tolvar.ini");
-    const std::string controlLanguage =
-        ini.Load() ? ini.GetString("Control", kLanguageKey, "") : std::string();
+bool TextLocalizer::LoadLanguageLibrary(SettingsStore& settings) {
+    const std::string controlLanguage = ReadText(settings.Read(), setting::kLanguage);
     const std::string language =
         ChooseLanguage(controlLanguage, [](const char* name) { return std::getenv(name); });
     return LoadLanguageLibraryFor(language, LibraryDirectories());

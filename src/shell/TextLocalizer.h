@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsStore.h"
+
 class QWidget;
 
 namespace tolvar {
@@ -20,8 +22,9 @@ class TextLocalizer {
     // Loads the language library of the chosen language (see LanguageChoice.h), or the English
     // one when that language has none: from the program's private library directory, else from
     // the directory of the running executable (the build tree). Never from the current directory
-    // or a search path, so a file planted beside "tolvar.ini" is never run.
-    bool LoadLanguageLibrary();
+    // or a search path, so a file planted beside "tolvar.ini" is never run. The settings' [Control]
+    // language chooses over the environment.
+    bool LoadLanguageLibrary(SettingsStore& settings);
     // The English library from a directory named by its absolute path (tests load a library
     // built for them); a relative one is refused.
     bool LoadLanguageLibraryFrom(const std::string& directory);

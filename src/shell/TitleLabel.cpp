@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "views/TitleColours.h"
+#include "platform/TitleColours.h"
 
 namespace tolvar {
 namespace {

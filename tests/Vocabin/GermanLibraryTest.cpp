@@ -124,7 +124,8 @@ TEST(LanguageChoiceTest, TheControlKeyOfTheServersFileOverridesTheEnvironment) {
     ::setenv("LANG", "de_DE.UTF-8", 1);
     ::unsetenv("LANGUAGE");
     TextLocalizer localizer;
-    const bool loaded = localizer.LoadLanguageLibrary();
+    SettingsStore settings;
+    const bool loaded = localizer.LoadLanguageLibrary(settings);
     ::setenv("LANG", previous.c_str(), 1);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(localizer.Language(), kEnglish);

@@ -68,7 +68,9 @@ TEST(AdvancedCacheChoice, AStoredSizeAndLineReplaceTheProposalAMissingOneKeepsIt
         test::WriteFile(dir.File("tolvar.ini"), std::string("[server]\n") + c.lines);
         AdvancedSettings settings;
         ProposeCacheFromProcessor(c.name, settings);
-        ASSERT_TRUE(LoadAdvancedSettings(dir.File("tolvar.ini"), settings).loaded);
+        SettingsStore store(dir.File("tolvar.ini"));
+        SettingsEditor page;
+        ASSERT_TRUE(LoadAdvancedSettings(store, page, settings).loaded);
         EXPECT_EQ(settings.cacheLine, c.cacheLine);
         EXPECT_EQ(settings.l1CacheSize, c.l1CacheSize);
         EXPECT_EQ(settings.l1Choice, c.l1Choice);

@@ -24,20 +24,28 @@ using ::testing::IsEmpty;
 
 using Member = int AdvancedSettings::*;
 
+constexpr char kUnreadableText[] =
+    "tolvar.ini cannot be read, so the settings were not saved. Check the file's permissions.";
+
 class AdvancedSettingsTest : public ::testing::Test {
   protected:
     // Loads the [server] lines given, starting from a fresh page's settings.
     AdvancedSettingsLoadResult LoadServerLines(const std::string& lines,
                                                AdvancedSettings& settings) {
         WriteFile(path_, Crlf("[server]\n" + lines));
-        return LoadAdvancedSettings(path_, settings);
+        return Load(settings);
+    }
+    AdvancedSettingsLoadResult Load(AdvancedSettings& settings) {
+        return LoadAdvancedSettings(store_, reader_, settings);
     }
     AdvancedSettingsSaveResult Save(const AdvancedSettings& settings) {
-        return SaveAdvancedSettings(path_, settings, state_);
+        return SaveAdvancedSettings(store_, settings, state_);
     }
 
     test::TempDir dir_;
     std::string path_ = dir_.File("tolvar.ini");
+    SettingsStore store_{path_};
+    SettingsEditor reader_;
     AdvancedSettingsSaveState state_;
 };
 
@@ -197,7 +205,7 @@ TEST_F(AdvancedSettingsTest, AMissingFileGivesTheDefaultsAndAnUnreadableOneChang
     settings.cacheLine = 64;
     settings.l1CacheSize = 128;
     const AdvancedSettings before = settings;
-    const AdvancedSettingsLoadResult missing = LoadAdvancedSettings(path_, settings);
+    const AdvancedSettingsLoadResult missing = Load(settings);
     EXPECT_TRUE(missing.loaded);
     EXPECT_THAT(missing.messages, IsEmpty());
     AdvancedSettings defaults;
@@ -209,7 +217,7 @@ TEST_F(AdvancedSettingsTest, AMissingFileGivesTheDefaultsAndAnUnreadableOneChang
 
     settings = before;
     std::filesystem::create_directory(path_);
-    const AdvancedSettingsLoadResult result = LoadAdvancedSettings(path_, settings);
+    const AdvancedSettingsLoadResult result = Load(settings);
     EXPECT_FALSE(result.loaded);
     EXPECT_THAT(result.messages, IsEmpty());
     EXPECT_EQ(settings, before);
@@ -273,7 +281,7 @@ TEST_F(AdvancedSettingsTest, ASaveReplacesItsKeysInPlaceAndKeepsEverythingElse) 
                           "[other]\n"
                           "a=b\n"));
     AdvancedSettings settings;
-    ASSERT_TRUE(LoadAdvancedSettings(path_, settings).loaded);
+    ASSERT_TRUE(Load(settings).loaded);
     ASSERT_TRUE(Save(settings).saved);
     // Loaded values go back in eserver's forms: 0x30 stays, "Key" was no keyword search, 2 is on.
     EXPECT_EQ(ReadFile(path_), Crlf("[server]\n"
@@ -303,19 +311,8 @@ TEST_F(AdvancedSettingsTest, ASaveReplacesItsKeysInPlaceAndKeepsEverythingElse) 
                                     "\n"));
 
     AdvancedSettings again;
-    ASSERT_TRUE(LoadAdvancedSettings(path_, again).loaded);
+    ASSERT_TRUE(Load(again).loaded);
     EXPECT_EQ(again, settings);
-}
-
-TEST(MinEVersionText, HasTwoDigitsAfterItsPrefixAndReadsBack) {
-    EXPECT_EQ(MinEVersionText(24), "0x24");
-    EXPECT_EQ(MinEVersionText(5), "0x05");
-    EXPECT_EQ(MinEVersionText(99), "0x99");
-    for (int version : {5, 24, 36, 99}) {
-        EXPECT_EQ(ReadMinEVersion(MinEVersionText(version)), version);
-    }
-    EXPECT_EQ(ReadMinEVersion("x"), 0);
-    EXPECT_EQ(ReadMinEVersion("ab 42"), 42);
 }
 
 // Saving over a file we could not read would drop every key of eserver's that we do not know.
@@ -324,7 +321,7 @@ TEST_F(AdvancedSettingsTest, AnUnreadableFileIsLeftAloneAndReportedOnce) {
     const AdvancedSettingsSaveResult first = Save(Example());
     EXPECT_FALSE(first.saved);
     EXPECT_TRUE(first.fileUnreadable);
-    EXPECT_EQ(first.pageMessage, kUnreadableIniMessage);
+    EXPECT_EQ(first.pageMessage, kUnreadableText);
     EXPECT_THAT(Save(Example()).pageMessage, IsEmpty());
     EXPECT_TRUE(std::filesystem::is_empty(path_));
 
@@ -332,7 +329,7 @@ TEST_F(AdvancedSettingsTest, AnUnreadableFileIsLeftAloneAndReportedOnce) {
     EXPECT_TRUE(Save(Example()).saved);
     std::filesystem::remove(path_);
     std::filesystem::create_directory(path_);
-    EXPECT_EQ(Save(Example()).pageMessage, kUnreadableIniMessage);
+    EXPECT_EQ(Save(Example()).pageMessage, kUnreadableText);
 }
 
 TEST_F(AdvancedSettingsTest, AFailedWriteIsToldOnceWhileItLasts) {

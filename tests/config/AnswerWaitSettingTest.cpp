@@ -15,7 +15,7 @@ TEST(AnswerWaitSettingTest, TheKeyGivesTheLimitWithinItsBoundsElseTheDefault) {
         const char* ini;  // null: no file
         milliseconds limit;
     };
-    const milliseconds fallback(kDefaultAnswerWaitMs);
+    const milliseconds fallback(10000);
     const Case cases[] = {
         {nullptr, fallback},
         {"[Control]\r\nserverExe=eserver\r\n", fallback},
@@ -37,7 +37,8 @@ TEST(AnswerWaitSettingTest, TheKeyGivesTheLimitWithinItsBoundsElseTheDefault) {
         if (c.ini != nullptr) {
             test::WriteFile(ini, c.ini);
         }
-        EXPECT_EQ(ReadAnswerWaitLimit(ini), c.limit);
+        SettingsStore store(ini);
+        EXPECT_EQ(ReadAnswerWaitLimit(store), c.limit);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "FileSizeLimit.h"
 #include "fixtures/Files.h"
@@ -28,6 +29,8 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 constexpr char kMissing[] = "<missing>";
+constexpr char kUnreadableText[] =
+    "tolvar.ini cannot be read, so the settings were not saved. Check the file's permissions.";
 constexpr char kFixedFilters[] =
     "filter[0]=(.part.met)\n"
     "filter[1]=(.part.stats)\n"
@@ -39,7 +42,7 @@ class BasicSettingsTest : public ::testing::Test {
   protected:
     BasicSettingsSaveResult Save(const ServerSettings& settings,
                                  const std::string& serverExe = "eserver-test.exe") {
-        return SaveBasicSettings(path_, settings, serverExe, state_);
+        return SaveBasicSettings(Store(), settings, serverExe, state_);
     }
     BasicSettingsSaveResult SaveOver(const std::string& fileText, const ServerSettings& settings) {
         WriteFile(path_, Crlf(fileText));
@@ -47,12 +50,19 @@ class BasicSettingsTest : public ::testing::Test {
     }
     ServerSettings Load() {
         ServerSettings settings;
-        EXPECT_TRUE(LoadBasicSettings(path_, settings));
+        EXPECT_TRUE(LoadBasicSettings(Store(), reader_, settings));
         return settings;
     }
     ServerSettings LoadFrom(const std::string& fileText) {
         WriteFile(path_, Crlf(fileText));
         return Load();
+    }
+    // The store of the file at `path_`, made anew when a test moves the file elsewhere.
+    SettingsStore& Store() {
+        if (!store_ || store_->Path() != path_) {
+            store_ = std::make_unique<SettingsStore>(path_);
+        }
+        return *store_;
     }
     std::string Stored(const std::string& section, const std::string& key) {
         IniFile ini(path_);
@@ -76,6 +86,8 @@ class BasicSettingsTest : public ::testing::Test {
     TempDir dir_;
     std::string path_ = dir_.File("tolvar.ini");
     BasicSettingsSaveState state_;
+    SettingsEditor reader_;
+    std::unique_ptr<SettingsStore> store_;
 };
 
 ServerSettings Example() {
@@ -185,7 +197,7 @@ TEST_F(BasicSettingsTest, AFileWithOnlyTheExecutableOrNoFileGivesEveryDefault) {
             WriteFile(path_, Crlf("[Control]\nserverExe=eserver-test.exe\n"));
         }
         ServerSettings loaded = Example();  // every member differs from its default
-        ASSERT_TRUE(LoadBasicSettings(path_, loaded));
+        ASSERT_TRUE(LoadBasicSettings(Store(), reader_, loaded));
         EXPECT_EQ(loaded.name, "Your server");
         EXPECT_EQ(loaded.description, "a server");
         EXPECT_TRUE(loaded.publicServer);
@@ -202,7 +214,7 @@ TEST_F(BasicSettingsTest, AFileWithOnlyTheExecutableOrNoFileGivesEveryDefault) {
 TEST_F(BasicSettingsTest, AnUnreadableFileLeavesTheSettingsAsTheyWere) {
     ServerSettings settings = Example();
     std::filesystem::create_directory(path_);
-    EXPECT_FALSE(LoadBasicSettings(path_, settings));
+    EXPECT_FALSE(LoadBasicSettings(Store(), reader_, settings));
     EXPECT_EQ(settings, Example());
 }
 
@@ -377,7 +389,7 @@ TEST_F(BasicSettingsTest, AnUnreadableFileIsLeftAloneAndReportedOnce) {
     BasicSettingsSaveResult first = Save(Example());
     EXPECT_FALSE(first.saved);
     EXPECT_TRUE(first.fileUnreadable);
-    EXPECT_EQ(first.pageMessage, kUnreadableIniMessage);
+    EXPECT_EQ(first.pageMessage, kUnreadableText);
     BasicSettingsSaveResult again = Save(Example());
     EXPECT_TRUE(again.fileUnreadable);
     EXPECT_THAT(again.pageMessage, IsEmpty());
@@ -392,7 +404,7 @@ TEST_F(BasicSettingsTest, AnUnreadableFileIsLeftAloneAndReportedOnce) {
     EXPECT_EQ(Load(), Example());
     std::filesystem::remove(path_);
     std::filesystem::create_directory(path_);
-    EXPECT_EQ(Save(Example()).pageMessage, kUnreadableIniMessage);
+    EXPECT_EQ(Save(Example()).pageMessage, kUnreadableText);
 }
 
 TEST_F(BasicSettingsTest, AFileWithoutReadPermissionKeepsItsBytes) {
@@ -404,7 +416,7 @@ TEST_F(BasicSettingsTest, AFileWithoutReadPermissionKeepsItsBytes) {
     ASSERT_EQ(::chmod(path_.c_str(), 0), 0);
     BasicSettingsSaveResult result = Save(Example());
     EXPECT_TRUE(result.fileUnreadable);
-    EXPECT_EQ(result.pageMessage, kUnreadableIniMessage);
+    EXPECT_EQ(result.pageMessage, kUnreadableText);
     ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
     EXPECT_EQ(ReadFile(path_), content);
 }

@@ -12,7 +12,7 @@
 #include "config/StatsCsvFile.h"
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
-#include "views/StatsCsv.h"
+#include "monitor/StatsCsv.h"
 
 namespace tolvar {
 namespace {

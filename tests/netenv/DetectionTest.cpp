@@ -236,6 +236,7 @@ TEST(DetectionTest, TheBodyIsReadUpToTheAnnouncedLengthAtMostItsBound) {
         {std::nullopt, kMostDetectionBody},
         {"12", 12},
         {" 12abc", 12},  // as atol reads it
+        {"\f\v12", 12},  // every white space that atol skips
         {"0", 0},
         {"abc", 0},
         {"-5", 0},
@@ -254,7 +255,9 @@ TEST(DetectionTest, TheBodyIsReadUpToTheAnnouncedLengthAtMostItsBound) {
 TEST(DetectionTest, SettingsComeFromControlKeysElseTheBuiltInLoopbackOnes) {
     test::TempDir dir;
     const std::string ini = dir.File("tolvar.ini");
-    const DetectionSettings builtIn = LoadDetectionSettings(ini);
+    // One store, as in the program: it sees each rewrite of the file.
+    SettingsStore store(ini);
+    const DetectionSettings builtIn = LoadDetectionSettings(store);
     EXPECT_EQ(builtIn.host, "127.0.0.1");
     EXPECT_EQ(builtIn.pageUrl, "http://127.0.0.1/detectip.php");
     EXPECT_EQ(builtIn.site, "http://127.0.0.1");
@@ -262,13 +265,13 @@ TEST(DetectionTest, SettingsComeFromControlKeysElseTheBuiltInLoopbackOnes) {
     test::WriteFile(ini,
                     "[control]\nDetectionUrl=http://127.0.0.1:4711/detectip.php?x=1\n"
                     "detectionHost=\n");
-    const DetectionSettings overridden = LoadDetectionSettings(ini);
+    const DetectionSettings overridden = LoadDetectionSettings(store);
     EXPECT_EQ(overridden.host, "127.0.0.1");  // an empty key keeps the built-in value
     EXPECT_EQ(overridden.pageUrl, "http://127.0.0.1:4711/detectip.php?x=1");
     EXPECT_EQ(overridden.site, "http://127.0.0.1:4711");
 
     test::WriteFile(ini, "[Control]\ndetectionSite=www.example.org\n");
-    EXPECT_EQ(LoadDetectionSettings(ini).site, "www.example.org");
+    EXPECT_EQ(LoadDetectionSettings(store).site, "www.example.org");
 
     EXPECT_EQ(SiteOfUrl("https://h.example:8443#top"), "https://h.example:8443");
     EXPECT_EQ(SiteOfUrl("h.example/detectip.php"), "h.example");

@@ -21,7 +21,6 @@
 #include "platform/ControlText.h"
 #include "platform/DialogBase.h"
 #include "platform/DialogMetrics.h"
-#include "platform/QtText.h"
 #include "platform/ReportList.h"
 #include "platform/TemplateControls.h"
 #include "shell/resources/AdvancedPageIds.h"
@@ -33,6 +32,7 @@
 #include "shell/resources/SendMessageDialogIds.h"
 #include "shell/resources/ServerPageIds.h"
 #include "shell/resources/StatsPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -14,7 +14,7 @@
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

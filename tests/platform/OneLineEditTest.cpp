@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/DialogBase.h"
-#include "platform/QtText.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

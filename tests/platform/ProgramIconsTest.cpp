@@ -1,4 +1,4 @@
-// The program's icon and the six navigation images, from the icon theme or drawn by us when the
+// The program's icon and the seven navigation images, from the icon theme or drawn by us when the
 // theme has none.
 #include <gtest/gtest.h>
 

@@ -1,15 +1,13 @@
-// The seed-server rules on their own: the port of a chosen row, how a download ends, the figures
-// of a transfer, and where the list comes from.
+// The seed-server rules on their own: how a download ends, the figures of a transfer, and where
+// the list comes from.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "seed/DownloadOutcome.h"
-#include "seed/SeedPort.h"
 #include "seed/ServerListAddress.h"
 #include "seed/TransferFigures.h"
 
@@ -21,28 +19,6 @@ using ::testing::Not;
 
 // The site the build names when "tolvar.ini" names none.
 constexpr char kSite[] = TOLVAR_SERVER_LIST_SITE;
-
-TEST(SeedPortTest, ReadsThePortAsAtoiDoes) {
-    struct Case {
-        const char* text;
-        int port;
-    };
-    const Case cases[] = {
-        {"4661", 4661},
-        {" 4661", 4661},
-        {"\t+80", 80},
-        {"4661x", 4661},
-        {"-12", -12},
-        {"port", 0},
-        {"", 0},
-        {" ", 0},
-        {"99999999999", INT_MAX},
-        {"-99999999999", INT_MIN},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SeedPortFromText(c.text), c.port) << '"' << c.text << '"';
-    }
-}
 
 TEST(DownloadOutcomeTest, OnlyACompleteAnswerWithStatus200ReplacesTheFile) {
     const std::string url = "http://127.0.0.1:90/list";
@@ -153,6 +129,8 @@ TEST(TransferFiguresTest, AmountRateAndTimeLeft) {
 TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddressesAndTheSizeLimit) {
     test::TempDir dir;
     const std::string ini = dir.File("tolvar.ini");
+    // One store, as in the program: it sees each rewrite of the file.
+    SettingsStore store(ini);
     const std::string library = "http://127.0.0.1:90/pl/velidex/velidex.pl?sort=nr";
     constexpr std::int64_t kMB = 1024 * 1024;
     struct Case {
@@ -185,9 +163,9 @@ TEST(ServerListAddressTest, ControlKeysOverrideTheBuiltInAddressesAndTheSizeLimi
         if (c.text != nullptr) {
             test::WriteFile(ini, c.text);
         }
-        EXPECT_EQ(ServerListUrl(ini, library), c.url);
-        EXPECT_EQ(ServerListSite(ini), c.site);
-        EXPECT_EQ(ServerListMostBytes(ini), c.mostMB * kMB);
+        EXPECT_EQ(ServerListUrl(store, library), c.url);
+        EXPECT_EQ(ServerListSite(store), c.site);
+        EXPECT_EQ(ServerListMostBytes(store), c.mostMB * kMB);
     }
     EXPECT_EQ(EmptyListMessage("site.test"),
               "There couldn't be found any servers.\nDownload a new list or go to site.test to "

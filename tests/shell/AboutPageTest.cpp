@@ -19,13 +19,13 @@
 #include "platform/FallbackCommand.h"
 #include "platform/LinkLabel.h"
 #include "platform/OpenErrorText.h"
-#include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/TargetOpener.h"
+#include "platform/TitleColours.h"
 #include "shell/AboutPage.h"
 #include "shell/AboutPageLinks.h"
 #include "shell/resources/AboutPageIds.h"
-#include "views/TitleColours.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {
@@ -340,7 +340,8 @@ TEST_F(AboutPageTest, TheFiveLinksTakeTheirSettingsOrTheExampleAddresses) {
 }
 
 TEST_F(AboutPageTest, EveryBuiltInAddressIsAReservedExampleOne) {
-    for (const AboutPageLink& link : LoadAboutPageLinks("tolvar.ini")) {
+    SettingsStore settings;
+    for (const AboutPageLink& link : LoadAboutPageLinks(settings)) {
         EXPECT_TRUE(TargetOpener::OpensTarget(link.target)) << link.target;
         const std::size_t host = link.target.find("example.");
         ASSERT_NE(host, std::string::npos) << link.target;

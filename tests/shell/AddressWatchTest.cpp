@@ -1,6 +1,7 @@
 // Detect, Stay connected and the address watch on the Server page in the main window, against
-// the stand-in server, the HTTP stand-in as the detection page, recorded routes where the
-// machine's own cannot be bent, and fake dial tools on PATH.
+// the stand-in server, the HTTP stand-in as the detection page, and recorded routes where the
+// machine's own cannot be bent. The watch's own rules are tested on their own in tests/control;
+// here the page wires it to its address box, its saves, its boxes and the server's start.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "FakeDialTools.h"
 #include "HttpSimChild.h"
 #include "QuietPages.h"
 #include "ShellFixture.h"
@@ -38,14 +38,6 @@ using namespace server_page;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// A machine without a route to the detection host.
-class NoRoute : public DetectionBackEnds {
-  public:
-    bool LookUpRoute(const Ipv4Bytes&, RouteReply&) override { return false; }
-    bool ReadInterfaces(std::vector<InterfaceEntry>&) override { return false; }
-    void AskPage(const std::string&, PageDone) override { ADD_FAILURE() << "page asked"; }
-};
 
 // A detection page that answers `address`, reached through a gateway.
 class PageSays : public DetectionBackEnds {
@@ -88,7 +80,7 @@ class AddressWatchTest : public ::testing::Test {
     ServerPage& Page() { return *static_cast<ServerPage*>(Window().Page(0)); }
     void Click(int id) { QTest::mouseClick(Page().ItemAs<QAbstractButton>(id), Qt::LeftButton); }
     bool WaitIdle() {
-        return QTest::qWaitFor([this] { return !Page().NetworkBusy(); }, 15000);
+        return QTest::qWaitFor([this] { return !Page().Watcher().Busy(); }, 15000);
     }
     // The stand-in's report of its start, once it is ready.
     std::string StartReport() {
@@ -115,7 +107,7 @@ TEST_F(AddressWatchTest, DetectFillsTheBoxFromTheDetectionPageAndWritesNothing) 
     Settings("[server]\nthisIP=192.0.2.44\n[Control]\n", page.Url("/detectip.php"));
     EXPECT_EQ(Page().ItemText(kIdLocalIp), "192.0.2.44");
     Click(kIdDetect);
-    EXPECT_TRUE(Page().NetworkBusy());
+    EXPECT_TRUE(Page().Watcher().Busy());
     Click(kIdDetect);  // a second click while the first runs asks nothing more
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
@@ -123,56 +115,16 @@ TEST_F(AddressWatchTest, DetectFillsTheBoxFromTheDetectionPageAndWritesNothing) 
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
-TEST_F(AddressWatchTest, DetectTellsAnUnreachablePageAndWithoutARouteWarns) {
-    Settings("[server]\nthisIP=192.0.2.44\n[Control]\n", "http://127.0.0.1:1/detectip.php");
-    Click(kIdDetect);
-    ASSERT_TRUE(WaitIdle());
-    // The detection host is this machine: the next hop stands in for the missing answer.
-    EXPECT_EQ(Page().ItemText(kIdLocalIp), "127.0.0.1");
-    EXPECT_THAT(boxes_.Texts(), ElementsAre("Unable to reach the host http://127.0.0.1:1"));
-
-    boxes_.Clear();
-    Page().SetItemText(kIdLocalIp, "192.0.2.44");
-    Page().UseDetectionBackEnds(std::make_unique<NoRoute>());
-    Click(kIdDetect);
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(Page().ItemText(kIdLocalIp), "192.0.2.44");
-    ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes()[0].text, "No public IP detected!");
-    EXPECT_EQ(boxes_.Boxes()[0].icon, BoxIcon::kWarning);
-}
-
 TEST_F(AddressWatchTest, TickingStayConnectedDetectsAtOnce) {
     test::HttpSimChild page(test::BinDir() + "/http-sim", {"--detect-body", "198.51.100.9"});
     ASSERT_TRUE(page.Started());
     Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=0\n", page.Url("/detectip.php"));
-    EXPECT_FALSE(Page().NetworkBusy());
+    EXPECT_FALSE(Page().Watcher().Busy());
     Click(kIdStayConnected);
-    EXPECT_TRUE(Page().NetworkBusy());
+    EXPECT_TRUE(Page().Watcher().Busy());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
     EXPECT_EQ(AddressCheckInterval(), kPageAddressCheckInterval);
-}
-
-TEST_F(AddressWatchTest, TheSameAddressLeavesTheServerAloneAndLooksAgain) {
-    test::HttpSimChild page(test::BinDir() + "/http-sim", {"--detect-body", "198.51.100.9"});
-    ASSERT_TRUE(page.Started());
-    Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=1\n", page.Url("/detectip.php"));
-    ASSERT_TRUE(WaitIdle());  // the detection of the loaded Stay connected
-    ASSERT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
-
-    AddressCheckInterval() = 50;
-    Click(kIdStart);
-    StartReport();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            return AddressCheckInterval() == kPageAddressCheckInterval && !Page().NetworkBusy();
-        },
-        15000));
-    EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
-    EXPECT_TRUE(Window().Session().IsRunning());
-    EXPECT_EQ(sim_.Received(), "");
-    EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
 TEST_F(AddressWatchTest, ANewAddressIsWrittenAndTheServerRestartedWithIt) {
@@ -198,7 +150,7 @@ TEST_F(AddressWatchTest, ANewAddressIsWrittenAndTheServerRestartedWithIt) {
     EXPECT_EQ(IniValue("server", "thisIP"), "198.51.100.9");
     EXPECT_EQ(Page().ItemText(kIdLocalIp), "198.51.100.9");
     EXPECT_TRUE(Window().Session().IsRunning());
-    EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
+    EXPECT_TRUE(Page().Watcher().Armed());
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
@@ -207,7 +159,7 @@ TEST_F(AddressWatchTest, ANewAddressIsWrittenAndTheServerRestartedWithIt) {
 TEST_F(AddressWatchTest, ANewAddressLeavesAFileThisUserCannotReadAsItIs) {
     Settings("[server]\nthisIP=192.0.2.44\nname=Operator's\n[Control]\nstay=0\n",
              "http://127.0.0.1:1/detectip.php");
-    Page().UseDetectionBackEnds(std::make_unique<PageSays>("198.51.100.9"));
+    Page().Watcher().UseDetectionBackEnds(std::make_unique<PageSays>("198.51.100.9"));
     Click(kIdStayConnected);
     ASSERT_TRUE(WaitIdle());
     Page().SetItemText(kIdLocalIp, "192.0.2.44");
@@ -222,7 +174,7 @@ TEST_F(AddressWatchTest, ANewAddressLeavesAFileThisUserCannotReadAsItIs) {
         Click(kIdStart);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
-                return Page().ItemText(kIdLocalIp) == "198.51.100.9" && !Page().NetworkBusy();
+                return Page().ItemText(kIdLocalIp) == "198.51.100.9" && !Page().Watcher().Busy();
             },
             15000));
         Window().ShowPage(1);  // the page's save on the switch, told already
@@ -230,34 +182,8 @@ TEST_F(AddressWatchTest, ANewAddressLeavesAFileThisUserCannotReadAsItIs) {
     }
     ASSERT_EQ(::chmod("tolvar.ini", 0600), 0);
     EXPECT_EQ(test::ReadFile("tolvar.ini"), content);
-    EXPECT_THAT(boxes_.Texts(), ElementsAre(kUnreadableIniMessage));
-}
-
-TEST_F(AddressWatchTest, ALostRouteRedialsTellsTheFailureStopsTheServerAndWatchesOn) {
-    test::FakeDialTools tools;
-    tools.Nmcli("Mobile Net:gsm\n", 0, "Error: no modem found.", 4);
-    Settings("[server]\nthisIP=192.0.2.44\n[Control]\nstay=1\nEntry=Mobile Net\n",
-             "http://127.0.0.1:1/detectip.php");
-    Page().UseDetectionBackEnds(std::make_unique<NoRoute>());
-    ASSERT_TRUE(WaitIdle());
-    boxes_.Clear();
-
-    // Without a route the period stays as it was: after the first failure the next look is
-    // put far off, so that exactly one look is seen.
-    boxes_.SetOnPresent([](const MessageBoxRequest&) { AddressCheckInterval() = 600000; });
-    AddressCheckInterval() = 50;
-    Click(kIdStart);
-    StartReport();
-    const std::string started = IniValue("server", "thisIP");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Window().Session().IsRunning(); }, 15000));
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(sim_.Received(), "quit\n");
-    EXPECT_THAT(boxes_.Texts(), ElementsAre("Dial up error: Error: no modem found."));
-    EXPECT_THAT(tools.Arguments("nmcli"), HasSubstr("connection\nup\nid\nMobile Net\n--\n"));
-    EXPECT_TRUE(Page().IsTimerSet(kTimerAddressWatch));
-    EXPECT_EQ(IniValue("server", "thisIP"), started);
-    Click(kIdStop);
-    EXPECT_FALSE(Page().IsTimerSet(kTimerAddressWatch));
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("tolvar.ini cannot be read, so the settings were not "
+                                            "saved. Check the file's permissions."));
 }
 
 }  // namespace

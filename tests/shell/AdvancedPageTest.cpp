@@ -408,7 +408,9 @@ TEST_F(AdvancedPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {
     Window().ShowPage(1);
     Window().ShowPage(0);
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes().at(0).text, kUnreadableIniMessage);
+    EXPECT_EQ(boxes_.Boxes().at(0).text,
+              "tolvar.ini cannot be read, so the settings were not saved. Check the file's "
+              "permissions.");
     EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
     EXPECT_TRUE(std::filesystem::is_empty("tolvar.ini"));
     std::filesystem::remove("tolvar.ini");

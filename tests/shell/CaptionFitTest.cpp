@@ -26,7 +26,6 @@
 #include "platform/DialogMetrics.h"
 #include "platform/GroupFrame.h"
 #include "platform/NavigationBar.h"
-#include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/TemplateControls.h"
 #include "shell/MainDialog.h"
@@ -34,6 +33,7 @@
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -23,6 +23,7 @@
 #include "fixtures/Files.h"
 #include "platform/ConsoleView.h"
 #include "shell/resources/ConsolePageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

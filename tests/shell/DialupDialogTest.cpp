@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +40,12 @@ struct Shown {
 class DialupDialogTest : public ::testing::Test {
   protected:
     // Runs the dialog until its phonebook is in, notes what it shows, then ends it with
-    // `button`, clicked as the unprivileged user when `asOrdinaryUser`; returns what was shown.
-    Shown Run(int button, bool asOrdinaryUser = false) {
-        DialupDialog dialog(nullptr, ini_);
+    // `button`, clicked as the unprivileged user when `asOrdinaryUser` (after `asThatUser` ran as
+    // that user); returns what was shown.
+    Shown Run(int button, bool asOrdinaryUser = false,
+              const std::function<void()>& asThatUser = {}) {
+        SettingsStore settings(ini_);
+        DialupDialog dialog(settings);
         Shown shown;
         test::ModalScript script;
         script.Then(
@@ -56,6 +60,9 @@ class DialupDialogTest : public ::testing::Test {
                 if (asOrdinaryUser) {
                     user.emplace();
                     ASSERT_TRUE(user->Ok());
+                    if (asThatUser) {
+                        asThatUser();
+                    }
                 }
                 QTest::mouseClick(dialog.ItemAs<QAbstractButton>(button), Qt::LeftButton);
             });
@@ -117,11 +124,12 @@ TEST_F(DialupDialogTest, OkLeavesAFileThisUserCannotReadAsItIs) {
     test::WriteFile(ini_, content);
     ASSERT_TRUE(test::GiveToOrdinaryUser(dir_.Path()));
     ASSERT_TRUE(test::GiveToOrdinaryUser(ini_));
-    ASSERT_EQ(::chmod(ini_.c_str(), 0200), 0);
-    Run(kIdOk, true);
+    // Taken away while the dialog is open, as the operator could.
+    Run(kIdOk, true, [this] { ASSERT_EQ(::chmod(ini_.c_str(), 0200), 0); });
     ASSERT_EQ(::chmod(ini_.c_str(), 0600), 0);
     EXPECT_EQ(test::ReadFile(ini_), content);
-    EXPECT_THAT(boxes_.Texts(), ElementsAre(kUnreadableIniMessage));
+    EXPECT_THAT(boxes_.Texts(), ElementsAre("tolvar.ini cannot be read, so the settings were not "
+                                            "saved. Check the file's permissions."));
 }
 
 TEST_F(DialupDialogTest, WithoutAPhonebookTheListIsDisabledAndOkStoresNoEntry) {

@@ -27,15 +27,15 @@
 #include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
-#include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
-#include "platform/TerminationSignals.h"
 #include "shell/PageBase.h"
 #include "shell/StoppingDialog.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
+#include "system/QtText.h"
+#include "system/TerminationSignals.h"
 
 namespace tolvar {
 namespace {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "ListChecks.h"
 #include "MonitoringFixture.h"
 #include "fixtures/Files.h"
 #include "fixtures/WidgetTestSupport.h"
@@ -66,6 +68,7 @@ bool RefreshAndWait(DialogBase& page) {
 
 class KnownServersPageTest : public test::MonitoringFixture {};
 class ClientsPageTest : public test::MonitoringFixture {};
+class ListPagesTest : public test::MonitoringFixture {};
 
 TEST_F(KnownServersPageTest, RefreshAsksForAllOrOnlyWorkingServersAndFillsTheListInAnswerOrder) {
     using namespace known_servers_page;
@@ -180,9 +183,10 @@ TEST_F(KnownServersPageTest, AnAnswerThatNeverComesLeavesThePageWaitingUntilItIs
 // A "vc" client line: every word the page does not show is a filler, and p: stands for the two
 // characters the page drops.
 std::string ClientLine(const std::string& num, const std::string& id, const std::string& version,
-                       const std::string& share, const std::string& name) {
+                       const std::string& share, const std::string& name,
+                       const std::string& searches = "1", const std::string& flags = "f") {
     return "[" + num + "] " + id + " x2 p:" + version + " x4 x5 p:" + share +
-           " x7 x8 x9 x10 x11 x12 p:1 x14 p:f " + name + "\n";
+           " x7 x8 x9 x10 x11 x12 p:" + searches + " x14 p:" + flags + " " + name + "\n";
 }
 
 TEST_F(ClientsPageTest, RefreshBuildsTheCommandFromTheControlsAsTheyStand) {
@@ -398,6 +402,109 @@ TEST_F(ClientsPageTest, AnAnswerThatMayBeIncompleteIsMarkedWithTheReason) {
     ASSERT_TRUE(RefreshAndWait(*page));
     EXPECT_EQ(page->Report(kIdList)->RowCount(), 20);
     EXPECT_FALSE(page->IsItemShown(kIdAnswerCut));
+}
+
+// A first fill puts every row of the answer into the list at once: one insertion of all of
+// them, and no cell changed after it.
+TEST_F(ListPagesTest, AFirstFillIsOneInsertionOfAllItsRows) {
+    auto clients = MakePage<ClientsPage>();
+    auto servers = MakePage<KnownServersPage>();
+    struct Case {
+        const char* list;
+        PageBase* page;
+        std::string answer;
+        int rows;
+    };
+    const Case cases[] = {
+        {"clients", clients.get(),
+         ClientLine("1", "192.0.2.1", "60", "10", "a") +
+             ClientLine("2", "192.0.2.2", "61", "20", "b") +
+             ClientLine("3", "192.0.2.3", "62", "30", "c"),
+         3},
+        {"known servers", servers.get(), kExampleAnswer, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ReportListModel& model = c.page->Report(kIdList)->Model();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        c.page->OnServerOutput({c.answer});
+        EXPECT_EQ(inserted.count(), 1) << "insertions for " << c.rows << " rows";
+        if (inserted.count() == 1) {
+            EXPECT_EQ(inserted[0][1].toInt(), 0);
+            EXPECT_EQ(inserted[0][2].toInt(), c.rows - 1);
+        }
+        EXPECT_EQ(changed.count(), 0) << "cells changed after the insertion";
+        EXPECT_EQ(model.rowCount(), c.rows);
+    }
+}
+
+// Each list page shows its columns, and a click on a heading sorts by that column's rule. The
+// answers start out of order under every column's rule, and
+// a neighbouring rule (text for a number, number for an address) would order them otherwise.
+TEST_F(ListPagesTest, EachListShowsItsColumnsAndSortsEachByItsRule) {
+    using test::ShownColumn;
+    using enum ColumnAlign;
+    auto servers = MakePage<KnownServersPage>();
+    auto clients = MakePage<ClientsPage>();
+    const std::vector<ShownColumn> serverColumns = {
+        {"Num", kCentre, 40}, {"Name", kLeft, 140},  {"IP", kLeft, 100},
+        {"Port", kRight, 50}, {"Users", kRight, 90}, {"Files", kRight, 60},
+    };
+    const std::vector<ShownColumn> clientColumns = {
+        {"Num", kRight, 40},      {"ID", kRight, 80},   {"Name", kLeft, 150},
+        {"Version", kLeft, 50},   {"Low", kLeft, 40},   {"Share", kRight, 50},
+        {"Searches", kRight, 60}, {"Flags", kLeft, 50},
+    };
+    EXPECT_THAT(test::ShownColumns(*servers->Report(kIdList)), ElementsAreArray(serverColumns));
+    EXPECT_THAT(test::ShownColumns(*clients->Report(kIdList)), ElementsAreArray(clientColumns));
+
+    const std::string serverAnswer =
+        "[header]\n"
+        "[1] 192.0.2.10:4661 30 5 a b c Delta x\n"
+        "[22] 10.0.0.1:10000 200 7 a b c alpha x\n"
+        "[123] 9.0.0.1:4661 30 9 a b c Bravo x\n"
+        "[9] bogus:80 4 1 a b c ALPHA x\n"
+        "[4567] 192.0.2.9:4661 1000 3 a b c charlie x\n";
+    const std::string clientAnswer =
+        ClientLine("1500", "192.0.2.10", "60", "300", "delta", "12", "ml") +
+        ClientLine("120", "192.0.2.9*", "7", "25", "Bravo", "3", "EZ") +
+        ClientLine("9", "10.1.2.3", "100", "1000", "alpha", "40", "d") +
+        ClientLine("3050", "not-an-address", "60", "25", "ALPHA", "3", "ab");
+    servers->OnServerOutput({serverAnswer});
+    clients->OnServerOutput({clientAnswer});
+    EXPECT_THAT(RowTexts(*servers->Report(kIdList))[1],
+                ElementsAre("22", "alpha", "10.0.0.1", "10000", "200", "7"));
+    EXPECT_THAT(RowTexts(*clients->Report(kIdList))[1],
+                ElementsAre("120", "192.0.2.9", "Bravo", "7", "yes", "25", "3", "EZ"));
+
+    struct Case {
+        PageBase* page;
+        std::string answer;
+        std::vector<ColumnOrder> rules;
+    };
+    // Files, Version, Share and Searches are counts and sort by value; Low and Flags are words.
+    using enum ColumnOrder;
+    const Case cases[] = {
+        {servers.get(), serverAnswer, {TrimmedNumber, Text, Address, Number, Number, Number}},
+        {clients.get(),
+         clientAnswer,
+         {TrimmedNumber, Address, Text, Number, Text, Number, Number, Text}},
+    };
+    for (const Case& c : cases) {
+        ReportList& list = *c.page->Report(kIdList);
+        ASSERT_EQ(static_cast<int>(c.rules.size()), list.ColumnCount());
+        for (int column = 0; column < list.ColumnCount(); ++column) {
+            SCOPED_TRACE("column " +
+                         list.model()->headerData(column, Qt::Horizontal).toString().toStdString());
+            const ColumnOrder rule = c.rules[static_cast<std::size_t>(column)];
+            list.DeleteAllRows();
+            c.page->OnServerOutput({c.answer});
+            ASSERT_FALSE(test::SortedBy(list, column, rule)) << "the answer is in order already";
+            ClickHeading(list, column);
+            EXPECT_TRUE(test::SortedBy(list, column, rule));
+        }
+    }
 }
 
 }  // namespace

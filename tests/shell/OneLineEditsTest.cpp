@@ -16,7 +16,6 @@
 
 #include "MonitoringFixture.h"
 #include "fixtures/WidgetTestSupport.h"
-#include "platform/QtText.h"
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/SendMessageDialog.h"
@@ -24,6 +23,7 @@
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/SendMessageDialogIds.h"
 #include "shell/resources/ServerPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

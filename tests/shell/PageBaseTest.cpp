@@ -1,5 +1,5 @@
 // The page base on real widgets: the title's font and painting, show and hide, Enter and Escape,
-// and the six pages built from their templates with every caption localized.
+// and the seven pages built from their templates with every caption localized.
 #include "shell/PageBase.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "ShellFixture.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/ControlText.h"
-#include "platform/QtText.h"
 #include "platform/TemplateControls.h"
 #include "shell/MainDialog.h"
 #include "shell/TitleFont.h"
@@ -24,6 +23,7 @@
 #include "shell/resources/AboutPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -23,9 +23,9 @@
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "install/StartedProgram.h"
-#include "platform/InstanceChecker.h"
-#include "platform/InstanceRaiser.h"
 #include "platform/MessageBoxes.h"
+#include "system/InstanceChecker.h"
+#include "system/InstanceRaiser.h"
 
 namespace tolvar {
 namespace {
@@ -45,15 +45,14 @@ class ProgramLifeTest : public ::testing::Test {
     void SetUp() override {
         std::filesystem::create_symlink(test::BinDir() + "/eserver-sim",
                                         server_.File("eserver-sim"));
-        WriteSettings(true);
+        WriteSettings();
     }
 
-    // The settings file, with the server's name or without it.
-    void WriteSettings(bool withName) const {
-        test::WriteFile(
-            server_.File("tolvar.ini"),
-            std::string(withName ? std::string("[server]\r\nname=") + kServerName + "\r\n" : "") +
-                "[Control]\r\nserverExe=eserver-sim\r\nstay=0\r\n");
+    // The settings file, with the server's name.
+    void WriteSettings() const {
+        test::WriteFile(server_.File("tolvar.ini"),
+                        std::string("[server]\r\nname=") + kServerName +
+                            "\r\n[Control]\r\nserverExe=eserver-sim\r\nstay=0\r\n");
     }
 
     std::unique_ptr<StartedProgram> Start(const std::vector<std::string>& arguments,
@@ -124,12 +123,13 @@ TEST_F(ProgramLifeTest, ATerminatingSignalRunsTheClosingSequence) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         std::filesystem::remove(Record());
-        WriteSettings(true);
+        WriteSettings();
         std::unique_ptr<StartedProgram> program;
         const pid_t server = StartWithServer(program);
         ASSERT_GT(server, 0);
-        // What the page shows is what the closing sequence writes back.
-        WriteSettings(false);
+        // The file goes, so what it holds afterwards is what the closing sequence wrote from the
+        // page. (A change another editor made to a key the page left alone would stay.)
+        std::filesystem::remove(server_.File("tolvar.ini"));
 
         program->Signal(signal);
         EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();

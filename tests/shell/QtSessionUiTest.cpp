@@ -20,10 +20,10 @@
 #include "ShellFixture.h"
 #include "console/ServerSession.h"
 #include "fixtures/Files.h"
-#include "platform/QtText.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/StoppingDialog.h"
 #include "shell/resources/StoppingDialogIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

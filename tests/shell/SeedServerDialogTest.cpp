@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "HttpSimChild.h"
+#include "ListChecks.h"
 #include "ShellFixture.h"
 #include "Velidex/Velidex.h"
 #include "config/IniFile.h"
@@ -125,12 +127,35 @@ TEST_F(SeedServerDialogTest, FillsFromTheListInFileOrderAfterTheLibrarysBox) {
                   headings[column]);
         EXPECT_EQ(list->header()->sectionSize(column), widths[column]);
     }
+    using enum ColumnAlign;
+    EXPECT_THAT(
+        test::ShownColumns(*list),
+        ElementsAre(test::ShownColumn{"IP", kLeft, 100}, test::ShownColumn{"Port", kLeft, 50},
+                    test::ShownColumn{"Name", kLeft, 200},
+                    test::ShownColumn{"Description", kLeft, 200}));
     EXPECT_THAT(Column(dialog, 0),
                 ElementsAre("192.0.2.10", "198.51.100.2", "192.0.2.9", "192.0.2.1"));
     EXPECT_THAT(Column(dialog, 1), ElementsAre("4661", "10000", " 4661", "port"));
     EXPECT_THAT(Column(dialog, 3), ElementsAre("Fast line", "slow", "Medium", "ALPHA desc"));
     EXPECT_TRUE(list->FullRowSelect());
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
+// A list that the reader hands over at once goes into the table as one insertion of all its
+// rows, no cell changed after it.
+TEST_F(SeedServerDialogTest, AFirstFillIsOneInsertionOfAllItsRows) {
+    test::WriteFile("Velidex.txt", kListText);
+    SeedServerDialog dialog;
+    dialog.Create();
+    ReportListModel& model = dialog.Report(seed_server_dialog::kIdList)->Model();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(test::ShowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.Filling(); }, 60000));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 3);
+    EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(SeedServerDialogTest, EveryHeadingSortsAscendingByItsRule) {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "MonitoringFixture.h"
-#include "platform/QtText.h"
 #include "shell/ClientsPage.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/SendMessageDialogIds.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {

@@ -1,6 +1,7 @@
 // The Server page in the main window against the stand-in server: the settings eserver reads at
-// its start, the log clearing, Start, Stop, Exit, Update, the executable list and the messages;
-// and the page's small rules on their own.
+// its start, the log clearing, Start, Stop, Exit, Update, the executable list and the messages.
+// The owners behind the buttons are tested on their own in tests/control; here the page wires
+// them to its controls, its boxes and the window.
 #include "shell/ServerPage.h"
 
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <signal.h>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -28,8 +28,6 @@
 #include "fixtures/Files.h"
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/RecordingPresenter.h"
-#include "shell/ExecutableChoice.h"
-#include "shell/LogClearing.h"
 #include "shell/MainDialog.h"
 #include "shell/StoppingDialog.h"
 #include "shell/resources/DialogTemplates.h"
@@ -44,78 +42,6 @@ using namespace server_page;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// --- The rules -------------------------------------------------------------------------------
-
-TEST(ExecutableChoiceTest, SelectsTheEqualNameElseTheFirst) {
-    const std::vector<std::string> listed = {"eserver-16.41.i686-win32.exe", "eserver-test.exe"};
-    struct Case {
-        std::string programWide;
-        int expected;
-    };
-    const Case cases[] = {
-        {"eserver-test.exe", 1},
-        {"eserver-16.41.i686-win32.exe", 0},
-        {"ESERVER-TEST.EXE", 0},  // case counts
-        {"eserver-*", 0},         // a pattern is no name here
-        {"", 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ExecutableToSelect(listed, c.programWide), c.expected) << c.programWide;
-    }
-    EXPECT_EQ(ExecutableToSelect({}, "eserver-test.exe"), -1);
-}
-
-TEST(ExecutableChoiceTest, OffersOnlyExecutableRegularFilesNamedEserver) {
-    test::TempDir dir;
-    test::CurrentDir inDir(dir.Path());
-    for (const char* name : {"eserver-b", "eserver-a", "eserver", "my-eserver", "Eserver-c"}) {
-        test::WriteFile(dir.File(name), "#!/bin/sh\n");
-        ASSERT_EQ(::chmod(dir.File(name).c_str(), 0755), 0);
-    }
-    test::WriteFile(dir.File("eserver-notes.txt"), "not a program\n");
-    std::filesystem::create_directory(dir.File("eserver-dir"));
-    ASSERT_EQ(::chmod(dir.File("eserver-dir").c_str(), 0755), 0);
-    ASSERT_EQ(::symlink(dir.File("eserver-a").c_str(), dir.File("eserver-link").c_str()), 0);
-
-    // A file without execute permission is left out also for root, who could read it.
-    EXPECT_THAT(ServerExecutables(),
-                ElementsAre("eserver", "eserver-a", "eserver-b", "eserver-link"));
-}
-
-TEST(LogClearingTest, OnlyTheExactTextTrueClearsTheLog) {
-    struct Case {
-        const char* ini;  // null: no file
-        bool clears;
-    };
-    const Case cases[] = {
-        {"[Control]\nclear=true\n", true},
-        {"[control]\nCLEAR=true\n", true},  // names ignore case, values do not
-        {"[Control]\nclear=True\n", false},
-        {"[Control]\nclear=1\n", false},
-        {"[Control]\nclear=false\n", false},
-        {"[server]\nclear=true\n", false},
-        {"[Control]\nstay=1\n", false},
-        {nullptr, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ini != nullptr ? c.ini : "no file");
-        test::TempDir dir;
-        const std::string ini = dir.File("tolvar.ini");
-        const std::string log = dir.File("log");
-        if (c.ini != nullptr) {
-            test::WriteFile(ini, c.ini);
-        }
-        test::WriteFile(log, "old log\n");
-        EXPECT_EQ(LogClearRequested(ini), c.clears);
-        ClearLogIfRequested(ini, log);
-        EXPECT_EQ(test::FileExists(log), !c.clears);
-        // A log that is not there is no fault.
-        ClearLogIfRequested(ini, log);
-    }
-}
-
-// --- The page --------------------------------------------------------------------------------
 
 class ServerPageTest : public ::testing::Test {
   protected:
@@ -202,7 +128,7 @@ TEST_F(ServerPageTest, StartWritesThePageValuesBeforeTheServerReadsThemAndStopSe
         EXPECT_THAT(report, HasSubstr(line));
     }
     EXPECT_EQ(IniValue("Control", "serverExe"), kSim);
-    EXPECT_FALSE(Page().IsTimerSet(kTimerAddressWatch));
+    EXPECT_FALSE(Page().Watcher().Armed());
 
     bool dialogSeen = false;
     WatchStoppingDialog(dialogSeen);
@@ -246,32 +172,19 @@ TEST_F(ServerPageTest, AnEmptyNumberBoxStopsTheTakeOverAndTheSaveKeepsTheEarlier
     EXPECT_EQ(page.Settings().maxClients, 200);
 }
 
-TEST_F(ServerPageTest, UpdateSendsTheClientLimitAndConfirmsAfterItsWait) {
+TEST_F(ServerPageTest, UpdateSendsTheLimitOfItsBoxAndConfirmsInTheProgramsBox) {
     Click(kIdStart);
     StartReport();
     Page().SetItemText(kIdMaxClients, "321");
-    QElapsedTimer clock;
-    qint64 confirmedAt = -1;
-    boxes_.SetOnPresent([&](const MessageBoxRequest&) { confirmedAt = clock.elapsed(); });
-    clock.start();
     Click(kIdUpdate);
     // The handler returned at once: the window keeps running its events while Update waits.
-    EXPECT_TRUE(Page().UpdatePending());
+    EXPECT_TRUE(Page().LimitUpdate().Pending());
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Texts().empty(); }, 15000));
-
     EXPECT_THAT(boxes_.Texts(), ElementsAre("updated maxClients"));
     EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kApplication);
-    EXPECT_GE(confirmedAt, ServerPage::kUpdateWaitMs);
-    EXPECT_LT(confirmedAt, 10000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sim_.Received().empty(); }, 15000));
     EXPECT_EQ(sim_.Received(), "maxClients=321\n");
-    EXPECT_EQ(Window().Session().CommandQuery("g", {}), true);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return Window().Session().CollectedOutput().find("maxClients 321") != std::string::npos;
-        },
-        15000));
 }
 
 TEST_F(ServerPageTest, UpdateWithoutARunningServerRefusesAndSendsNothing) {
@@ -287,7 +200,7 @@ TEST_F(ServerPageTest, UpdateWithoutARunningServerRefusesAndSendsNothing) {
 
     Click(kIdUpdate);
     EXPECT_THAT(boxes_.Texts(), ElementsAre("eServer is not running"));
-    EXPECT_FALSE(Page().UpdatePending());
+    EXPECT_FALSE(Page().LimitUpdate().Pending());
     test::RunEventsFor(std::chrono::milliseconds(700));
     EXPECT_THAT(boxes_.Texts(), ElementsAre("eServer is not running"));
     EXPECT_EQ(sim_.Received(), "");
@@ -407,15 +320,15 @@ TEST_F(ServerPageTest, StayConnectedSwitchesTheAddressControlsAndArmsTheWatchAtS
     EXPECT_TRUE(page.IsItemEnabled(kIdDialUp));
 
     Click(kIdStart);
-    EXPECT_TRUE(page.IsTimerSet(kTimerAddressWatch));
+    EXPECT_TRUE(page.Watcher().Armed());
     // Clearing the box alone leaves the watch running.
     Click(kIdStayConnected);
     EXPECT_TRUE(page.IsItemEnabled(kIdLocalIp));
     EXPECT_TRUE(page.IsItemEnabled(kIdDetect));
     EXPECT_FALSE(page.IsItemEnabled(kIdDialUp));
-    EXPECT_TRUE(page.IsTimerSet(kTimerAddressWatch));
+    EXPECT_TRUE(page.Watcher().Armed());
     Click(kIdStop);
-    EXPECT_FALSE(page.IsTimerSet(kTimerAddressWatch));
+    EXPECT_FALSE(page.Watcher().Armed());
     // Every load of Stay connected detected at once, and found no route to a host that is none.
     EXPECT_THAT(boxes_.Texts(),
                 ::testing::AllOf(::testing::Not(IsEmpty()),
@@ -430,7 +343,9 @@ TEST_F(ServerPageTest, AnUnreadableSettingsFileIsToldOnceAndLeftAlone) {
     Window().ShowPage(0);
     Window().ShowPage(2);
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
-    EXPECT_EQ(boxes_.Boxes().at(0).text, kUnreadableIniMessage);
+    EXPECT_EQ(boxes_.Boxes().at(0).text,
+              "tolvar.ini cannot be read, so the settings were not saved. Check the file's "
+              "permissions.");
     EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
     EXPECT_TRUE(std::filesystem::is_empty("tolvar.ini"));
     std::filesystem::remove("tolvar.ini");
@@ -512,7 +427,7 @@ TEST_F(ServerPageTest, AServerThatEndsByItselfSwitchesThePageToStoppedAndSaysHow
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
-TEST_F(ServerPageTest, WithAutomaticRestartAServerThatKeepsEndingIsStartedAgainUntilItIsGivenUp) {
+TEST_F(ServerPageTest, WithAutomaticRestartThePageShowsTheRestartAndTheGivingUp) {
     test::WriteFile(sim_.Dir().File("tolvar.ini"), test::ReadFile(sim_.Dir().File("tolvar.ini")) +
                                                        "[Control]\nautoRestart=true\n");
     ServerPage& page = Page();
@@ -525,48 +440,36 @@ TEST_F(ServerPageTest, WithAutomaticRestartAServerThatKeepsEndingIsStartedAgainU
         }
         return pid;
     };
-    page.SetRestartLimits({std::chrono::milliseconds(50), std::chrono::milliseconds(200),
-                           std::chrono::minutes(10), 2});
+    page.Runner().SetRestartLimits({std::chrono::milliseconds(50), std::chrono::milliseconds(200),
+                                    std::chrono::minutes(10), 1});
     Click(kIdStart);
     StartReport();
-    pid_t pid = lastPid();
-    for (int restart = 1; restart <= 2; ++restart) {
-        SCOPED_TRACE(restart);
-        ASSERT_GT(pid, 0);
-        kill(pid, SIGKILL);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page.RestartPending(); }, 15000));
-        EXPECT_THAT(page.ItemText(kIdEndedBar), HasSubstr("Restarting in"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const pid_t now = lastPid();
-                return now > 0 && now != pid && Window().Session().IsRunning();
-            },
-            15000));
-        EXPECT_EQ(Buttons(), kStarted);
-        pid = lastPid();
-    }
-    kill(pid, SIGKILL);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Texts().empty(); }, 15000));
-    EXPECT_THAT(boxes_.Texts(), ElementsAre(ServerPage::kRestartGivenUpMessage));
-    EXPECT_FALSE(page.RestartPending());
+    const pid_t first = lastPid();
+    ASSERT_GT(first, 0);
+    kill(first, SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.Runner().RestartPending(); }, 15000));
+    EXPECT_EQ(page.ItemText(kIdEndedBar),
+              "eserver ended by itself (signal SIGKILL). Restarting in 1 s.");
+    EXPECT_TRUE(page.IsItemShown(kIdEndedBar));
     EXPECT_EQ(Buttons(), kIdle);
-    // The run given up is still held, but its server is collected: no zombie waits for a start.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return test::ProcessGone(pid); }, 15000)) << pid;
-
-    // A Stop never leads to a restart, and leaves no zombie either.
-    Click(kIdStart);
-    ASSERT_EQ(Buttons(), kStarted);
-    const pid_t given = pid;
+    pid_t pid = -1;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             pid = lastPid();
-            return pid > 0 && pid != given;
+            return pid > 0 && pid != first && Window().Session().IsRunning();
         },
         15000));
-    Click(kIdStop);
-    test::RunEventsFor(std::chrono::milliseconds(300));
-    EXPECT_FALSE(page.RestartPending());
-    EXPECT_FALSE(Window().Session().IsRunning());
+    EXPECT_EQ(Buttons(), kStarted);
+    EXPECT_FALSE(page.IsItemShown(kIdEndedBar));
+
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Texts().empty(); }, 15000));
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes().at(0).text, ServerRunner::kRestartGivenUpMessage);
+    EXPECT_EQ(boxes_.Boxes().at(0).kind, BoxKind::kPage);
+    EXPECT_EQ(boxes_.Boxes().at(0).owner.data(), &page);
+    EXPECT_EQ(page.ItemText(kIdEndedBar), "eserver ended by itself (signal SIGKILL).");
+    EXPECT_EQ(Buttons(), kIdle);
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::ProcessGone(pid); }, 15000)) << pid;
 }
 

@@ -26,7 +26,6 @@
 #include "fixtures/TempDir.h"
 #include "install/RunProgram.h"
 #include "platform/FolderQuestion.h"
-#include "platform/InstanceChecker.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingPresenter.h"
 #include "shell/AdvancedPage.h"
@@ -35,6 +34,7 @@
 #include "shell/ServerFolder.h"
 #include "shell/resources/AdvancedPageIds.h"
 #include "shell/resources/ServerPageIds.h"
+#include "system/InstanceChecker.h"
 
 extern char** environ;
 
@@ -65,8 +65,8 @@ class StartupTest : public ::testing::Test {
         steps.lockDirectory = lockDir_.Path();
         steps.configDirectory = configDir_.Path();
         steps.folder = folder;
-        steps.loadLanguage = [this] { calls_.push_back("language"); };
-        steps.runMainWindow = [this](ServerExePath& serverExe,
+        steps.loadLanguage = [this](SettingsStore&) { calls_.push_back("language"); };
+        steps.runMainWindow = [this](ServerExePath& serverExe, SettingsStore&,
                                      std::chrono::milliseconds answerWait) {
             calls_.push_back("main window");
             serverExe_ = serverExe.Get();
@@ -229,7 +229,7 @@ TEST_F(StartupTest, WithoutAUsableRememberedFolderTheOperatorIsAsked) {
         ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
         answer_ = server.Path();
         EXPECT_EQ(Run(), 0);
-        EXPECT_THAT(questions_, ElementsAre(kFolderQuestion));
+        EXPECT_THAT(questions_, ElementsAre("Choose the folder of eserver and its tolvar.ini"));
         EXPECT_EQ(ranIn_, server.Path());
         EXPECT_THAT(calls_, ElementsAre("language", "main window"));
         EXPECT_EQ(RememberedFolder(configDir_.Path()), server.Path());
@@ -239,7 +239,7 @@ TEST_F(StartupTest, WithoutAUsableRememberedFolderTheOperatorIsAsked) {
 TEST_F(StartupTest, CancellingTheFolderQuestionEndsTheProgramQuietly) {
     answer_.clear();
     EXPECT_EQ(Run(), 0);
-    EXPECT_THAT(questions_, ElementsAre(kFolderQuestion));
+    EXPECT_THAT(questions_, ElementsAre("Choose the folder of eserver and its tolvar.ini"));
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
     EXPECT_THAT(calls_, IsEmpty());
 }
@@ -257,8 +257,9 @@ TEST_F(StartupTest, AFirstRunWithoutTolvarIniShowsAndWritesEachKeysDefault) {
     StartupSteps steps;
     steps.lockDirectory = lockDir_.Path();
     steps.configDirectory = configDir_.Path();
-    steps.runMainWindow = [&](ServerExePath& serverExe, std::chrono::milliseconds) {
-        MainDialog window(serverExe);
+    steps.runMainWindow = [&](ServerExePath& serverExe, SettingsStore& settings,
+                              std::chrono::milliseconds) {
+        MainDialog window(serverExe, settings);
         window.Create();
         const PageBase& server = *window.Page(0);
         shown = {server.ItemText(server_page::kIdName),
@@ -515,7 +516,7 @@ TEST_F(StartupTest, ASecondStartRaisesTheRunningWindow) {
     bool secondRefused = false;
     bool raisedInTime = false;
     steps.raiseMainWindow = [&] { ++raised; };
-    steps.runMainWindow = [&](ServerExePath&, std::chrono::milliseconds) {
+    steps.runMainWindow = [&](ServerExePath&, SettingsStore&, std::chrono::milliseconds) {
         LockHolder second(lockDir_.Path());
         secondRefused = !second.Held();
         raisedInTime = QTest::qWaitFor([&] { return raised > 0; }, 10000);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -15,9 +16,9 @@
 #include "fixtures/TempDir.h"
 #include "platform/ControlText.h"
 #include "platform/DialogBase.h"
-#include "platform/QtText.h"
 #include "platform/TemplateControls.h"
 #include "shell/resources/DialogTemplates.h"
+#include "system/QtText.h"
 
 namespace tolvar {
 namespace {
@@ -61,6 +62,54 @@ TEST(TextLocalizerTest, CaptionsWithAndWithoutTheLibrary) {
     EXPECT_EQ(without.GetText(53), "");
 }
 
+// Every caption of the templates that names a language text has one, the template's own text
+// unless the pair is one where the library words the caption otherwise. So a caption changed in
+// one place only, or naming a text the library lacks, shows.
+TEST(TextLocalizerTest, EveryCaptionWithAnIdHasTheLibrarysTextOfTheSameWording) {
+    struct Wording {
+        std::string_view caption;
+        std::string_view text;
+    };
+    // The template's caption is what the window shows without the library.
+    const Wording kOtherWordings[] = {
+        {"Min Client Version#22", "Min client version"},
+        {"Max Client Version#23", "Max client version"},
+        {"Clear logfile on startup#25", "Clear logfile at server-startup"},
+        {"Store/search files by keyword (faster).#26", "Store/search files by keyword (faster). "},
+        {"Chat rooms#27", "Chatrooms"},
+        {"Files shared#34", "Number of files"},
+        {"Server uptime#35", "Server's uptime"},
+        {"Phonebook entry to dial#37", "Phonebookentry to dial"},
+        {"for eTolvar server V 16.38 only#41", "for eTolvar Server V 16.4x"},
+        {"For the lastest Version of Tolvar Control go to#42",
+         "For the lastest version of Tolvar Control go to"},
+        {"More information about eTolvar is available at#43",
+         "More information about eTolvar2000 ist available at"},
+        {"Send the following message to all connected clients:#45",
+         "Send the following message to all clients:"},
+        {"Stopping server...#47", "Stopping Server..."},
+    };
+    TextLocalizer with;
+    ASSERT_TRUE(with.LoadLanguageLibraryFrom(BinDir()));
+    for (const DialogTemplate* dialog : AllDialogTemplates()) {
+        for (const ControlTemplate& control : dialog->controls) {
+            const std::size_t hash = control.caption.find('#');
+            if (hash == std::string_view::npos) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(dialog->id) + ": " + std::string(control.caption));
+            std::string_view expected = control.caption.substr(0, hash);
+            for (const Wording& other : kOtherWordings) {
+                if (other.caption == control.caption) {
+                    expected = other.text;
+                }
+            }
+            EXPECT_EQ(with.Localized(std::string(control.caption)), expected);
+            EXPECT_NE(with.GetText(std::stoi(std::string(control.caption.substr(hash + 1)))), "");
+        }
+    }
+}
+
 TEST(TextLocalizerTest, LoadsOnlyFromTheProgramsOwnDirectory) {
     // A library planted in the current directory is never opened: not through a relative
     // directory, and not by the program's own load, which takes the one beside the executable
@@ -70,7 +119,8 @@ TEST(TextLocalizerTest, LoadsOnlyFromTheProgramsOwnDirectory) {
                                planted.File("Vocabin.so"));
     test::CurrentDir inPlanted(planted.Path());
     TextLocalizer localizer;
-    ASSERT_TRUE(localizer.LoadLanguageLibrary());
+    SettingsStore settings;
+    ASSERT_TRUE(localizer.LoadLanguageLibrary(settings));
     EXPECT_EQ(localizer.GetText(16), "Start");
 
     TempDir realCopy;

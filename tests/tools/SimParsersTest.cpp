@@ -6,9 +6,10 @@
 #include <set>
 
 #include "SimSession.h"
-#include "views/ParseGAnswer.h"
-#include "views/ParseVcAnswer.h"
-#include "views/ParseVsAnswer.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseGAnswer.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
 
 namespace tolvar::test {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(SimParsers, KnownServersFillEveryColumnAndTheTotals) {
     ASSERT_EQ(all.rows.size(), 12u);
     std::set<std::string> numbers;
     for (const KnownServerRow& row : all.rows) {
-        for (const std::string& cell : row.Cells()) {
+        for (const std::string& cell : CellsOf(row, kKnownServerColumns)) {
             EXPECT_FALSE(cell.empty()) << row.num;
         }
         EXPECT_THAT(row.port, ::testing::MatchesRegex("[0-9]+"));

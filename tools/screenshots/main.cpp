@@ -21,6 +21,7 @@
 #include <string>
 
 #include "Velidex/Velidex.h"
+#include "monitor/ColumnTables.h"
 #include "platform/DialogBase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
@@ -37,7 +38,6 @@
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
-#include "views/ColumnTables.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ void ClickItem(tolvar::DialogBase& dialog, int id) {
 
 // Fetches the server list the demo's list server offers, as Select would, without a dialog that
 // waits for a click. False when none came within a few seconds.
-bool FetchServerList() {
+bool FetchServerList(tolvar::SettingsStore& settings) {
     CVelidex velidex;
-    const std::string url = tolvar::ServerListUrl("tolvar.ini", velidex.GetURL());
+    const std::string url = tolvar::ServerListUrl(settings, velidex.GetURL());
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QString::fromStdString(url))));
     QEventLoop loop;
@@ -140,12 +140,14 @@ int main(int argc, char** argv) {
     }
 
     tolvar::RecordingPresenter boxes;
-    tolvar::Localizer().LoadLanguageLibrary();
-    tolvar::ServerExePath serverExe(tolvar::ReadServerExe("tolvar.ini"));
+    // The demo's settings, as the program's start-up reads them.
+    tolvar::SettingsStore settings;
+    tolvar::Localizer().LoadLanguageLibrary(settings);
+    tolvar::ServerExePath serverExe(tolvar::ReadServerExe(settings));
 
     bool ok = true;
     {
-        tolvar::MainDialog window(serverExe);
+        tolvar::MainDialog window(serverExe, settings);
         window.Create();
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
 
         // The seed dialog filled from the demo's list and sorted by its first column, as an
         // operator sees it after Select.
-        if (FetchServerList()) {
+        if (FetchServerList(settings)) {
             CVelidex::SetMessagePresenter([](const std::string&) {});
             tolvar::SeedServerDialog seed(&window);
             seed.Create();

@@ -15,9 +15,6 @@ inline constexpr int kIdClear = 1076;
 inline constexpr int kIdSaveAs = 1077;
 inline constexpr int kIdAutoRestart = 1078;
 
-// The [Control] key of the check box: "true" restarts a server that ended by itself.
-inline constexpr char kAutoRestartKey[] = "autoRestart";
-
 inline constexpr int kStringConsole = 100;  // the navigation item
 
 }  // namespace tolvar::console_page

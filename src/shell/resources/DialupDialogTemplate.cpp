@@ -1,3 +1,4 @@
+#include "config/SettingDeclarations.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/DialupDialogIds.h"
 
@@ -8,7 +9,8 @@ using namespace dialup_dialog;
 using K = ControlKind;
 using namespace style;
 
-constexpr std::string_view kEntries[] = {"No automatic redial"};
+// The first item is the entry's default, which never dials.
+constexpr std::string_view kEntries[] = {setting::kDialEntry.defaultText};
 
 constexpr ControlTemplate kControls[] = {
     {kIdPrompt, K::kText, "Phonebook entry to dial#37", 7, 7, 147, 8, kLabel},

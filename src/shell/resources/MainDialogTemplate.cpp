@@ -1,3 +1,4 @@
+#include "platform/ApplicationTitle.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/MainDialogIds.h"
 
@@ -15,7 +16,7 @@ constexpr ControlTemplate kControls[] = {
 
 constexpr DialogTemplate kDialog = {
     kDialogId,
-    "Tolvar-Control",
+    kApplicationTitle,
     406,
     306,
     dialog_style::kPopup | dialog_style::kCaption | dialog_style::kSystemMenu |

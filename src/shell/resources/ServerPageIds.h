@@ -29,6 +29,4 @@ inline constexpr int kIdStart = 1014;
 inline constexpr int kIdEndedBar = 1080;
 inline constexpr int kIdShowConsole = 1081;
 
-inline constexpr int kTimerAddressWatch = 275;
-
 }  // namespace tolvar::server_page

@@ -19,14 +19,16 @@ inline constexpr int kIdStatsPlot = 1030;
 // The note that the last answer may be incomplete.
 inline constexpr int kIdAnswerCut = 1082;
 
+// The labels of the counts that the plot names as well.
+inline constexpr char kConnectedClientsCaption[] = "Connected clients#28";
+inline constexpr char kServersCaption[] = "Servers";
+inline constexpr char kFilesSharedCaption[] = "Files shared#34";
+
 inline constexpr int kTimerStats = 276;
 inline constexpr int kStatsPeriodMs = 10000;
 inline constexpr int kStringNotRunning = 36;
-inline constexpr int kStringConnectedClients = 28;
-inline constexpr int kStringFilesShared = 34;
 
-// [Control] statsCsv = "true" appends every sample to kStatsCsvFile beside "tolvar.ini".
-inline constexpr char kStatsCsvKey[] = "statsCsv";
+// Where [Control] statsCsv has every sample appended, beside "tolvar.ini".
 inline constexpr char kStatsCsvFile[] = "tolvar-stats.csv";
 
 }  // namespace tolvar::stats_page

@@ -1,3 +1,4 @@
+#include "platform/ApplicationTitle.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StoppingDialogIds.h"
 
@@ -14,7 +15,7 @@ constexpr ControlTemplate kControls[] = {
 // No system menu, so no close box: Escape is the operator's only way out.
 constexpr DialogTemplate kDialog = {
     kDialogId,
-    "Tolvar-Control",
+    kApplicationTitle,
     144,
     34,
     dialog_style::kPopup | dialog_style::kCaption | dialog_style::kModalFrame,

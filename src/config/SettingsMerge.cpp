@@ -1,0 +1,33 @@
+#include "config/SettingsMerge.h"
+
+#include <string>
+
+namespace tolvar {
+namespace {
+
+bool SameValue(const std::string* a, const std::string* b) {
+    return a == nullptr ? b == nullptr : b != nullptr && *a == *b;
+}
+
+}  // namespace
+
+void KeepOtherEditorsChanges(IniFile& result, const IniFile& base, const IniFile& mine,
+                             const IniFile& now) {
+    // A key of neither `base` nor `now` is one our write added: it stands as written.
+    const auto keep = [&](const std::string& section, const std::string& key, const std::string&) {
+        const std::string* read = base.Find(section, key);
+        const std::string* theirs = now.Find(section, key);
+        if (!SameValue(mine.Find(section, key), read) || SameValue(theirs, read)) {
+            return;
+        }
+        if (theirs != nullptr) {
+            result.StoreAsRead(section, key, *theirs);
+        } else {
+            result.RemoveKey(section, key);
+        }
+    };
+    base.ForEachEntry(keep);
+    now.ForEachEntry(keep);
+}
+
+}  // namespace tolvar

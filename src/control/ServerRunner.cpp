@@ -1,0 +1,99 @@
+#include "control/ServerRunner.h"
+
+#include "config/SettingValue.h"
+#include "console/ServerSession.h"
+#include "control/ExecutableChoice.h"
+#include "control/LogClearing.h"
+#include "control/OperatorUi.h"
+
+namespace tolvar {
+
+ServerRunner::ServerRunner(ServerSession* session, const ExecutableChoice& executable,
+                           SettingsStore& settings, OperatorUi& ui, Hooks hooks)
+    : session_(session),
+      executable_(executable),
+      settings_(settings),
+      ui_(ui),
+      hooks_(std::move(hooks)) {
+    restartWait_.setSingleShot(true);
+    QObject::connect(&restartWait_, &QTimer::timeout, &restartWait_, [this] { Start(); });
+}
+
+void ServerRunner::OperatorStart() {
+    // The operator's own start: earlier crashes no longer count towards giving up.
+    restarts_.Reset();
+    restartWait_.stop();
+    // eserver reads the file only at its start, so it must hold what the operator sees.
+    hooks_.saveSettings();
+    Start();
+}
+
+void ServerRunner::Start() {
+    hooks_.endTold("");
+    ClearLogIfRequested(settings_, kServerLogFile);
+    if (!executable_.ChosenExists()) {
+        ui_.ProgramMessage(kServerGoneMessage);
+        Leave();
+        return;
+    }
+    if (session_ != nullptr) {
+        session_->LaunchServer();
+    }
+    // Also after a failed launch, which has said so itself: Stop then only switches back.
+    hooks_.switched(true);
+    hooks_.started();
+}
+
+void ServerRunner::Stop() {
+    restarts_.Reset();
+    restartWait_.stop();
+    if (session_ != nullptr) {
+        session_->QuitServer();
+    }
+    hooks_.switched(false);
+    hooks_.halted();
+}
+
+void ServerRunner::Leave() {
+    restartWait_.stop();
+    hooks_.halted();
+    hooks_.saveSettings();
+    // The closing sequence saves once more and stops a running eserver.
+    hooks_.leave();
+}
+
+void ServerRunner::OnServerStateChanged() {
+    if (session_ == nullptr) {
+        return;
+    }
+    const ServerState state = session_->State();
+    if (state.phase == ServerState::Phase::kRunning) {
+        hooks_.endTold("");
+        return;
+    }
+    if (state.phase != ServerState::Phase::kEnded || state.run == endToldFor_) {
+        return;
+    }
+    endToldFor_ = state.run;
+    // Nobody asked it to end: nothing may go on saying it runs.
+    hooks_.switched(false);
+    hooks_.halted();
+    std::string text = std::string(kEndedBarText) + DescribeChildEnd(state.end) + ").";
+    if (AutoRestartWanted()) {
+        if (const auto delay = restarts_.OnUnexpectedEnd(RestartPolicy::Clock::now())) {
+            restartWait_.start(static_cast<int>(delay->count()));
+            text += " Restarting in " + std::to_string((delay->count() + 999) / 1000) + " s.";
+        } else {
+            hooks_.endTold(text);
+            ui_.PageMessage(kRestartGivenUpMessage);
+            return;
+        }
+    }
+    hooks_.endTold(text);
+}
+
+bool ServerRunner::AutoRestartWanted() const {
+    return ReadFlag(settings_.Read(), setting::kAutoRestart);
+}
+
+}  // namespace tolvar

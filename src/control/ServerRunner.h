@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "config/SettingsStore.h"
+#include "console/RestartPolicy.h"
+
+namespace tolvar {
+
+class ExecutableChoice;
+class OperatorUi;
+class ServerSession;
+
+// Starts and stops eserver, and starts it again after it ended by itself when the settings ask
+// for that ([Control] autoRestart), under the restart rule. What became of the server is told
+// through the hooks, so a window switches its buttons and a program without one only carries
+// on. The settings eserver reads are written by whoever edits them: the operator's start runs
+// the saveSettings hook first.
+class ServerRunner {
+  public:
+    static constexpr char kServerGoneMessage[] =
+        "eserver must be in the same directory!\nTolvar Controll will exit now";
+    static constexpr char kEndedBarText[] = "eserver ended by itself (";
+    static constexpr char kRestartGivenUpMessage[] =
+        "eserver ended by itself five times within ten minutes; it is not started again "
+        "automatically.";
+
+    struct Hooks {
+        // Writes the edited settings to the file that eserver reads at its start.
+        std::function<void()> saveSettings;
+        // eserver was started (true; also after a failed launch, which has said so itself) or
+        // is stopped (false).
+        std::function<void(bool started)> switched;
+        // The text that tells of an end nobody asked for; empty once there is none to tell.
+        std::function<void(const std::string& text)> endTold;
+        // After every start: the address watch is armed here when it is wanted.
+        std::function<void()> started;
+        // eserver was stopped or ended by itself, or the program leaves: the watch ends here.
+        std::function<void()> halted;
+        // The program ends, as after Exit: its closing sequence stops a running eserver.
+        std::function<void()> leave;
+    };
+
+    // `session` (null for a page that stands alone), `executable` and `ui` outlive the runner.
+    // `settings` outlives the runner.
+    ServerRunner(ServerSession* session, const ExecutableChoice& executable,
+                 SettingsStore& settings, OperatorUi& ui, Hooks hooks);
+
+    // The operator's Start: earlier crashes no longer count, the settings are saved, then Start.
+    void OperatorStart();
+    // Clears the log when asked to, starts eserver if its executable is there, and switches to
+    // started; without the executable the program ends. Also the address watch's restart.
+    void Start();
+    // Stops eserver when it runs and switches back.
+    void Stop();
+    // Exit: nothing is restarted any more, the watch ends, the settings are saved, and the
+    // program ends.
+    void Leave();
+    // The session's state has changed: an end nobody asked for switches to stopped, is told,
+    // and may lead to a restart. Called on the thread of the runner's events.
+    void OnServerStateChanged();
+
+    // The limits of the restart rule (tests shorten them).
+    void SetRestartLimits(const RestartPolicy::Limits& limits) {
+        restarts_ = RestartPolicy(limits);
+    }
+    bool RestartPending() const { return restartWait_.isActive(); }
+
+  private:
+    bool AutoRestartWanted() const;
+
+    ServerSession* session_;
+    const ExecutableChoice& executable_;
+    SettingsStore& settings_;
+    OperatorUi& ui_;
+    Hooks hooks_;
+    QTimer restartWait_;
+    RestartPolicy restarts_;
+    // The run whose own end was told, so each end is told once.
+    unsigned endToldFor_ = 0;
+};
+
+}  // namespace tolvar
