@@ -331,13 +331,21 @@ void ConsoleRedirector::ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut) {
 void ConsoleRedirector::HandOn(const char* bytes, std::size_t size, bool isStdOut) {
     std::vector<std::string_view> pieces;
     pieces.reserve(size / kPieceMax + 1);
-    for (std::size_t at = 0; at < size; at += kPieceMax) {
-        std::size_t length = std::min(kPieceMax, size - at);
-        // Pieces are texts: an embedded NUL ends the piece. One that ends before its first byte
-        // carries nothing and is not handed on.
-        length = strnlen(bytes + at, length);
-        if (length != 0) {
-            pieces.emplace_back(bytes + at, length);
+    // Pieces are texts: an embedded NUL ends the piece, and what follows it up to the piece's
+    // end is dropped. One that ends before its first byte carries nothing and is not handed on.
+    // The NULs are looked for once over the whole read, which usually has none.
+    const char* const end = bytes + size;
+    const char* nul = static_cast<const char*>(std::memchr(bytes, '\0', size));
+    for (const char* at = bytes; at < end; at += std::min<std::size_t>(kPieceMax, end - at)) {
+        const char* pieceEnd = at + std::min<std::size_t>(kPieceMax, end - at);
+        if (nul != nullptr && nul < at) {
+            nul = static_cast<const char*>(std::memchr(at, '\0', end - at));
+        }
+        if (nul != nullptr && nul < pieceEnd) {
+            pieceEnd = nul;
+        }
+        if (pieceEnd != at) {
+            pieces.emplace_back(at, static_cast<std::size_t>(pieceEnd - at));
         }
     }
     if (isStdOut) {

@@ -1,5 +1,7 @@
 #include "console/OutputLog.h"
 
+#include "console/LineFeeds.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -62,9 +64,7 @@ void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t
     std::uint64_t pushed = 0;
     const char* const begin = written.data();
     const char* const end = begin + written.size();
-    for (const char* feed = begin;
-         (feed = static_cast<const char*>(std::memchr(feed, '\n', end - feed))) != nullptr;
-         ++feed) {
+    ForEachLineFeed(begin, end, [&](const char* feed) {
         const std::uint64_t feedAt = at + static_cast<std::uint64_t>(feed - begin);
         // The byte before it is looked at where it came from while it is in these bytes.
         const bool carriageReturn =
@@ -78,7 +78,7 @@ void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t
         ++count;
         ++pushed;
         start = feedAt + 1;
-    }
+    });
     if (pushed == 0) {
         return;
     }
