@@ -42,6 +42,8 @@ extern char** environ;
 namespace {
 
 constexpr long long kBytes = 100LL * 1024 * 1024;
+// What the session asks for its output pipe.
+constexpr int kPipeSize = 1024 * 1024;
 
 // Counts what reaches the collected output and ends the event loop once all of it is there, so
 // the run ends on the last byte, as the other sides do.
@@ -148,8 +150,9 @@ tolvar::bench::Sample QProcessRun() {
 
 // The least a program can do: posix_spawn with the output on a pipe, then read() into one
 // buffer, as large as the session's reads, until every byte has come. The input is a pipe as
-// well, as for the other sides.
-tolvar::bench::Sample PlainRun() {
+// well, as for the other sides. `pipeSize` 0 keeps the system's pipe; the session's size gives
+// the anchor the same head start on a fast child that the session takes.
+tolvar::bench::Sample PlainRun(int pipeSize) {
     int input[2];
     int output[2];
     if (pipe2(input, O_CLOEXEC) != 0) {
@@ -159,6 +162,9 @@ tolvar::bench::Sample PlainRun() {
         close(input[0]);
         close(input[1]);
         return {};
+    }
+    if (pipeSize > 0) {
+        fcntl(output[0], F_SETPIPE_SZ, pipeSize);
     }
     long long bytes = 0;
     pid_t pid = 0;
@@ -211,7 +217,8 @@ void BM_ConsoleThroughput(benchmark::State& state) {
                 {{"session, console page open", [] { return SessionRun(true); }},
                  {"session, console page closed", [] { return SessionRun(false); }},
                  {"QProcess", QProcessRun},
-                 {"read loop", PlainRun}},
+                 {"read loop", [] { return PlainRun(0); }},
+                 {"read loop, 1 MiB pipe", [] { return PlainRun(kPipeSize); }}},
                 {{"last byte", "ms", 1e3}, {"shown", "ms", 1e3}}, tolvar::bench::Rounds(15)));
     }
     writer = nullptr;
