@@ -1,6 +1,7 @@
 #include "console/ServerSession.h"
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "console/CommandText.h"
@@ -138,6 +139,16 @@ std::string ServerSession::CollectedOutput() const {
 
 void ServerSession::OnChildStdOutPieces(const std::vector<std::string_view>& pieces) {
     TakeOutput(pieces);
+}
+
+void ServerSession::OnChildStdOutRead(std::string_view bytes) {
+    // A read without a NUL is what its pieces would join to; one with a NUL loses bytes where
+    // the pieces are cut.
+    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
+        ConsoleRedirector::OnChildStdOutRead(bytes);
+        return;
+    }
+    TakeOutput(std::span<const std::string_view>(&bytes, 1));
 }
 
 void ServerSession::OnChildStdOut(const std::string& text) {

@@ -79,6 +79,7 @@ class ServerSession : public ConsoleRedirector {
   protected:
     void OnChildStdOut(const std::string& text) override;
     void OnChildStdOutPieces(const std::vector<std::string_view>& pieces) override;
+    void OnChildStdOutRead(std::string_view bytes) override;
     void OnChildStdErr(const std::string& text) override;
     void OnChildTerminate() override;
 
