@@ -11,17 +11,24 @@ namespace tolvar {
 
 // Calls `each` with a pointer to every line feed in [begin, end), in order. Output of short
 // lines has a line feed every few dozen bytes, where a memchr per line costs more in calls than
-// in bytes looked at; sixteen bytes at a time the cost follows the bytes.
+// in bytes looked at; a block of bytes at a time the cost follows the bytes.
 template <typename Each>
 void ForEachLineFeed(const char* begin, const char* end, Each&& each) {
     const char* at = begin;
 #if defined(__SSE2__)
+    // Sixty-four bytes make one mask with a bit per byte, so a block without a line feed costs
+    // one test and a block with some a step per line feed.
     const __m128i feed = _mm_set1_epi8('\n');
-    for (; end - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        for (auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+    const auto maskOf = [&](const char* from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        return static_cast<unsigned long long>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed))));
+    };
+    for (; end - at >= 64; at += 64) {
+        for (unsigned long long found =
+                 maskOf(at) | maskOf(at + 16) << 16 | maskOf(at + 32) << 32 | maskOf(at + 48) << 48;
              found != 0; found &= found - 1) {
-            each(at + __builtin_ctz(found));
+            each(at + __builtin_ctzll(found));
         }
     }
 #endif

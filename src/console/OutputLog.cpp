@@ -57,7 +57,9 @@ void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t
     if (marks_.size() < maxLines_ && markCount_ + written.size() > marks_.size()) {
         GrowMarks(std::min(maxLines_, markCount_ + written.size()));
     }
+    Mark* const marks = marks_.data();
     const std::size_t mask = marks_.size() - 1;
+    const std::size_t maxLines = maxLines_;
     std::size_t head = markHead_;
     std::size_t count = markCount_;
     std::uint64_t start = openStart_;
@@ -69,11 +71,11 @@ void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t
         // The byte before it is looked at where it came from while it is in these bytes.
         const bool carriageReturn =
             feedAt > start && (feed > begin ? feed[-1] : ByteAt(feedAt - 1)) == '\r';
-        if (count >= maxLines_) {
+        if (count >= maxLines) {
             head = (head + 1) & mask;
             --count;
         }
-        marks_[(head + count) & mask] = {
+        marks[(head + count) & mask] = {
             start, static_cast<std::uint32_t>(feedAt - (carriageReturn ? 1 : 0) - start), stream};
         ++count;
         ++pushed;
@@ -93,7 +95,7 @@ void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t
 }
 
 void OutputLog::GrowMarks(std::size_t least) {
-    std::vector<Mark> grown(std::bit_ceil(std::max(least, marks_.size() + 1)));
+    BareArray<Mark> grown(std::bit_ceil(std::max(least, marks_.size() + 1)));
     for (std::size_t i = 0; i < markCount_; ++i) {
         grown[i] = MarkAt(i);
     }
@@ -123,8 +125,8 @@ void OutputLog::Clear() {
     tail_ = head_;
     openStart_ = head_;
     // What a flood made the rings grow to goes back.
-    std::vector<char>(kFirstBytes).swap(bytes_);
-    std::vector<Mark>(kFirstMarks).swap(marks_);
+    BareArray<char>(kFirstBytes).swap(bytes_);
+    BareArray<Mark>(kFirstMarks).swap(marks_);
 }
 
 void OutputLog::SetMaxLines(std::size_t maxLines) {
@@ -282,7 +284,7 @@ void OutputLog::Reserve(std::size_t more) {
     if (needed <= bytes_.size()) {
         return;
     }
-    std::vector<char> grown(std::bit_ceil(static_cast<std::size_t>(needed)));
+    BareArray<char> grown(std::bit_ceil(static_cast<std::size_t>(needed)));
     const std::size_t mask = grown.size() - 1;
     for (std::uint64_t at = tail_; at < head_;) {
         // Runs that are unbroken in the old ring and in the new one.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/SettingDeclarations.h"
+#include "console/BareArray.h"
 
 namespace tolvar {
 
@@ -116,11 +117,11 @@ class OutputLog {
     // The bytes of the kept lines and of the open one, at their positions modulo the size, a
     // power of two. Positions count every byte ever written; `tail_` is where the oldest kept
     // byte lies and `head_` where the next one goes.
-    std::vector<char> bytes_;
+    BareArray<char> bytes_;
     std::uint64_t tail_ = 0;
     std::uint64_t head_ = 0;
     // The marks of the kept lines, oldest first from `markHead_`, also a ring of a power of two.
-    std::vector<Mark> marks_;
+    BareArray<Mark> marks_;
     std::size_t markHead_ = 0;
     std::size_t markCount_ = 0;
     std::uint64_t lastNumber_ = 0;
