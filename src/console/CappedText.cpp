@@ -17,7 +17,7 @@ void CappedText::Append(std::string_view piece) {
         return;
     }
     if (ring_.empty()) {
-        ring_.resize(std::bit_ceil(std::max<std::size_t>(limit_, 1)));
+        BareArray<char>(std::bit_ceil(std::max<std::size_t>(limit_, 1))).swap(ring_);
     }
     // Only the bytes that can still be kept are written.
     const std::size_t size = ring_.size();

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "console/BareArray.h"
 
 namespace tolvar {
 
@@ -48,7 +49,7 @@ class CappedText {
     mutable std::string text_;
     // While nobody holds it: the newest `ringSize_` bytes before `ringEnd_` (counted over all
     // bytes written to it), at their positions modulo the ring's size, a power of two.
-    std::vector<char> ring_;
+    BareArray<char> ring_;
     std::size_t ringEnd_ = 0;
     std::size_t ringSize_ = 0;
 };
