@@ -42,8 +42,11 @@ extern char** environ;
 namespace {
 
 constexpr long long kBytes = 100LL * 1024 * 1024;
-// What the session asks for its output pipe.
+// What the session asks for its output pipe, and how much its output reader reads at once.
 constexpr int kPipeSize = 1024 * 1024;
+constexpr std::size_t kSessionRead = 256 * 1024;
+// What a plain read loop takes at once: 64 KiB, as much as the system's pipe holds.
+constexpr std::size_t kPlainRead = 64 * 1024;
 
 // Counts what reaches the collected output and ends the event loop once all of it is there, so
 // the run ends on the last byte, as the other sides do.
@@ -56,12 +59,10 @@ class CountingSession : public tolvar::ServerSession {
     bool All() const { return bytes_.load() == kBytes; }
 
   protected:
-    void OnChildStdOutPieces(const std::vector<std::string_view>& pieces) override {
-        ServerSession::OnChildStdOutPieces(pieces);
-        long long size = 0;
-        for (std::string_view piece : pieces) {
-            size += static_cast<long long>(piece.size());
-        }
+    // The writer writes no NUL, so every byte of a read reaches the log and the collected output.
+    void OnChildStdOutRead(std::string_view bytes) override {
+        ServerSession::OnChildStdOutRead(bytes);
+        const auto size = static_cast<long long>(bytes.size());
         if (bytes_.fetch_add(size) + size == kBytes) {
             QMetaObject::invokeMethod(&loop_, "quit", Qt::QueuedConnection);
         }
@@ -149,10 +150,10 @@ tolvar::bench::Sample QProcessRun() {
 }
 
 // The least a program can do: posix_spawn with the output on a pipe, then read() into one
-// buffer, as large as the session's reads, until every byte has come. The input is a pipe as
-// well, as for the other sides. `pipeSize` 0 keeps the system's pipe; the session's size gives
-// the anchor the same head start on a fast child that the session takes.
-tolvar::bench::Sample PlainRun(int pipeSize) {
+// buffer of `readSize` until every byte has come. The input is a pipe as well, as for the other
+// sides. `pipeSize` 0 keeps the system's pipe; the session's pipe and read size give the anchor
+// the same head start on a fast child and the same number of reads that the session takes.
+tolvar::bench::Sample PlainRun(int pipeSize, std::size_t readSize) {
     int input[2];
     int output[2];
     if (pipe2(input, O_CLOEXEC) != 0) {
@@ -181,7 +182,7 @@ tolvar::bench::Sample PlainRun(int pipeSize) {
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
         close(output[1]);
-        std::vector<char> buffer(64 * 1024);
+        std::vector<char> buffer(readSize);
         while (pid > 0 && bytes < kBytes) {
             const ssize_t got = read(output[0], buffer.data(), buffer.size());
             if (got <= 0) {
@@ -217,8 +218,11 @@ void BM_ConsoleThroughput(benchmark::State& state) {
                 {{"session, console page open", [] { return SessionRun(true); }},
                  {"session, console page closed", [] { return SessionRun(false); }},
                  {"QProcess", QProcessRun},
-                 {"read loop", [] { return PlainRun(0); }},
-                 {"read loop, 1 MiB pipe", [] { return PlainRun(kPipeSize); }}},
+                 {"read loop", [] { return PlainRun(0, kPlainRead); }},
+                 {"read loop, 1 MiB pipe, 64 KiB reads",
+                  [] { return PlainRun(kPipeSize, kPlainRead); }},
+                 {"read loop, 1 MiB pipe, 256 KiB reads",
+                  [] { return PlainRun(kPipeSize, kSessionRead); }}},
                 {{"last byte", "ms", 1e3}, {"shown", "ms", 1e3}}, tolvar::bench::Rounds(15)));
     }
     writer = nullptr;
