@@ -1,87 +1,306 @@
-// What the program pays while eserver idles: CPU time and context switches of this whole
-// process over 10 s with the stand-in server running and silent, beside the same process only
-// sleeping. Reports; never fails.
+// What the program costs while nothing happens: the real "tolvar" on each of its seven pages,
+// without a server and with a stand-in server that says nothing, beside a minimal Qt Widgets
+// program (bench_minimal_window), in turns in one run, on an X server of the benchmark's own.
+// Counted from outside over a span on each page once the switch has settled: the wake-ups of
+// all the program's threads (their context switches in /proc) and its CPU time. The pages are
+// switched as a user does, with Alt+1 ... Alt+7 typed at the window; the minimal program gets
+// the same keys. Reports; never fails. TOLVAR_BENCH_SPAN_S changes the span per page.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "console/ServerSession.h"
+#include "Interleaved.h"
+#include "TimesReporter.h"
+#include "XDisplay.h"
+#include "platform/FirstPaintNotice.h"
+
+extern char** environ;
 
 namespace {
 
-constexpr std::chrono::seconds kSpan{10};
+using tolvar::bench::Sample;
+using Clock = std::chrono::steady_clock;
 
-class SilentUi : public tolvar::SessionUi {
+constexpr char kTolvar[] = TOLVAR_BIN_DIR "/tolvar";
+constexpr char kMinimal[] = TOLVAR_BIN_DIR "/bench_minimal_window";
+constexpr const char* kPages[] = {"Server",     "Advanced", "Clients", "Known servers",
+                                  "Statistics", "About",    "Console"};
+constexpr int kPageCount = 7;
+// After a switch: the page's own work (a list asked of the server and its answer) is done.
+constexpr auto kSettle = std::chrono::milliseconds(2000);
+
+std::chrono::milliseconds Span() {
+    const char* text = std::getenv("TOLVAR_BENCH_SPAN_S");
+    const int seconds = text != nullptr ? std::atoi(text) : 0;
+    return std::chrono::seconds(seconds > 0 ? seconds : 5);
+}
+
+// A scratch directory with the demo directory the programs start in, their runtime directory
+// and a configuration home of their own, so nothing of the user's is read or written.
+class Directories {
   public:
-    void ShowErrorText(const std::string&, std::stop_token) override {}
-    void DeliverOutput(const tolvar::ReceiverHandle&, const tolvar::ServerAnswer&,
-                       std::stop_token) override {}
-    void RunStoppingDialog(const std::function<bool()>&) override {}
-    void CloseStoppingDialog() override {}
-    void ShowApplicationMessage(const std::string&) override {}
-};
-
-struct Cost {
-    double cpuMs = 0;
-    long switches = 0;
-};
-
-Cost Usage() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
-}
-
-void Report(benchmark::State& state, const Cost& before, const Cost& after) {
-    state.SetIterationTime(std::chrono::duration<double>(kSpan).count());
-    state.counters["cpu_ms"] = after.cpuMs - before.cpuMs;
-    state.counters["ctx_switches"] = static_cast<double>(after.switches - before.switches);
-}
-
-void BM_OnlySleeping(benchmark::State& state) {
-    for (auto _ : state) {
-        Cost before = Usage();
-        std::this_thread::sleep_for(kSpan);
-        Report(state, before, Usage());
-    }
-}
-
-void BM_ServerIdling(benchmark::State& state) {
-    std::string dir = std::filesystem::temp_directory_path().string() + "/tolvar-bench-XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) {
-        std::abort();
-    }
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::ofstream("tolvar.ini") << "[sim]\nsilent=1\n";
-    const tolvar::ServerExePath serverExe(std::string(TOLVAR_BIN_DIR) + "/eserver-sim");
-    SilentUi ui;
-    for (auto _ : state) {
-        tolvar::ServerSession session(ui, serverExe);
-        session.LaunchServer();
-        if (!session.IsRunning()) {
-            state.SkipWithError("the stand-in server did not start");
-            break;
+    Directories() {
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/tolvar-bench-idle-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // let its start settle
-        Cost before = Usage();
-        std::this_thread::sleep_for(kSpan);
-        Report(state, before, Usage());
+        root_ = pattern;
+        std::filesystem::create_directory(Demo());
+        std::filesystem::create_directory(Runtime());
+        std::filesystem::create_directory(Config());
+        chmod(Runtime().c_str(), 0700);
+        std::filesystem::create_symlink(TOLVAR_BIN_DIR "/eserver-sim", Demo() / "eserver-sim");
+        std::ofstream ini(Demo() / "tolvar.ini", std::ios::binary);
+        for (const char* line : {"[server]", "name=Demo server", "port=4661", "maxClients=200", "",
+                                 "[Control]", "serverExe=eserver-sim", "stay=0", "", "[sim]",
+                                 "servers=40", "clients=60", "silent=1", ""}) {
+            ini << line << "\r\n";
+        }
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    ~Directories() { std::filesystem::remove_all(root_); }
+    Directories(const Directories&) = delete;
+    Directories& operator=(const Directories&) = delete;
+
+    std::filesystem::path Demo() const { return root_ / "demo"; }
+    std::filesystem::path Runtime() const { return root_ / "runtime"; }
+    std::filesystem::path Config() const { return root_ / "config"; }
+
+  private:
+    std::filesystem::path root_;
+};
+
+Directories& Dirs() {
+    static Directories directories;
+    return directories;
 }
 
-BENCHMARK(BM_OnlySleeping)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_ServerIdling)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+std::vector<std::string> ChildEnvironment() {
+    const std::vector<std::string> settings = {
+        "XDG_RUNTIME_DIR=" + Dirs().Runtime().string(),
+        "XDG_CONFIG_HOME=" + Dirs().Config().string(),
+        "QT_QPA_PLATFORM=xcb",
+        std::string(tolvar::FirstPaintNotice::kVariable) + "=1",
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        bool replaced = false;
+        for (const std::string& setting : settings) {
+            replaced = replaced || text.compare(0, setting.find('=') + 1, setting, 0,
+                                                setting.find('=') + 1) == 0;
+        }
+        if (!replaced) {
+            environment.push_back(text);
+        }
+    }
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    return environment;
+}
+
+// The context switches of every thread of `pid` so far.
+long long Switches(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long long sum = 0;
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream status(tasks + "/" + entry->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                sum += std::atoll(line.c_str() + line.find(':') + 1);
+            }
+        }
+    }
+    closedir(dir);
+    return sum;
+}
+
+// User and system CPU time of `pid` in seconds, its ended threads included.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::atof(field.c_str());
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool AwaitFirstPaint(int fd) {
+    std::string seen;
+    char buffer[256];
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (seen.find(tolvar::FirstPaintNotice::kLine) == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            return false;
+        }
+        seen.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+// SIGTERM, which runs the program's closing sequence, and SIGKILL after ten seconds.
+void End(pid_t pid) {
+    kill(pid, SIGTERM);
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (Clock::now() > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// One run of `program`: the span, then the wake-ups per second on each page, then the CPU
+// milliseconds per second over all the spans.
+Sample IdleRun(const char* program, bool withServer) {
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        return {};
+    }
+    const std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+    std::vector<char*> argv = {const_cast<char*>(program)};
+    if (withServer) {
+        argv.push_back(const_cast<char*>("--start"));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, Dirs().Demo().c_str());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started =
+        posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (!started) {
+        close(output[0]);
+        return {};
+    }
+    Sample sample;
+    tolvar::bench::XClient x;
+    xcb_window_t window = 0;
+    if (AwaitFirstPaint(output[0]) && x.Ok()) {
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while ((window = x.WindowOf(pid)) == 0 && Clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (window != 0) {
+        x.Focus(window);
+        const std::chrono::milliseconds span = Span();
+        sample.push_back(static_cast<double>(span.count()) / 1000 * kPageCount);
+        double cpu = 0;
+        for (int page = 0; page < kPageCount; ++page) {
+            x.TypeAlt(window, static_cast<std::uint32_t>('1' + page));
+            std::this_thread::sleep_for(kSettle);
+            const long long switchesBefore = Switches(pid);
+            const double cpuBefore = CpuSeconds(pid);
+            std::this_thread::sleep_for(span);
+            sample.push_back(static_cast<double>(Switches(pid) - switchesBefore) /
+                             std::chrono::duration<double>(span).count());
+            cpu += CpuSeconds(pid) - cpuBefore;
+        }
+        sample.push_back(cpu * 1000 / (std::chrono::duration<double>(span).count() * kPageCount));
+    }
+    End(pid);
+    close(output[0]);
+    return sample;
+}
+
+std::vector<tolvar::bench::Metric> Metrics() {
+    std::vector<tolvar::bench::Metric> metrics = {{"span", "s", 1}};
+    for (const char* page : kPages) {
+        metrics.push_back({page, "/s", 1});
+    }
+    metrics.push_back({"CPU", "ms/s", 1});
+    return metrics;
+}
+
+void BM_Idle(benchmark::State& state) {
+    for (auto _ : state) {
+        tolvar::bench::Report(
+            state, tolvar::bench::Interleave(
+                       "Idle: wake-ups per second of all threads on each page, from outside",
+                       {{"tolvar, no server", [] { return IdleRun(kTolvar, false); }},
+                        {"tolvar, silent server", [] { return IdleRun(kTolvar, true); }},
+                        {"minimal Qt program", [] { return IdleRun(kMinimal, false); }}},
+                       Metrics(), tolvar::bench::Rounds(3)));
+    }
+}
+
+BENCHMARK(BM_Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A ratio over an anchor of no wake-ups at all means nothing; the wake-ups beyond the minimal
+// program's, page by page, say what the program adds.
+void PrintExcess(const tolvar::bench::Times&) {
+    for (const tolvar::bench::Comparison& comparison : tolvar::bench::Reported()) {
+        const std::size_t anchor = comparison.sides.size() - 1;
+        std::printf("\nWake-ups per second beyond the %s's, at the median:\n",
+                    comparison.sides[anchor].c_str());
+        for (std::size_t side = 0; side < anchor; ++side) {
+            std::printf("  %-22s", comparison.sides[side].c_str());
+            for (std::size_t page = 0; page < kPageCount; ++page) {
+                std::printf(
+                    "  %s %+.2f", kPages[page],
+                    comparison.Of(side, page + 1).median - comparison.Of(anchor, page + 1).median);
+            }
+            std::printf("\n");
+        }
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const tolvar::bench::OwnXServer display;
+    return tolvar::bench::RunBenchmarks(argc, argv, PrintExcess);
+}

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTextBlock>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -84,9 +83,8 @@ long long WriterLine(const std::string& text) {
 }
 
 long long NewestShown(const tolvar::ConsoleView& view) {
-    QTextBlock block = view.document()->lastBlock();
-    for (int i = 0; i < 2 && block.isValid(); ++i, block = block.previous()) {
-        const long long line = WriterLine(tolvar::ToStdString(block.text()));
+    for (int i = view.LineCount() - 1; i >= 0 && i >= view.LineCount() - 2; --i) {
+        const long long line = WriterLine(view.LineText(i));
         if (line >= 0) {
             return line;
         }
@@ -95,9 +93,8 @@ long long NewestShown(const tolvar::ConsoleView& view) {
 }
 
 bool LastLineShown(const tolvar::ConsoleView& view) {
-    QTextBlock block = view.document()->lastBlock();
-    for (int i = 0; i < 2 && block.isValid(); ++i, block = block.previous()) {
-        if (tolvar::ToStdString(block.text()) == flood.lastLine) {
+    for (int i = view.LineCount() - 1; i >= 0 && i >= view.LineCount() - 2; --i) {
+        if (view.LineText(i) == flood.lastLine) {
             return true;
         }
     }
@@ -177,10 +174,9 @@ tolvar::bench::Sample SwitchRun(bool flooding) {
         longestGap = std::max(longestGap, TurnUntil([&] { return LastLineShown(view); }, 120000));
         upToDate = static_cast<double>(sinceSwitch.elapsed()) / 1000;
         const auto scrollBack = static_cast<int>(tolvar::OutputLog::kDefaultMaxLines);
-        longestGap = std::max(
-            longestGap,
-            TurnUntil([&] { return view.document()->blockCount() >= scrollBack; }, 120000));
-        if (!LastLineShown(view) || view.document()->blockCount() < scrollBack) {
+        longestGap =
+            std::max(longestGap, TurnUntil([&] { return view.LineCount() >= scrollBack; }, 120000));
+        if (!LastLineShown(view) || view.LineCount() < scrollBack) {
             return {};
         }
         filled = static_cast<double>(sinceSwitch.elapsed()) / 1000;

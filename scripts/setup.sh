@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev procps
+    # the console benchmarks talk to their X server themselves
+    libxcb1-dev
     # fuzzing and sanitizer runtimes (clang with libFuzzer), and the format check
     clang libclang-rt-14-dev clang-format
     # fonts so that widgets measure text the same way everywhere

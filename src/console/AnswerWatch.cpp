@@ -7,11 +7,26 @@ void AnswerWatch::Accept() {
 }
 
 void AnswerWatch::Arrived(Clock::time_point now, std::string_view piece) {
-    if (piece.empty()) {
+    Arrived(now, std::span<const std::string_view>(&piece, 1));
+}
+
+void AnswerWatch::Arrived(Clock::time_point now, std::span<const std::string_view> pieces) {
+    std::size_t size = 0;
+    std::size_t firstLineFeed = std::string_view::npos;
+    char last = 0;
+    for (std::string_view piece : pieces) {
+        if (firstLineFeed == std::string_view::npos) {
+            const std::size_t found = piece.find('\n');
+            firstLineFeed = found == std::string_view::npos ? found : size + found;
+        }
+        size += piece.size();
+        last = piece.empty() ? last : piece.back();
+    }
+    if (size == 0) {
         return;
     }
     const bool afterPause = !lastArrival_ || now - *lastArrival_ >= kLinePause;
-    const bool oneWholeLine = atLineStart_ && piece.find('\n') == piece.size() - 1;
+    const bool oneWholeLine = atLineStart_ && firstLineFeed == size - 1;
     if (!firstArrival_) {
         firstArrival_ = now;
         lastGrowth_ = now;
@@ -19,7 +34,7 @@ void AnswerWatch::Arrived(Clock::time_point now, std::string_view piece) {
         lastGrowth_ = now;
     }
     lastArrival_ = now;
-    atLineStart_ = piece.back() == '\n';
+    atLineStart_ = last == '\n';
 }
 
 bool AnswerWatch::Settled(Clock::time_point now) const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tolvar {
@@ -40,6 +41,8 @@ class AnswerWatch {
     void Accept();
     // `piece` of output came at `now`: all that one read returned.
     void Arrived(Clock::time_point now, std::string_view piece);
+    // The same for the text of one read that comes in several pieces, without joining them.
+    void Arrived(Clock::time_point now, std::span<const std::string_view> pieces);
     // Whether the answer has come and ended by `now`.
     bool Settled(Clock::time_point now) const;
     // When the answer has been quiet for the span by `now` and only a lone line is still too

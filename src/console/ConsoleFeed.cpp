@@ -90,6 +90,10 @@ void ConsoleFeed::TakeBacklog(const OutputLog& log, std::size_t most, Changes& c
     first_ = changes.before.front().number;
 }
 
+bool ConsoleFeed::Behind(const OutputLog& log) const {
+    return log.LastNumber() > last_ || (Held() > 0 && first_ > Lowest());
+}
+
 void ConsoleFeed::Cleared() {
     first_ = last_ + 1;
     floor_ = last_ + 1;

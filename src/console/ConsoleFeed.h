@@ -43,6 +43,11 @@ class ConsoleFeed {
     void Took(std::size_t lines, std::chrono::microseconds spent);
     // The most lines the next frame takes.
     std::size_t Allowance() const;
+    // The newest line the view holds or has let go; 0 before the first.
+    std::uint64_t Newest() const { return last_; }
+    // Whether the view still lacks lines that the following frames would take: newer ones,
+    // or older ones above those it shows.
+    bool Behind(const OutputLog& log) const;
 
   private:
     // What the last frame did, for the cost it reports.

@@ -27,7 +27,14 @@ using std::chrono::milliseconds;
 // Pieces handed to the notifications never exceed this; a reader may read more at once and
 // hand it on in several pieces, which keeps large outputs cheap.
 constexpr std::size_t kPieceMax = 80;
-constexpr std::size_t kReadBuffer = 64 * 1024;
+// The output pipe holds a lot, so a child that writes fast goes on writing while the reader
+// hands on what it read, instead of waiting for it at every read. A system that allows less
+// keeps its own size. The output reader takes a quarter of it at once: a flood then costs a
+// few reads per pipeful, while a read of the whole pipe would hold the pipe's lock through a
+// long copy with the child waiting to write. Error text comes in short bursts.
+constexpr int kOutputPipeSize = 1024 * 1024;
+constexpr std::size_t kOutputReadBuffer = 256 * 1024;
+constexpr std::size_t kErrorReadBuffer = 64 * 1024;
 // The input pipe is kept as small as the system allows, so a long text written while the child
 // does not read holds the writer instead of piling up.
 constexpr int kInputPipeSize = 40;
@@ -102,7 +109,10 @@ bool ConsoleRedirector::Open(const std::string& commandLine, bool /*showWindow*/
     int pidFd = -1;
     if (ready) {
         fcntl(input.write, F_SETPIPE_SZ, kInputPipeSize);
+        fcntl(output.read, F_SETPIPE_SZ, kOutputPipeSize);
         fcntl(input.write, F_SETFL, O_NONBLOCK);
+        fcntl(output.read, F_SETFL, O_NONBLOCK);
+        fcntl(error.read, F_SETFL, O_NONBLOCK);
         if (SpawnChild(commandLine, input.read, output.write, error.write, pid) == 0) {
             pidFd = OpenProcessHandle(pid);
             if (pidFd < 0) {
@@ -129,6 +139,7 @@ bool ConsoleRedirector::Open(const std::string& commandLine, bool /*showWindow*/
         pidFd_ = pidFd;
         end_.reset();
     }
+    closing_.store(false, std::memory_order_release);
     stdOut_.open.store(true, std::memory_order_release);
     stdErr_.open.store(true, std::memory_order_release);
     outputReader_ = std::thread(&ConsoleRedirector::ReadLoop, this, std::ref(stdOut_), wake, true);
@@ -209,6 +220,7 @@ bool ConsoleRedirector::Drained(const ReadEnd& end) const {
 void ConsoleRedirector::Close() {
     // Without the write lock: a writer blocked on a full pipe holds it, and this very signal is
     // what releases that writer. Only this thread opens and closes the descriptor.
+    closing_.store(true, std::memory_order_release);
     if (wakeFd_ >= 0) {
         std::uint64_t one = 1;
         ssize_t ignored = write(wakeFd_, &one, sizeof one);
@@ -298,14 +310,13 @@ void ConsoleRedirector::CollectChildLocked() {
 }
 
 void ConsoleRedirector::ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut) {
-    std::vector<char> buffer(kReadBuffer);
+    std::vector<char> buffer(isStdOut ? kOutputReadBuffer : kErrorReadBuffer);
+    // The end is non-blocking: while a flood lasts the reader reads on without a poll between
+    // reads, and waits in poll only once the pipe is empty. Close's wake-up is seen in the flag
+    // between reads and by the poll.
     for (;;) {
-        pollfd fds[2] = {{end.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        if (!WaitForEvent(fds, 2, -1) || fds[1].revents != 0) {
+        if (closing_.load(std::memory_order_acquire)) {
             break;
-        }
-        if (fds[0].revents == 0) {
-            continue;
         }
         // Set before the read and cleared after the hand-on, so that bytes on their way are
         // always seen either in the pipe or here.
@@ -316,33 +327,60 @@ void ConsoleRedirector::ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut) {
             HandOn(buffer.data(), static_cast<std::size_t>(got), isStdOut);
         }
         end.handingOn.store(false, std::memory_order_release);
-        if (got == 0 || (got < 0 && readError != EINTR && readError != EAGAIN)) {
+        if (got > 0 || (got < 0 && readError == EINTR)) {
+            continue;
+        }
+        if (got == 0 || readError != EAGAIN) {
             break;  // the pipe has ended
+        }
+        pollfd fds[2] = {{end.fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (!WaitForEvent(fds, 2, -1) || fds[1].revents != 0) {
+            break;
         }
     }
     end.open.store(false, std::memory_order_release);
 }
 
 void ConsoleRedirector::HandOn(const char* bytes, std::size_t size, bool isStdOut) {
-    std::vector<std::string_view> pieces;
-    pieces.reserve(size / kPieceMax + 1);
-    for (std::size_t at = 0; at < size; at += kPieceMax) {
-        std::size_t length = std::min(kPieceMax, size - at);
-        // Pieces are texts: an embedded NUL ends the piece. One that ends before its first byte
-        // carries nothing and is not handed on.
-        length = strnlen(bytes + at, length);
-        if (length != 0) {
-            pieces.emplace_back(bytes + at, length);
-        }
-    }
     if (isStdOut) {
-        if (!pieces.empty()) {
-            OnChildStdOutPieces(pieces);
-        }
+        OnChildStdOutRead(std::string_view(bytes, size));
         return;
     }
+    std::vector<std::string_view> pieces;
+    CutIntoPieces(std::string_view(bytes, size), pieces);
     for (std::string_view piece : pieces) {
         OnChildStdErr(std::string(piece));
+    }
+}
+
+void ConsoleRedirector::CutIntoPieces(std::string_view bytes,
+                                      std::vector<std::string_view>& pieces) const {
+    pieces.reserve(pieces.size() + bytes.size() / kPieceMax + 1);
+    // Pieces are texts: an embedded NUL ends the piece, and what follows it up to the piece's
+    // end is dropped. One that ends before its first byte carries nothing and is not handed on.
+    // The NULs are looked for once over the whole read, which usually has none.
+    const char* const end = bytes.data() + bytes.size();
+    const char* nul = static_cast<const char*>(std::memchr(bytes.data(), '\0', bytes.size()));
+    for (const char* at = bytes.data(); at < end;
+         at += std::min<std::size_t>(kPieceMax, end - at)) {
+        const char* pieceEnd = at + std::min<std::size_t>(kPieceMax, end - at);
+        if (nul != nullptr && nul < at) {
+            nul = static_cast<const char*>(std::memchr(at, '\0', end - at));
+        }
+        if (nul != nullptr && nul < pieceEnd) {
+            pieceEnd = nul;
+        }
+        if (pieceEnd != at) {
+            pieces.emplace_back(at, static_cast<std::size_t>(pieceEnd - at));
+        }
+    }
+}
+
+void ConsoleRedirector::OnChildStdOutRead(std::string_view bytes) {
+    std::vector<std::string_view> pieces;
+    CutIntoPieces(bytes, pieces);
+    if (!pieces.empty()) {
+        OnChildStdOutPieces(pieces);
     }
 }
 

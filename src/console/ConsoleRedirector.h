@@ -74,6 +74,12 @@ class ConsoleRedirector {
     // NUL, none empty). The default hands them to OnChildStdOut one by one; a derived class that
     // only collects the text may take them at once, which saves a lock per piece.
     virtual void OnChildStdOutPieces(const std::vector<std::string_view>& pieces);
+    // The bytes of one standard-output read as they came, NULs included. The default cuts them
+    // into the pieces above and hands those to OnChildStdOutPieces; a derived class that only
+    // collects the text may take a read without NULs whole, as its pieces would join to it.
+    virtual void OnChildStdOutRead(std::string_view bytes);
+    // The cutting itself, for a derived class that takes some reads whole and others not.
+    void CutIntoPieces(std::string_view bytes, std::vector<std::string_view>& pieces) const;
     // A piece of the child's standard error, 1 to 80 bytes. The error reader reads on only after
     // this returns.
     virtual void OnChildStdErr(const std::string& text);
@@ -121,6 +127,8 @@ class ConsoleRedirector {
     // readers, the watcher, a waiting Write) sees it from then on. Set and closed on the owner's
     // thread under the write lock; Close signals it without the lock.
     int wakeFd_ = -1;
+    // Set by Close with the wake-up, for readers that read on without polling.
+    std::atomic<bool> closing_{false};
 
     // Guards the process descriptor and the end against IsRunning on other threads.
     mutable std::mutex processMutex_;

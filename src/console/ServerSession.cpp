@@ -1,6 +1,7 @@
 #include "console/ServerSession.h"
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "console/CommandText.h"
@@ -19,6 +20,20 @@ constexpr milliseconds kTestInterval{200};
 // long, or after the longer time at the latest, so it shows as one box.
 constexpr milliseconds kErrorSettle{50};
 constexpr milliseconds kErrorSettleMost{500};
+
+// The pieces of a read lie one after the other in the reader's buffer, except where it left out
+// a NUL; joined where they touch, a read is one or a few runs instead of a run per 80 bytes.
+std::vector<std::string_view> TouchingJoined(std::span<const std::string_view> pieces) {
+    std::vector<std::string_view> runs;
+    for (std::string_view piece : pieces) {
+        if (!runs.empty() && runs.back().data() + runs.back().size() == piece.data()) {
+            runs.back() = std::string_view(runs.back().data(), runs.back().size() + piece.size());
+        } else if (!piece.empty()) {
+            runs.push_back(piece);
+        }
+    }
+    return runs;
+}
 
 }  // namespace
 
@@ -123,23 +138,37 @@ std::string ServerSession::CollectedOutput() const {
 }
 
 void ServerSession::OnChildStdOutPieces(const std::vector<std::string_view>& pieces) {
-    // The pieces of one read are collected as one text: the same bytes in the same order, with
-    // one lock taken instead of one a piece.
-    std::string text;
-    for (std::string_view piece : pieces) {
-        text.append(piece);
+    TakeOutput(pieces);
+}
+
+void ServerSession::OnChildStdOutRead(std::string_view bytes) {
+    // A read without a NUL is what its pieces would join to; one with a NUL loses bytes where
+    // the pieces are cut.
+    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
+        ConsoleRedirector::OnChildStdOutRead(bytes);
+        return;
     }
-    OnChildStdOut(text);
+    TakeOutput(std::span<const std::string_view>(&bytes, 1));
 }
 
 void ServerSession::OnChildStdOut(const std::string& text) {
-    log_.Append(OutputLog::Stream::kOut, text);
+    const std::string_view piece = text;
+    TakeOutput(std::span<const std::string_view>(&piece, 1));
+}
+
+void ServerSession::TakeOutput(std::span<const std::string_view> pieces) {
+    // The text of one read goes in with one lock of each kind: its bytes are copied once into
+    // the log and once into the collected output.
+    const std::vector<std::string_view> runs = TouchingJoined(pieces);
+    log_.Append(OutputLog::Stream::kOut, runs);
     if (shutdown_.stop_requested()) {
         return;
     }
     std::lock_guard lock(outputMutex_);
-    output_.Append(text);
-    answerWatch_.Arrived(Clock::now(), text);
+    for (std::string_view run : runs) {
+        output_.Append(run);
+    }
+    answerWatch_.Arrived(Clock::now(), runs);
 }
 
 void ServerSession::OnChildStdErr(const std::string& text) {

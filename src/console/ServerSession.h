@@ -7,9 +7,12 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "config/SettingDeclarations.h"
 #include "console/AnswerWatch.h"
@@ -76,6 +79,7 @@ class ServerSession : public ConsoleRedirector {
   protected:
     void OnChildStdOut(const std::string& text) override;
     void OnChildStdOutPieces(const std::vector<std::string_view>& pieces) override;
+    void OnChildStdOutRead(std::string_view bytes) override;
     void OnChildStdErr(const std::string& text) override;
     void OnChildTerminate() override;
 
@@ -99,6 +103,7 @@ class ServerSession : public ConsoleRedirector {
         std::optional<std::chrono::steady_clock::time_point> recheck;
     };
 
+    void TakeOutput(std::span<const std::string_view> pieces);
     void RunQuery(Query query, std::atomic<bool>& done);
     TestResult TestForAnswer(std::chrono::steady_clock::time_point giveUpAt, bool moreMayArrive,
                              bool unread);

@@ -55,8 +55,14 @@ ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
         return ToStdString(
             QFileDialog::getSaveFileName(this, QString(), QStringLiteral("eserver-console.txt")));
     };
-    refresh_.setInterval(kRefreshMs);
-    connect(&refresh_, &QTimer::timeout, this, &ConsolePage::ShowNewLines);
+    frame_.setSingleShot(true);
+    connect(&frame_, &QTimer::timeout, this, &ConsolePage::ShowNewLines);
+    // From the reader's thread, with the log locked: only a call by name is posted.
+    news_ = std::make_shared<OutputLog::Listener>(
+        [this] { QMetaObject::invokeMethod(this, "OnNews", Qt::QueuedConnection); });
+    if (Context().session != nullptr) {
+        Context().session->Log().AddListener(news_);
+    }
     Events()
         .On(ControlEvent::kClicked, kIdSend, [this] { OnSend(); })
         .On(ControlEvent::kClicked, kIdFindNext, [this] { OnFind(false); })
@@ -69,6 +75,12 @@ ConsolePage::ConsolePage(const PageContext& context, QWidget* parent)
             [this] { OnOption(setting::kTrayWhileRunning, kIdTrayWhileRunning); })
         .On(ControlEvent::kClicked, kIdCloseToTray,
             [this] { OnOption(setting::kCloseToTray, kIdCloseToTray); });
+}
+
+ConsolePage::~ConsolePage() {
+    // The session may be gone already (the main window's goes before its pages). Once this
+    // returns no news is on its way to the page, and Qt drops what was posted.
+    news_->Stop();
 }
 
 void ConsolePage::SetSavePathQuestion(std::function<std::string()> ask) {
@@ -116,13 +128,38 @@ void ConsolePage::OnInitDialog() {
 }
 
 void ConsolePage::OnPageShown() {
+    shown_ = true;
     // What came while the page was hidden is in the log; the first frame shows its newest lines.
     ShowNewLines();
-    refresh_.start();
 }
 
 void ConsolePage::OnPageHidden() {
-    refresh_.stop();
+    shown_ = false;
+    frame_.stop();
+}
+
+void ConsolePage::OnNews() {
+    if (!shown_ || frame_.isActive()) {
+        return;
+    }
+    // A line after a quiet time shows at once; a flood keeps to one frame per period.
+    const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kRefreshMs;
+    frame_.start(static_cast<int>(std::clamp<qint64>(kRefreshMs - since, 0, kRefreshMs)));
+}
+
+void ConsolePage::AwaitNextFrame(bool tookLines, std::uint64_t newestSeen) {
+    if (!shown_ || frame_.isActive()) {
+        return;
+    }
+    OutputLog& log = Context().session->Log();
+    // A frame that took lines asks for the next one while there is more to take, and then for
+    // news after the newest line it took. One that took nothing would take nothing again until
+    // the log has news beyond what it saw.
+    if (tookLines && feed_.Behind(log)) {
+        frame_.start(kRefreshMs);
+    } else if (!log.AwaitNews(*news_, tookLines ? feed_.Newest() : newestSeen)) {
+        frame_.start(kRefreshMs);
+    }
 }
 
 void ConsolePage::ShowNewLines() {
@@ -130,17 +167,21 @@ void ConsolePage::ShowNewLines() {
     if (view == nullptr || Context().session == nullptr) {
         return;
     }
+    sinceFrame_.start();
     const auto started = std::chrono::steady_clock::now();
-    ConsoleFeed::Changes changes =
-        feed_.Next(Context().session->Log(),
-                   static_cast<std::size_t>(std::max(view->LinesInView(), 1)), view->FollowsEnd());
+    const OutputLog& log = Context().session->Log();
+    // Asked first: a line that comes during the frame is news for the next one.
+    const std::uint64_t newest = log.LastNumber();
+    ConsoleFeed::Changes changes = feed_.Next(
+        log, static_cast<std::size_t>(std::max(view->LinesInView(), 1)), view->FollowsEnd());
     const std::size_t count = changes.before.size() + changes.after.size();
-    if (!changes.restart && count == 0) {
-        return;  // the common case of an idle server: no copy, no lock held for long
+    const bool took = changes.restart || count > 0;
+    if (took) {
+        view->ShowEntries(changes.restart, Entries(changes.before), Entries(changes.after));
+        feed_.Took(count, std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - started));
     }
-    view->ShowEntries(changes.restart, Entries(changes.before), Entries(changes.after));
-    feed_.Took(count, std::chrono::duration_cast<std::chrono::microseconds>(
-                          std::chrono::steady_clock::now() - started));
+    AwaitNextFrame(took, newest);
 }
 
 bool ConsolePage::eventFilter(QObject* watched, QEvent* event) {
@@ -211,7 +252,7 @@ void ConsolePage::OnFind(bool backward) {
 
 void ConsolePage::OnClear() {
     if (ConsoleView* view = View()) {
-        view->clear();
+        view->Clear();
     }
     feed_.Cleared();
 }

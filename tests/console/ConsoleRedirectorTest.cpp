@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -309,6 +310,40 @@ TEST_F(ConsoleRedirectorTest, GrandchildHoldingThePipesDoesNotHoldUpClose) {
     EXPECT_LT(Clock::now() - start, milliseconds(8000));
     EXPECT_EQ(ThreadCount(), threadsBefore);
     test::KillStray(grandchild);
+}
+
+// Counts the output without keeping it, for a child that never stops writing, and takes its
+// time over each read, so that the child always keeps the pipe full.
+class CountingRedirector : public ConsoleRedirector {
+  public:
+    ~CountingRedirector() override {
+        if (!IsIdle()) {
+            Close();
+        }
+    }
+    long long Bytes() const { return bytes_.load(); }
+
+  protected:
+    void OnChildStdOutRead(std::string_view bytes) override {
+        bytes_.fetch_add(static_cast<long long>(bytes.size()));
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+
+  private:
+    std::atomic<long long> bytes_{0};
+};
+
+TEST_F(ConsoleRedirectorTest, CloseEndsAReaderThatNeverFindsThePipeEmpty) {
+    int threadsBefore = ThreadCount();
+    CountingRedirector redirector;
+    ASSERT_TRUE(redirector.Open(Script("endless", "exec yes 0123456789abcdef\n"), false));
+    ASSERT_TRUE(WaitUntil([&] { return redirector.Bytes() > 1024 * 1024; }));
+
+    auto start = Clock::now();
+    redirector.Close();
+    EXPECT_LT(Clock::now() - start, milliseconds(8000));
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_FALSE(redirector.StdOutOpen());
 }
 
 TEST_F(ConsoleRedirectorTest, ChildInheritsNoOtherDescriptorOfTheProgram) {

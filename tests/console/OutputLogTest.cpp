@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,71 @@ TEST(OutputLogTest, OnlyTheNewestLinesAreKeptUnderAFlood) {
     EXPECT_EQ(log.LinesAfter(10).front().number, 249001u);
     log.SetMaxLines(3);
     EXPECT_EQ(Entries(log).front().second, "line 249998");
+}
+
+TEST(OutputLogTest, ALineThatNeverEndsIsCutAndTheBytesKeptAreBounded) {
+    OutputLog log(1000000);
+    const std::string chunk(1000, 'x');
+    for (int i = 0; i < 40; ++i) {
+        log.Append(Stream::kOut, chunk);
+    }
+    log.Append(Stream::kOut, "y\n");
+    const std::vector<OutputLog::Line> cut = log.LinesAfter(0);
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[0].text, std::string(OutputLog::kLongestLine, 'x'));
+    EXPECT_EQ(cut[1].text, std::string(OutputLog::kLongestLine, 'x'));
+    EXPECT_EQ(cut[2].text, std::string(40000 - 2 * OutputLog::kLongestLine, 'x') + "y");
+
+    // Lines of the longest length, more of them than the bytes allow, however many lines may
+    // be kept: the oldest go, the newest stay whole.
+    const std::string longest(OutputLog::kLongestLine, 'z');
+    const std::size_t fit = OutputLog::kMostBytes / OutputLog::kLongestLine;
+    for (std::size_t i = 0; i < fit + 100; ++i) {
+        log.Append(Stream::kOut, longest);
+    }
+    log.AddNote("the end");
+    EXPECT_LE(log.LineCount() * OutputLog::kLongestLine, OutputLog::kMostBytes);
+    EXPECT_GE(log.LineCount(), fit - 1);
+    const std::vector<OutputLog::Line> newest = log.LinesAfter(log.LastNumber() - 2);
+    ASSERT_EQ(newest.size(), 2u);
+    EXPECT_EQ(newest[0].text, longest);
+    EXPECT_EQ(newest[1].text, "the end");
+}
+
+TEST(OutputLogTest, AListenerThatWaitsIsToldOnceOfTheFirstLineAfterThoseItHasSeen) {
+    OutputLog log;
+    int told = 0;
+    const auto listener = std::make_shared<OutputLog::Listener>([&] { ++told; });
+    log.AddListener(listener);
+    log.Append(Stream::kOut, "one\n");
+    EXPECT_EQ(told, 0) << "only a listener that waits is told";
+    EXPECT_FALSE(log.AwaitNews(*listener, 0))
+        << "line 1 is there already: no call will come for it";
+    ASSERT_TRUE(log.AwaitNews(*listener, 1));
+    log.Append(Stream::kOut, "tw");
+    EXPECT_EQ(told, 0) << "a line not yet ended is no news";
+    log.Append(Stream::kOut, "o\nthree\n");
+    log.AddNote("eserver ended");
+    EXPECT_EQ(told, 1) << "once, however many lines came";
+    ASSERT_TRUE(log.AwaitNews(*listener, log.LastNumber()));
+    listener->Stop();
+    log.Append(Stream::kErr, "four\n");
+    EXPECT_EQ(told, 1) << "a stopped listener is not called";
+
+    // Either may go first.
+    auto other = std::make_shared<OutputLog::Listener>([&] { ++told; });
+    {
+        OutputLog shortLived;
+        shortLived.AddListener(other);
+        ASSERT_TRUE(shortLived.AwaitNews(*other, 0));
+    }
+    other->Stop();
+    other = std::make_shared<OutputLog::Listener>([&] { ++told; });
+    log.AddListener(other);
+    ASSERT_TRUE(log.AwaitNews(*other, log.LastNumber()));
+    other.reset();
+    log.Append(Stream::kOut, "five\n");
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -630,6 +630,21 @@ TEST_F(ServerSessionTest, TheLogHoldsTheRunsLinesMarkedByStreamBetweenNotes) {
                             std::pair{Stream::kNote, std::string("eserver ended (exit code 3)")}));
 }
 
+TEST_F(ServerSessionTest, AnEmbeddedNulEndsItsPieceInTheCollectedOutputAndTheLog) {
+    // One write: ten bytes, a NUL, then the rest of the first 80-byte piece, then a line in the
+    // next piece. The NUL's piece ends at it, and the bytes after it in that piece are dropped.
+    const std::string filler(69, 'y');
+    serverExe_.Set(Script("nul", "printf '0123456789\\000" + filler + "tail\\n'\nread go\n"));
+    Session().LaunchServer();
+    ASSERT_TRUE(WaitUntil([&] { return Session().CollectedOutput().size() >= 15; }));
+    EXPECT_EQ(Session().CollectedOutput(), "0123456789tail\n");
+    std::vector<std::string> lines;
+    for (const OutputLog::Line& line : Session().Log().LinesAfter(0)) {
+        lines.push_back(line.text);
+    }
+    EXPECT_THAT(lines, ElementsAre("starting " + serverExe_.Get(), "0123456789tail"));
+}
+
 TEST_F(ServerSessionTest, TheEndOfARunIsNotedAfterItsLastLine) {
     // The stand-in writes its start-up lines and ends at once. Several sessions at a time, each
     // on a thread of its own as its owner, make the race between the end and the last read

@@ -9,10 +9,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -30,6 +31,25 @@ namespace {
 using namespace console_page;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+// Counts the ticks of every QTimer of the program while it lives.
+class TimerTicks : public QObject {
+  public:
+    TimerTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Count() const { return count_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched) != nullptr) {
+            ++count_;
+        }
+        return false;
+    }
+
+  private:
+    int count_ = 0;
+};
 
 class ConsolePageTest : public test::MonitoringFixture {
   protected:
@@ -69,6 +89,37 @@ TEST_F(ConsolePageTest, OutputShowsLiveWithErrorLinesAndNotesMarked) {
     EXPECT_EQ(Shown(*page),
               "-- starting " + serverExe_.Get() +
                   "\nlog: ready\n! disk full\nlog: bye\n-- eserver ended (exit code 3)\n");
+}
+
+TEST_F(ConsolePageTest, AShownPageSleepsWhileNothingComesAndTheNextLineWakesIt) {
+    Launch();
+    auto page = MakePage<ConsolePage>();
+    const ConsoleView& view = *page->View();
+    ASSERT_THAT(view.AllText(), StartsWith("-- starting"));
+    {
+        TimerTicks ticks;
+        QTest::qWait(300);
+        EXPECT_EQ(ticks.Count(), 0) << "nothing came, yet the page woke";
+    }
+    // Nobody asks the page to look: the answer shows because the log tells it.
+    Type(*page, "g");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.AllText().find("uptime") != std::string::npos; }, 15000))
+        << view.AllText();
+    EXPECT_THAT(view.AllText(), HasSubstr("server statistics\n"));
+    TimerTicks ticks;
+    QTest::qWait(300);
+    EXPECT_EQ(ticks.Count(), 0) << "the page went on waking after the answer";
+}
+
+TEST_F(ConsolePageTest, APageMayGoAfterItsSession) {
+    // As in the main window, whose session goes before the pages it holds as children.
+    auto session = std::make_unique<ServerSession>(ui_, serverExe_);
+    auto page = std::make_unique<ConsolePage>(PageContext{session.get(), &serverExe_, {}, {}, {}});
+    page->Create();
+    page->ShowPage();
+    session.reset();
+    page.reset();
 }
 
 TEST_F(ConsolePageTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
@@ -123,15 +174,15 @@ TEST_F(ConsolePageTest, TheScrollBackHoldsUnderAFloodAndFindSaveAndClearWork) {
     ASSERT_TRUE(WaitShown(*page, "the END"));
     ConsoleView& view = *page->View();
     // The newest lines come first; the find below looks further up.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document()->blockCount() == 500; }, 15000))
-        << view.document()->blockCount();
-    EXPECT_LE(view.document()->blockCount(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.LineCount() == 500; }, 15000))
+        << view.LineCount();
+    EXPECT_LE(view.LineCount(), 500);
     EXPECT_THAT(view.AllText(), HasSubstr("line 2999\nthe END\n"));
     EXPECT_TRUE(view.FollowsEnd());
 
     page->SetItemText(kIdFind, "line 2900");
     page->ItemAs<QPushButton>(kIdFindNext)->click();
-    EXPECT_EQ(ToStdString(view.textCursor().selectedText()), "line 2900");
+    EXPECT_EQ(view.SelectedText(), "line 2900");
 
     const std::string saved = sim_.Dir().File("console.txt");
     page->SetSavePathQuestion([&] { return saved; });
@@ -158,13 +209,13 @@ TEST_F(ConsolePageTest, ABacklogShowsItsNewestLinesAtOnceOnTheSwitchAndTheRestIn
         << log.LastNumber();
     ConsoleView& view = *page->View();
     EXPECT_TRUE(view.AllText().empty())
-        << "a hidden page takes nothing, but shows " << view.document()->blockCount() << " lines";
+        << "a hidden page takes nothing, but shows " << view.LineCount() << " lines";
 
     const std::string newest = log.LinesAfter(log.LastNumber() - 1).at(0).text;
     page->ShowPage();
-    EXPECT_EQ(ToStdString(view.document()->lastBlock().text()), newest);
+    EXPECT_EQ(view.LastLine(), newest);
     EXPECT_TRUE(view.FollowsEnd());
-    EXPECT_LT(view.document()->blockCount(), 20000) << "the backlog is not taken in one go";
+    EXPECT_LT(view.LineCount(), 20000) << "the backlog is not taken in one go";
 
     // The rest comes in the following turns of the event loop, above the lines in view.
     int turns = 0;
@@ -173,13 +224,13 @@ TEST_F(ConsolePageTest, ABacklogShowsItsNewestLinesAtOnceOnTheSwitchAndTheRestIn
     turn.setInterval(0);
     QObject::connect(&turn, &QTimer::timeout, [&] {
         ++turns;
-        if (ToStdString(view.document()->lastBlock().text()) != newest || !view.FollowsEnd()) {
+        if (view.LastLine() != newest || !view.FollowsEnd()) {
             ++newestOutOfView;
         }
     });
     turn.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document()->blockCount() == 20000; }, 60000))
-        << view.document()->blockCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.LineCount() == 20000; }, 60000))
+        << view.LineCount();
     turn.stop();
     EXPECT_GT(turns, 1);
     EXPECT_EQ(newestOutOfView, 0);
