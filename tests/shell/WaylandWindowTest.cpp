@@ -58,6 +58,10 @@ class WaylandWindowTest : public ::testing::Test {
             {"TOLVAR_REPORT_FIRST_PAINT=1", "XDG_RUNTIME_DIR=" + runtime_.Path(),
              "XDG_CONFIG_HOME=" + config_.Path(), "HOME=" + home_.Path(), "LANG=C.UTF-8",
              "LANGUAGE=", "LC_ALL=", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home_.File("none")});
+        // Under AddressSanitizer: Qt 6.4's Wayland platform leaves its connection's objects
+        // behind at exit and is unloaded before the leak check could name it; the same code of
+        // ours is checked for leaks on the offscreen platform by the rest of the suite.
+        options.environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
         options.environment.insert(options.environment.end(), more.begin(), more.end());
         options.directory = server_.Path();
         return std::make_unique<StartedProgram>(
