@@ -21,6 +21,8 @@ packages=(
     # the tray tests' desktop: a window manager, a system tray, a notification daemon, a
     # session bus, and xprop to see what the window manager did
     openbox trayer dunst dbus dbus-x11 x11-utils
+    # the Wayland tests' compositor (headless weston) and Qt's Wayland platform
+    weston qt6-wayland
     # the install tests validate the desktop entry and the AppStream description
     desktop-file-utils appstream
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it

@@ -28,6 +28,7 @@
 #include "platform/PageScroller.h"
 #include "platform/ProgramIcons.h"
 #include "platform/SystemTray.h"
+#include "platform/WindowActivation.h"
 #include "shell/AboutPage.h"
 #include "shell/AdvancedPage.h"
 #include "shell/ClientsPage.h"
@@ -208,6 +209,7 @@ MainDialog::MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> 
     steps.inView = [this] { return isVisible() && !isMinimized(); };
     steps.stateLine = [this] { return StateLine(); };
     tray_ = std::make_unique<WindowTray>(settings_, std::move(steps));
+    abilities_ = WindowAbilities::ForPlatform(QGuiApplication::platformName().toStdString());
 }
 
 MainDialog::~MainDialog() = default;
@@ -610,6 +612,14 @@ void MainDialog::RestorePlacement() {
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.push_back(screen->availableGeometry());
     }
+    // Where the window system places the window itself, only its size comes back.
+    if (!abilities_.knowsPlace || !placement->placed) {
+        resize(placement->SizeOnScreens(screens).expandedTo(minimum_));
+        if (placement->maximized) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
     // A screen that has gone since leaves the window where the window system puts it.
     const std::optional<QRect> place = placement->OnScreens(screens);
     if (!place) {
@@ -634,6 +644,8 @@ void MainDialog::SavePlacement() const {
     WindowPlacement placement;
     placement.maximized = isMaximized();
     placement.normal = placement.maximized ? normalGeometry() : geometry();
+    // A place the window system never told would be saved as 0,0.
+    placement.placed = abilities_.knowsPlace;
     placement.Save();
 }
 
@@ -675,15 +687,20 @@ void MainDialog::RequestClose() {
     OnCancel();
 }
 
-void MainDialog::BringToFront() {
+void MainDialog::BringToFront(const std::string& activationToken) {
     if (MinimizedToTray()) {
-        Restore();
+        Restore(activationToken);
         return;
+    }
+    if (abilities_.RaiseShown() == WindowAbilities::Raise::kMapAnew && isVisible()) {
+        // The compositor may hold the window minimized without a word, and nothing but the
+        // compositor can undo that: a window mapped anew is on the screen again.
+        hide();
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    activateWindow();
+    ActivateWindow(*this, activationToken);
 }
 
 void MainDialog::StartServer() {
@@ -853,7 +870,7 @@ void MainDialog::ShowTitle() {
     tray_->ClientsCounted(latestClients_);
 }
 
-void MainDialog::Restore() {
+void MainDialog::Restore(const std::string& activationToken) {
     if (!MinimizedToTray()) {
         return;
     }
@@ -865,7 +882,7 @@ void MainDialog::Restore() {
     restoring_ = true;
     show();
     raise();
-    activateWindow();
+    ActivateWindow(*this, activationToken);
 }
 
 void MainDialog::HideToTray() {

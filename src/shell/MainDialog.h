@@ -9,6 +9,7 @@
 
 #include "config/SettingsStore.h"
 #include "console/ServerSession.h"
+#include "control/WindowAbilities.h"
 #include "platform/AnchorSet.h"
 #include "platform/DialogBase.h"
 #include "shell/PageContext.h"
@@ -79,8 +80,9 @@ class MainDialog : public DialogBase {
     // back, a running eserver is stopped, and the window ends with the cancel result.
     void RequestClose();
     // Shows the window, out of the tray or the task bar, and raises and activates it: a second
-    // start of the program asks for this.
-    void BringToFront();
+    // start of the program asks for this, with the activation token it was started with (empty:
+    // none).
+    void BringToFront(const std::string& activationToken = {});
     // Starts eserver as the Server page's Start button does, when that button can be pressed.
     void StartServer();
     // A terminating signal (a logout, a kill): the closing sequence as the close box runs it,
@@ -162,7 +164,7 @@ class MainDialog : public DialogBase {
     void ShowServerState();
     void ShowTitle();
     std::string StateLine() const;
-    void Restore();
+    void Restore(const std::string& activationToken = {});
     void HideToTray();
     void StopServer();
     void ContinueSignalClose();
@@ -195,6 +197,8 @@ class MainDialog : public DialogBase {
     QPoint trayFramePos_;
     // Out of the tray, until the next minimized state.
     bool restoring_ = false;
+    // What the window system tells the window and lets it do.
+    WindowAbilities abilities_;
     // The least window size, the one every page fits at their own sizes; empty until the pages
     // are placed. Each page grows by what the window has beyond it. The window's minimum is
     // smaller where the screen does not hold it.

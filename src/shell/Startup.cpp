@@ -16,6 +16,7 @@
 #include "control/ExecutableChoice.h"
 #include "platform/FolderQuestion.h"
 #include "platform/MessageBoxes.h"
+#include "platform/WindowActivation.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
 #include "shell/ServerFolder.h"
@@ -27,6 +28,9 @@
 
 namespace tolvar {
 namespace {
+
+// How long a second start waits for the first to answer, as a busy machine may take.
+constexpr int kRaiseWaitMs = 3000;
 
 // The folder question's language text.
 constexpr int kStringFolderQuestion = 367;
@@ -118,7 +122,8 @@ int RunStartup(const StartupSteps& steps) {
     if (instance.PreviousInstanceRunning()) {
         // A first instance that brought its window forward has answered this start; only when
         // it could not be reached (or did not answer) is the operator told.
-        if (!InstanceRaiser::AskToRaise(instance.SocketPath())) {
+        if (!InstanceRaiser::AskToRaise(instance.SocketPath(), kRaiseWaitMs,
+                                        StartActivationToken())) {
             ApplicationBox(kAlreadyRunningMessage);
         }
         return 0;
@@ -127,11 +132,12 @@ int RunStartup(const StartupSteps& steps) {
     // it only cannot show this window.
     InstanceRaiser raiser;
     raiser.Listen(instance.SocketPath());
-    QObject::connect(&raiser, &InstanceRaiser::RaiseRequested, &raiser, [&steps] {
-        if (steps.raiseMainWindow) {
-            steps.raiseMainWindow();
-        }
-    });
+    QObject::connect(&raiser, &InstanceRaiser::RaiseRequested, &raiser,
+                     [&steps](const std::string& token) {
+                         if (steps.raiseMainWindow) {
+                             steps.raiseMainWindow(token);
+                         }
+                     });
 
     switch (EnterServerFolder(steps)) {
         case FolderOutcome::kEntered:
@@ -190,9 +196,9 @@ StartupSteps ProgramStartupSteps(bool startServer) {
         dialog.DoModal();
         *running = nullptr;
     };
-    steps.raiseMainWindow = [running] {
+    steps.raiseMainWindow = [running](const std::string& token) {
         if (*running != nullptr) {
-            (*running)->BringToFront();
+            (*running)->BringToFront(token);
         }
     };
     return steps;

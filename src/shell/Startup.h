@@ -47,9 +47,9 @@ struct StartupSteps {
     std::function<void(ServerExePath& serverExe, SettingsStore& settings,
                        std::chrono::milliseconds answerWait)>
         runMainWindow;
-    // Brings the running main window to the front when a later start asks for it; runs only
-    // while runMainWindow runs.
-    std::function<void()> raiseMainWindow;
+    // Brings the running main window to the front when a later start asks for it, with the
+    // activation token that start was given (empty: none); runs only while runMainWindow runs.
+    std::function<void(const std::string& activationToken)> raiseMainWindow;
 };
 
 // The program's start: refuses a second instance (quietly when the first has shown its window at

@@ -88,6 +88,7 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::string& configDi
     const auto read = [&ini](const char* key, int limit) {
         return WholeNumber(ini.GetString(kSection, key, "0"), limit);
     };
+    const bool placed = ini.Find(kSection, kX) != nullptr || ini.Find(kSection, kY) != nullptr;
     const std::optional<int> x = read(kX, kLargest);
     const std::optional<int> y = read(kY, kLargest);
     const std::optional<int> width = read(kWidth, INT_MAX);
@@ -100,6 +101,7 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::string& configDi
     WindowPlacement placement;
     placement.normal = QRect(*x, *y, std::min(*width, kLargest), std::min(*height, kLargest));
     placement.maximized = *maximized != 0;
+    placement.placed = placed;
     return placement;
 }
 
@@ -110,14 +112,37 @@ bool WindowPlacement::Save(const std::string& configDirectory) const {
         return false;
     }
     IniFile ini(file);
-    if (!ini.SetInt(kSection, kX, normal.x()) || !ini.SetInt(kSection, kY, normal.y()) ||
-        !ini.SetInt(kSection, kWidth, normal.width()) ||
+    if (!placed) {
+        IniFile earlier(file);
+        if (earlier.Load()) {
+            for (const char* key : {kX, kY}) {
+                if (const std::string* value = earlier.Find(kSection, key)) {
+                    ini.SetString(kSection, key, *value);
+                }
+            }
+        }
+    } else if (!ini.SetInt(kSection, kX, normal.x()) || !ini.SetInt(kSection, kY, normal.y())) {
+        return false;
+    }
+    if (!ini.SetInt(kSection, kWidth, normal.width()) ||
         !ini.SetInt(kSection, kHeight, normal.height()) ||
         !ini.SetInt(kSection, kMaximized, maximized ? 1 : 0)) {
         return false;
     }
     // A window closed where it was opened writes nothing.
     return OwnFileHolds(file, ini.Text()) || ini.SaveAsOwnFile();
+}
+
+QSize WindowPlacement::SizeOnScreens(const std::vector<QRect>& screens) const {
+    const QRect* largest = nullptr;
+    for (const QRect& screen : screens) {
+        if (largest == nullptr ||
+            static_cast<long long>(screen.width()) * screen.height() >
+                static_cast<long long>(largest->width()) * largest->height()) {
+            largest = &screen;
+        }
+    }
+    return largest == nullptr ? normal.size() : normal.size().boundedTo(largest->size());
 }
 
 bool WindowPlacement::ShowsOn(const std::vector<QRect>& screens) const {

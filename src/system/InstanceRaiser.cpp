@@ -14,13 +14,14 @@
 #include <cstring>
 #include <optional>
 
+#include "system/RaiseRequest.h"
+
 namespace tolvar {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// More than a request holds: a peer that sends more is not one of ours.
-constexpr std::size_t kMaxRequest = 64;
+constexpr std::size_t kMaxRequest = RaiseRequest::kMostLine;
 // How long accepting rests after the system had no descriptor or memory for a connection.
 constexpr int kRetryMs = 200;
 // How long a second start waits before it asks again when the socket's queue is full.
@@ -198,10 +199,11 @@ void InstanceRaiser::Read(std::uint64_t id) {
         }
     }
     // One request a connection; whatever else comes is dropped with it.
-    const std::string line = connection->received.substr(0, connection->received.find('\n') + 1);
+    const std::string line = connection->received.substr(0, connection->received.find('\n'));
     const int fd = connection->fd;
-    if (line == kRequest) {
-        Q_EMIT RaiseRequested();
+    const bool whole = connection->received.find('\n') != std::string::npos;
+    if (const std::optional<RaiseRequest> request = RaiseRequest::Parse(line); whole && request) {
+        Q_EMIT RaiseRequested(request->token);
         send(fd, kAnswer, std::strlen(kAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     Drop(id);
@@ -219,7 +221,8 @@ void InstanceRaiser::Drop(std::uint64_t id) {
     ResumeAccepting();
 }
 
-bool InstanceRaiser::AskToRaise(const std::string& socketPath, int timeoutMs) {
+bool InstanceRaiser::AskToRaise(const std::string& socketPath, int timeoutMs,
+                                const std::string& activationToken) {
     const std::optional<sockaddr_un> address = AddressOf(socketPath);
     if (!address) {
         return false;
@@ -229,10 +232,10 @@ bool InstanceRaiser::AskToRaise(const std::string& socketPath, int timeoutMs) {
     if (fd < 0) {
         return false;
     }
-    const std::size_t length = std::strlen(kRequest);
+    const std::string request = RaiseRequest::Line(activationToken);
     bool answered = false;
-    if (WaitFor(fd, POLLOUT, deadline) &&
-        send(fd, kRequest, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length)) {
+    if (WaitFor(fd, POLLOUT, deadline) && send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                                              static_cast<ssize_t>(request.size())) {
         std::string answer;
         char buffer[16];
         while (answer.find('\n') == std::string::npos && answer.size() < sizeof buffer &&

@@ -21,6 +21,7 @@ class InstanceRaiser : public QObject {
     Q_OBJECT
 
   public:
+    // The request without a token; RaiseRequest tells the whole form.
     static constexpr char kRequest[] = "raise\n";
     static constexpr char kAnswer[] = "raised\n";
     // Connections held at a time; more wait in the system's queue of the socket, where they cost
@@ -42,13 +43,16 @@ class InstanceRaiser : public QObject {
     bool Listen(const std::string& socketPath);
     bool Listening() const;
 
-    // The second start's request; true when a listening first instance answered that it has
-    // brought its window forward. Gives up after `timeoutMs` in all, so a start never hangs on a
-    // first instance that does not answer.
-    static bool AskToRaise(const std::string& socketPath, int timeoutMs = 3000);
+    // The second start's request, with the activation token it was started with (empty: none);
+    // true when a listening first instance answered that it has brought its window forward.
+    // Gives up after `timeoutMs` in all, so a start never hangs on a first instance that does
+    // not answer.
+    static bool AskToRaise(const std::string& socketPath, int timeoutMs = 3000,
+                           const std::string& activationToken = {});
 
   Q_SIGNALS:
-    void RaiseRequested();
+    // `activationToken` is the second start's, empty without one.
+    void RaiseRequested(const std::string& activationToken);
 
   private:
     struct Connection {

@@ -515,7 +515,7 @@ TEST_F(StartupTest, ASecondStartRaisesTheRunningWindow) {
     int raised = 0;
     bool secondRefused = false;
     bool raisedInTime = false;
-    steps.raiseMainWindow = [&] { ++raised; };
+    steps.raiseMainWindow = [&](const std::string&) { ++raised; };
     steps.runMainWindow = [&](ServerExePath&, SettingsStore&, std::chrono::milliseconds) {
         LockHolder second(lockDir_.Path());
         secondRefused = !second.Held();

@@ -200,6 +200,12 @@ TEST(InstanceChecker, ASecondStartAsksTheHolderToShowItsWindowAndIsStillRefused)
         EXPECT_TRUE(InstanceRaiser::AskToRaise(checker.SocketPath()));
         EXPECT_EQ(first.Answer(), "raise");
     }
+    // The activation token this start was given goes along; one that could not be sent as one
+    // line of a token's characters stays behind, and the raise still comes.
+    EXPECT_TRUE(InstanceRaiser::AskToRaise(checker.SocketPath(), 3000, "kwin-4711_TIME1234"));
+    EXPECT_EQ(first.Answer(), "raise kwin-4711_TIME1234");
+    EXPECT_TRUE(InstanceRaiser::AskToRaise(checker.SocketPath(), 3000, "two words"));
+    EXPECT_EQ(first.Answer(), "raise");
 }
 
 TEST(InstanceChecker, TheHolderHearsASecondProcessAndIgnoresOtherTalk) {

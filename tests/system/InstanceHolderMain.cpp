@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
         Say("refused\n");
     } else {
         raiser.Listen(checker.SocketPath());
-        QObject::connect(&raiser, &tolvar::InstanceRaiser::RaiseRequested, [] { Say("raise\n"); });
+        QObject::connect(&raiser, &tolvar::InstanceRaiser::RaiseRequested,
+                         [](const std::string& token) {
+                             Say((token.empty() ? "raise\n" : "raise " + token + "\n").c_str());
+                         });
         Say("held\n");
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
