@@ -614,7 +614,7 @@ void MainDialog::RestorePlacement() {
     }
     // Where the window system places the window itself, only its size comes back.
     if (!abilities_.knowsPlace || !placement->placed) {
-        resize(placement->SizeOnScreens(screens).expandedTo(minimum_));
+        resize(placement->SizeOnScreens(screens).expandedTo(minimumSize()));
         if (placement->maximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
