@@ -9,10 +9,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMargins>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +25,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/DialogMetrics.h"
 #include "platform/NavigationBar.h"
+#include "platform/PageScroller.h"
 #include "platform/ProgramIcons.h"
 #include "platform/SystemTray.h"
 #include "platform/WindowActivation.h"
@@ -54,6 +57,10 @@ namespace {
 
 // How often the close that a signal asked for looks at what still stands in its way.
 constexpr int kSignalTickMs = 50;
+
+// The frame of a window the window system has not reported yet: room for the title bars and
+// borders desktops draw, also scaled ones.
+constexpr QMargins kFrameEstimate(8, 40, 8, 8);
 
 // One entry a page, in navigation order: its item's text and picture, how it is made, the
 // button that F5 clicks (0: none), and the control that grows with the window (0: none) with the
@@ -327,6 +334,13 @@ PageContext MainDialog::MakeContext() {
 }
 
 void MainDialog::CreatePages() {
+    scroller_ = new PageScroller(this, kNavigationWidth, [this] { PlacePages(); });
+    // Tab to a control out of view brings it into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now != nullptr && current_ != nullptr && current_->isAncestorOf(now)) {
+            scroller_->EnsureVisible(now);
+        }
+    });
     const QWidget* area = Item(main_dialog::kIdPageArea);
     pageArea_ = area != nullptr ? area->geometry() : rect();
     ownSize_ = size();
@@ -346,6 +360,8 @@ void MainDialog::CreatePages() {
             page->move(pageArea_.topLeft());
             pageSizes_[static_cast<std::size_t>(i)] = page->size();
         }
+        scroller_->Raise();
+        bar_->raise();
         FitPages();
         return;
     }
@@ -376,7 +392,10 @@ PageBase* MainDialog::MakePage(int index, bool load) {
     PageBase* page = makePage_(index, MakeContext(), this);
     pages_[slot] = page;
     page->Create();
-    page->move(pageArea_.topLeft());
+    page->move(pageArea_.topLeft() - scroller_->Offset());
+    // The bars and the navigation stay over the pages, which move under them.
+    scroller_->Raise();
+    bar_->raise();
     if (load) {
         page->OnPageShown();
     }
@@ -401,9 +420,9 @@ void MainDialog::TakePageSize(int index) {
     }
     pageSizes_[slot] = made.expandedTo(pageSizes_[slot]);
     minimum_ = LeastSize();
-    setMinimumSize(minimum_);
-    if (width() < minimum_.width() || height() < minimum_.height()) {
-        resize(size().expandedTo(minimum_));
+    BoundMinimum(screen() != nullptr ? screen()->availableGeometry() : QRect());
+    if (width() < minimumSize().width() || height() < minimumSize().height()) {
+        resize(size().expandedTo(minimumSize()));
     }
 }
 
@@ -420,9 +439,39 @@ QSize MainDialog::LeastSize() const {
     return client;
 }
 
+QSize MainDialog::RoomOn(const QRect& available) const {
+    if (available.isEmpty()) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    }
+    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        frame = kFrameEstimate;
+    }
+    const QSize room =
+        available.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    return room.expandedTo(QSize(kNavigationWidth, kNavigationWidth));
+}
+
+void MainDialog::BoundMinimum(const QRect& available) {
+    const QSize room = RoomOn(available);
+    QSize least = minimum_.boundedTo(room);
+    // A bar that scrolls one way takes room the other way, which the screen may still have.
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int round = 0; round < 2; ++round) {
+        if (least.height() < minimum_.height()) {
+            least.setWidth(std::min(minimum_.width() + extent, room.width()));
+        }
+        if (least.width() < minimum_.width()) {
+            least.setHeight(std::min(minimum_.height() + extent, room.height()));
+        }
+    }
+    setMinimumSize(least);
+}
+
 void MainDialog::FitPages() {
     minimum_ = LeastSize();
-    setMinimumSize(minimum_);
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    BoundMinimum(available);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     for (int i = 0; i < kPageCount; ++i) {
@@ -430,8 +479,39 @@ void MainDialog::FitPages() {
             AnchorPage(i);
         }
     }
-    resize(minimum_);
+    resize(minimumSize());
+    // A window the screen holds only in part opens where its whole frame shows: centred
+    // across, at the top of the area when it fills it downwards.
+    if (minimumSize() != minimum_) {
+        const QSize frame = minimumSize() + QSize(kFrameEstimate.left() + kFrameEstimate.right(),
+                                                  kFrameEstimate.top() + kFrameEstimate.bottom());
+        move(available.topLeft() + QPoint(std::max(0, (available.width() - frame.width()) / 2),
+                                          std::max(0, (available.height() - frame.height()) / 2)));
+    }
     FollowSize();
+}
+
+void MainDialog::FitFrameToScreen() {
+    constexpr Qt::WindowStates kOwnSize =
+        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (minimum_.isEmpty() || !isVisible() || (windowState() & kOwnSize) != 0 ||
+        screen() == nullptr) {
+        return;
+    }
+    const QRect available = screen()->availableGeometry();
+    BoundMinimum(available);
+    const QRect frame = frameGeometry();
+    if (available.contains(frame)) {
+        return;
+    }
+    const QSize border = frame.size() - size();
+    const QSize fitted = size().boundedTo(available.size() - border).expandedTo(minimumSize());
+    const QPoint lastCorner =
+        available.bottomRight() + QPoint(1, 1) -
+        QPoint(fitted.width() + border.width(), fitted.height() + border.height());
+    resize(fitted);
+    move(std::clamp(frame.x(), available.left(), std::max(available.left(), lastCorner.x())),
+         std::clamp(frame.y(), available.top(), std::max(available.top(), lastCorner.y())));
 }
 
 void MainDialog::AnchorPage(int index) {
@@ -466,6 +546,8 @@ void MainDialog::showEvent(QShowEvent* event) {
     // the navigation's header.
     if (!everShown_) {
         FocusFirstField();
+        // Queued: the window system tells the frame once the window is on the screen.
+        QMetaObject::invokeMethod(this, &MainDialog::FitFrameToScreen, Qt::QueuedConnection);
     }
     everShown_ = true;
 }
@@ -497,7 +579,10 @@ void MainDialog::FollowSize() {
     if (minimum_.isEmpty() || isMinimized()) {
         return;
     }
-    const QSize extra = (size() - minimum_).expandedTo(QSize(0, 0));
+    // The pages grow by the room the window has beyond its least size; a smaller window
+    // shows them through scroll bars.
+    const QSize room = scroller_->Layout(minimum_);
+    const QSize extra = (room - minimum_).expandedTo(QSize(0, 0));
     for (int i = 0; i < kPageCount; ++i) {
         PageBase* page = MadePage(i);
         if (page == nullptr) {
@@ -506,6 +591,15 @@ void MainDialog::FollowSize() {
         const std::size_t slot = static_cast<std::size_t>(i);
         page->resize(pageSizes_[slot] + extra);
         pageAnchors_[slot].Follow(page->size());
+    }
+    PlacePages();
+}
+
+void MainDialog::PlacePages() {
+    for (PageBase* page : pages_) {
+        if (page != nullptr) {
+            page->move(pageArea_.topLeft() - scroller_->Offset());
+        }
     }
 }
 
@@ -520,7 +614,7 @@ void MainDialog::RestorePlacement() {
     }
     // Where the window system places the window itself, only its size comes back.
     if (!abilities_.knowsPlace || !placement->placed) {
-        resize(placement->SizeOnScreens(screens).expandedTo(minimum_));
+        resize(placement->SizeOnScreens(screens).expandedTo(minimumSize()));
         if (placement->maximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
@@ -531,7 +625,13 @@ void MainDialog::RestorePlacement() {
     if (!place) {
         return;
     }
-    setGeometry(QRect(place->topLeft(), place->size().expandedTo(minimum_)));
+    // The minimum is what the screen of the place holds.
+    for (const QRect& area : screens) {
+        if (area.contains(place->topLeft())) {
+            BoundMinimum(area);
+        }
+    }
+    setGeometry(QRect(place->topLeft(), place->size().expandedTo(minimumSize())));
     if (placement->maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -564,6 +664,14 @@ void MainDialog::ShowPage(int index) {
         bar_->SetHighlightedItem(index);
     }
     current_->ShowPage();
+    // A page comes into view at its top, or where its focus is.
+    if (scroller_ != nullptr) {
+        scroller_->ScrollHome();
+        QWidget* focus = focusWidget();
+        if (focus != nullptr && current_->isAncestorOf(focus)) {
+            scroller_->EnsureVisible(focus);
+        }
+    }
 }
 
 void MainDialog::HideAllPages() {

@@ -19,6 +19,7 @@ namespace tolvar {
 
 class NavigationBar;
 class PageBase;
+class PageScroller;
 class SystemTray;
 class WindowTray;
 
@@ -95,6 +96,8 @@ class MainDialog : public DialogBase {
     SettingsStore& Settings() { return settings_; }
     QtSessionUi& Ui() { return ui_; }
     NavigationBar* Bar() const { return bar_; }
+    // The scroll bars of the page area, shown while the window is smaller than its pages need.
+    PageScroller* Scroller() const { return scroller_; }
     // The page with that index, made (loaded and hidden) when it has not been made yet; null
     // for an index outside the table.
     PageBase* Page(int index);
@@ -133,6 +136,16 @@ class MainDialog : public DialogBase {
     // The size of a page not made yet: its template's at the window's font.
     QSize TemplateSize(int index) const;
     QSize LeastSize() const;
+    // The room for the window on a screen with that available area: the area less the frame,
+    // as the window system reports it or, before the first show, as frames usually are.
+    QSize RoomOn(const QRect& available) const;
+    // The least size, as far as the screen with that available area holds it, becomes the
+    // window's minimum; the page area scrolls for the rest.
+    void BoundMinimum(const QRect& available);
+    // A window whose frame reaches beyond its screen once the frame is known comes onto it.
+    void FitFrameToScreen();
+    // Each page at the corner of the page area, moved by the scroll bars.
+    void PlacePages();
     void CreateShortcuts();
     // The navigation index of the current page, or -1.
     int CurrentIndex() const;
@@ -166,6 +179,7 @@ class MainDialog : public DialogBase {
     PageBuilding building_;
 
     NavigationBar* bar_ = nullptr;
+    PageScroller* scroller_ = nullptr;
     std::array<PageBase*, kPageCount> pages_{};
     PageBase* current_ = nullptr;
     bool closing_ = false;
@@ -186,7 +200,8 @@ class MainDialog : public DialogBase {
     // What the window system tells the window and lets it do.
     WindowAbilities abilities_;
     // The least window size, the one every page fits at their own sizes; empty until the pages
-    // are placed. Each page grows by what the window has beyond it.
+    // are placed. Each page grows by what the window has beyond it. The window's minimum is
+    // smaller where the screen does not hold it.
     QSize minimum_;
     // Where the pages go, the window's own size before them and the margins its template
     // leaves around the page area.
