@@ -25,12 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include "EnvironmentWith.h"
 #include "Interleaved.h"
 #include "TimesReporter.h"
 #include "XDisplay.h"
 #include "platform/FirstPaintNotice.h"
-
-extern char** environ;
 
 namespace {
 
@@ -98,20 +97,7 @@ std::vector<std::string> ChildEnvironment() {
         "QT_QPA_PLATFORM=xcb",
         std::string(tolvar::FirstPaintNotice::kVariable) + "=1",
     };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        bool replaced = false;
-        for (const std::string& setting : settings) {
-            replaced = replaced || text.compare(0, setting.find('=') + 1, setting, 0,
-                                                setting.find('=') + 1) == 0;
-        }
-        if (!replaced) {
-            environment.push_back(text);
-        }
-    }
-    environment.insert(environment.end(), settings.begin(), settings.end());
-    return environment;
+    return tolvar::bench::EnvironmentWith(settings);
 }
 
 // The context switches of every thread of `pid` so far.

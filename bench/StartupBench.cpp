@@ -22,11 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "EnvironmentWith.h"
 #include "Interleaved.h"
 #include "TimesReporter.h"
 #include "platform/FirstPaintNotice.h"
-
-extern char** environ;
 
 namespace {
 
@@ -99,20 +98,7 @@ std::vector<std::string> ChildEnvironment() {
         "XDG_CACHE_HOME=" + Directories().Cache().string(),
         std::string(tolvar::FirstPaintNotice::kVariable) + "=1",
     };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        bool replaced = false;
-        for (const std::string& setting : settings) {
-            replaced = replaced || text.compare(0, setting.find('=') + 1, setting, 0,
-                                                setting.find('=') + 1) == 0;
-        }
-        if (!replaced) {
-            environment.push_back(text);
-        }
-    }
-    environment.insert(environment.end(), settings.begin(), settings.end());
-    return environment;
+    return tolvar::bench::EnvironmentWith(settings);
 }
 
 // VmRSS and VmHWM of `pid` in kB; 0 for one that is missing.

@@ -1,28 +1,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
-
 #include "network/HttpGet.h"
 #include "network/NetworkModuleEntry.h"
+#include "process/ProgramDirectory.h"
 
 namespace tolvar {
 namespace {
 
 constexpr char kModuleName[] = "tolvar-network.so";
-
-// The directory of the running program, from the kernel's own record of it, so neither the
-// current directory nor argv[0] can point the program at another library.
-std::string ExecutableDirectory() {
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) {
-        return std::string();
-    }
-    const std::string path(buffer.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 // Loaded once and kept until the process ends: its objects' code lives there.
 TolvarMakeHttpGetEntry& LoadedEntry() {
@@ -71,7 +57,7 @@ std::unique_ptr<HttpGet> LoadHttpGet(const std::vector<std::string>& directories
 }
 
 std::unique_ptr<HttpGet> MakeHttpGet(std::string& error) {
-    const std::string directory = ExecutableDirectory();
+    const std::string directory = ProgramDirectory();
     if (directory.empty()) {
         return LoadHttpGet({}, error);
     }

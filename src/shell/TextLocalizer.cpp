@@ -1,10 +1,8 @@
 #include "shell/TextLocalizer.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <QWidget>
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "platform/ControlFit.h"
 #include "platform/ControlText.h"
 #include "platform/TemplateControls.h"
+#include "process/ProgramDirectory.h"
 #include "shell/LanguageChoice.h"
 #include "system/QtText.h"
 #include "text/LanguageText.h"
@@ -21,19 +20,6 @@ namespace tolvar {
 namespace {
 
 constexpr char kEntryName[] = "GetLangString";
-
-// The directory of the running program, from the kernel's own record of it, so neither the
-// current directory nor argv[0] can point the program at another library.
-std::string ExecutableDirectory() {
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) {
-        return std::string();
-    }
-    const std::string path(buffer.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 TextLocalizer*& Installed() {
     static TextLocalizer* localizer = nullptr;
@@ -47,7 +33,7 @@ TextLocalizer*& Installed() {
 }  // namespace
 
 std::vector<std::string> TextLocalizer::LibraryDirectories() {
-    const std::string directory = ExecutableDirectory();
+    const std::string directory = ProgramDirectory();
     if (directory.empty()) {
         return {};
     }
