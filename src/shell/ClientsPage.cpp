@@ -55,6 +55,9 @@ bool ClientsPage::DoDataExchange(bool save) {
 
 void ClientsPage::OnPageShown() {
     ShowListReady(kListControls);
+    if (firstShow_.OnShown(ServerRunning())) {
+        OnRefresh();
+    }
 }
 
 void ClientsPage::OnRefresh() {
@@ -73,6 +76,7 @@ void ClientsPage::OnRefresh() {
     }
     ShowListWaiting(kListControls);
     Context().session->CommandQuery(ClientsCommand(options_), Receiver());
+    firstShow_.OnAsked();
 }
 
 void ClientsPage::OnSendMessage() {
@@ -86,6 +90,7 @@ void ClientsPage::OnEditKillFocus() {
 }
 
 void ClientsPage::OnServerOutput(const ServerAnswer& answer) {
+    firstShow_.OnFilled();
     std::vector<ClientRow> clients = ParseVcAnswer(answer.text);
     const int count = static_cast<int>(clients.size());
     if (ReportList* list = Report(kIdList)) {

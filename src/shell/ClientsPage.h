@@ -4,6 +4,7 @@
 #include <string>
 
 #include "monitor/ClientListOptions.h"
+#include "monitor/FirstShowQuery.h"
 #include "shell/PageBase.h"
 
 namespace tolvar {
@@ -14,7 +15,8 @@ class ClientsPage : public PageBase {
   public:
     explicit ClientsPage(const PageContext& context, QWidget* parent = nullptr);
 
-    // Ends the wait for an answer, so the operator can ask again even if none ever came.
+    // Ends the wait for an answer, so the operator can ask again even if none ever came; the
+    // first show that finds the server running asks as Refresh does (see FirstShowQuery).
     void OnPageShown() override;
     void OnPageHidden() override {}
 
@@ -32,6 +34,7 @@ class ClientsPage : public PageBase {
 
   private:
     ClientListOptions options_;
+    FirstShowQuery firstShow_;
 };
 
 }  // namespace tolvar

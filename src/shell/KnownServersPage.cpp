@@ -49,6 +49,9 @@ bool KnownServersPage::DoDataExchange(bool save) {
 
 void KnownServersPage::OnPageShown() {
     ShowListReady(kListControls);
+    if (firstShow_.OnShown(ServerRunning())) {
+        OnRefresh();
+    }
 }
 
 void KnownServersPage::OnRefresh() {
@@ -62,9 +65,11 @@ void KnownServersPage::OnRefresh() {
     ShowListWaiting(kListControls);
     UpdateData(true);
     Context().session->CommandQuery(workingOnly_ ? kWorkingServers : kAllServers, Receiver());
+    firstShow_.OnAsked();
 }
 
 void KnownServersPage::OnServerOutput(const ServerAnswer& answer) {
+    firstShow_.OnFilled();
     // The box as it is now decides whether the totals of this answer count.
     UpdateData(true);
     VsAnswer parsed = ParseVsAnswer(answer.text, workingOnly_, totals_);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "monitor/FirstShowQuery.h"
 #include "monitor/ServerTotals.h"
 #include "shell/PageBase.h"
 
@@ -14,7 +15,8 @@ class KnownServersPage : public PageBase {
   public:
     explicit KnownServersPage(const PageContext& context, QWidget* parent = nullptr);
 
-    // Ends the wait for an answer, so the operator can ask again even if none ever came.
+    // Ends the wait for an answer, so the operator can ask again even if none ever came; the
+    // first show that finds the server running asks as Refresh does (see FirstShowQuery).
     void OnPageShown() override;
     void OnPageHidden() override {}
 
@@ -29,6 +31,7 @@ class KnownServersPage : public PageBase {
   private:
     bool workingOnly_ = false;
     ServerTotals totals_;
+    FirstShowQuery firstShow_;
 };
 
 }  // namespace tolvar

@@ -106,6 +106,9 @@ void StatsPage::OnPageShown() {
         stats_.uptime = Localizer().GetText(kStringNotRunning);
     }
     UpdateData(false);
+    if (firstShow_.OnShown(ServerRunning())) {
+        OnRefresh();
+    }
 }
 
 void StatsPage::OnPageHidden() {
@@ -135,6 +138,7 @@ void StatsPage::OnRefresh() {
     EnableItem(kIdRefresh, false);
     ShowItem(kIdAnswerCut, false);
     Context().session->CommandQuery("g", Receiver());
+    firstShow_.OnAsked();
 }
 
 void StatsPage::OnStatsTimer() {
@@ -147,6 +151,7 @@ void StatsPage::OnStatsTimer() {
 }
 
 void StatsPage::OnServerOutput(const ServerAnswer& answer) {
+    firstShow_.OnFilled();
     stats_ = ParseGAnswer(answer.text, stats_);
     // Output without a single statistics line (a stray message of eserver's) is no reading.
     if (ParseGAnswer(answer.text, ServerStats{}) != ServerStats{}) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "monitor/FirstShowQuery.h"
 #include "monitor/ServerStats.h"
 #include "monitor/StatsSamples.h"
 #include "shell/PageBase.h"
@@ -19,7 +20,8 @@ class StatsPage : public PageBase {
   public:
     explicit StatsPage(const PageContext& context, QWidget* parent = nullptr);
 
-    // Shows the uptime and starts the timer when a server runs; showing asks eserver nothing.
+    // Shows the uptime and starts the timer when a server runs; the first show that finds it
+    // running asks for the counters as Refresh does (see FirstShowQuery), later shows do not.
     void OnPageShown() override;
     void OnPageHidden() override;
 
@@ -49,6 +51,7 @@ class StatsPage : public PageBase {
     StatsSamples samples_;
     // Ticks since the last automatic request; shows of the page do not reset it.
     int ticks_ = 0;
+    FirstShowQuery firstShow_;
 };
 
 }  // namespace tolvar

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTest>
+#include <algorithm>
 
 #include "fixtures/Files.h"
 #include "platform/ReportList.h"
@@ -14,15 +15,27 @@ void MonitoringFixture::Launch(const std::string& options) {
     ASSERT_TRUE(session_.IsRunning());
 }
 
+void MonitoringFixture::SettleFirstAsk(const DialogBase& page) {
+    if (!session_.IsRunning()) {
+        return;
+    }
+    // The three pages share the id of their Refresh button, which only an answer enables again.
+    constexpr int kIdRefresh = 1016;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !sim_.Received().empty() && page.IsItemEnabled(kIdRefresh); }, 15000))
+        << "the first show's question was not answered";
+    receivedBefore_ = sim_.Received().size();
+}
+
+std::string MonitoringFixture::Received() const {
+    const std::string received = sim_.Received();
+    return received.substr(std::min(receivedBefore_, received.size()));
+}
+
 bool MonitoringFixture::WaitReceived(const std::string& expected) {
     // A wrong record fails at once once it has grown past what is expected.
-    return QTest::qWaitFor(
-               [&] {
-                   const std::string received = sim_.Received();
-                   return received.size() >= expected.size();
-               },
-               15000) &&
-           sim_.Received() == expected;
+    return QTest::qWaitFor([&] { return Received().size() >= expected.size(); }, 15000) &&
+           Received() == expected;
 }
 
 std::vector<std::string> ColumnTexts(const ReportList& list, int column) {

@@ -1,12 +1,16 @@
 // The known-servers and connected-clients pages against the real stand-in server: the commands
 // their Refresh sends, the tables and totals they fill, the waiting state, the refusals while no
-// server runs, and sorting by a click on a column heading.
+// server runs, and sorting by a click on a column heading; and the one question each monitoring
+// page asks by itself when first shown while the server runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "platform/ReportList.h"
 #include "shell/ClientsPage.h"
 #include "shell/KnownServersPage.h"
+#include "shell/StatsPage.h"
 #include "shell/resources/AnswerNotes.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/KnownServersPageIds.h"
@@ -171,8 +176,8 @@ TEST_F(KnownServersPageTest, AHeadingClickSortsAscendingByThatColumnsRuleKeeping
 }
 
 TEST_F(KnownServersPageTest, AnAnswerThatNeverComesLeavesThePageWaitingUntilItIsShownAgain) {
-    Launch("delay_ms=600000\n");
     auto page = MakePage<KnownServersPage>();
+    Launch("delay_ms=600000\n");
     Click(*page, kIdRefresh);
     test::RunEventsFor(milliseconds(1200));
     EXPECT_EQ(StateOf(*page), kWaiting);
@@ -310,8 +315,8 @@ TEST_F(ClientsPageTest, RefreshWithoutAServerEmptiesTheListAndSaysSo) {
 }
 
 TEST_F(ClientsPageTest, AnAnswerThatNeverComesLeavesThePageWaitingUntilItIsShownAgain) {
-    Launch("delay_ms=600000\n");
     auto page = MakePage<ClientsPage>();
+    Launch("delay_ms=600000\n");
     Click(*page, kIdRefresh);
     test::RunEventsFor(milliseconds(1200));
     EXPECT_EQ(StateOf(*page), kWaiting);
@@ -356,8 +361,8 @@ TEST_F(ClientsPageTest, AHundredThousandClientsShowAsAHundredThousandRowsInAnswe
     // page gets it once it has come to its end. The limit for an unfinished answer is set far
     // beyond what a sanitized build on a busy machine needs.
     session_.SetAnswerWaitLimit(std::chrono::minutes(2));
-    Launch("clients=100000\n");
     auto page = MakePage<ClientsPage>();
+    Launch("clients=100000\n");
     Click(*page, kIdRefresh);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsItemEnabled(kIdRefresh); }, 180000));
 
@@ -504,6 +509,80 @@ TEST_F(ListPagesTest, EachListShowsItsColumnsAndSortsEachByItsRule) {
             ClickHeading(list, column);
             EXPECT_TRUE(test::SortedBy(list, column, rule));
         }
+    }
+}
+
+// A monitoring page that nothing has filled asks once by itself, as Refresh would with the
+// options it shows, at the first show that finds the server running; later shows ask nothing,
+// and neither does a show while the server is stopped or a page filled already. A Refresh after
+// the shows proves what they sent: the stand-in records its lines in order.
+TEST_F(ListPagesTest, AFirstShowWhileTheServerRunsAsksOnceAsRefreshWould) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<PageBase>()> make;
+        const char* command;     // what the page's Refresh sends
+        bool shownStoppedFirst;  // shown once before the server runs
+        bool filledFirst;        // an answer reached it before it was shown
+        bool asks;               // the first show while running asks
+    };
+    const auto clients = [this] {
+        auto page = std::make_unique<ClientsPage>(Context());
+        page->Create();
+        // The options as the controls show them, not as the page started.
+        page->SetChecked(clients_page::kIdLimit, true);
+        return std::unique_ptr<PageBase>(std::move(page));
+    };
+    const auto servers = [this] {
+        auto page = std::make_unique<KnownServersPage>(Context());
+        page->Create();
+        page->SetChecked(known_servers_page::kIdWorkingOnly, true);
+        return std::unique_ptr<PageBase>(std::move(page));
+    };
+    const auto stats = [this] {
+        auto page = std::make_unique<StatsPage>(Context());
+        page->Create();
+        return std::unique_ptr<PageBase>(std::move(page));
+    };
+    const Case cases[] = {
+        {"clients", clients, "vc 100\n", false, false, true},
+        {"known servers", servers, "vs working\n\n", false, false, true},
+        {"server stats", stats, "g\n", false, false, true},
+        {"clients shown stopped first", clients, "vc 100\n", true, false, true},
+        {"server stats shown stopped first", stats, "g\n", true, false, true},
+        {"clients filled", clients, "vc 100\n", false, true, false},
+        {"known servers filled", servers, "vs working\n\n", false, true, false},
+        {"server stats filled", stats, "g\n", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (session_.IsRunning()) {
+            session_.QuitServer();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session_.IsRunning(); }, 15000));
+        }
+        std::unique_ptr<PageBase> page = c.make();
+        if (c.shownStoppedFirst) {
+            page->ShowPage();
+            page->HidePage();
+        }
+        if (c.filledFirst) {
+            page->OnServerOutput({""});
+        }
+        // The stand-in adds to its record at every start.
+        const std::size_t before = sim_.Received().size();
+        Launch();
+        page->ShowPage();
+        if (c.asks) {
+            EXPECT_FALSE(page->IsItemEnabled(kIdRefresh)) << "waiting for the answer";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsItemEnabled(kIdRefresh); }, 15000));
+        }
+        page->HidePage();
+        page->ShowPage();
+        EXPECT_TRUE(page->IsItemEnabled(kIdRefresh)) << "a later show asks nothing";
+        ASSERT_TRUE(RefreshAndWait(*page));
+        const std::string expected = std::string(c.asks ? c.command : "") + c.command;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sim_.Received().size() >= before + expected.size(); }, 15000));
+        EXPECT_EQ(sim_.Received().substr(before), expected);
     }
 }
 

@@ -33,7 +33,7 @@ class StatsPageTest : public test::MonitoringFixture {
   protected:
     // The number of "g" commands the stand-in has received so far.
     int StatsRequests() const {
-        const std::string received = sim_.Received();
+        const std::string received = Received();
         int count = 0;
         for (std::size_t at = received.find("g\n"); at != std::string::npos;
              at = received.find("g\n", at + 2)) {
@@ -90,22 +90,23 @@ TEST_F(StatsPageTest, ShowingStartsTheTimerOnlyWhileAServerRunsAndHidingStopsIt)
     EXPECT_EQ(page->ItemText(kIdUptime), "0d, 00h, 00m");
     page->HidePage();
     EXPECT_FALSE(page->IsTimerSet(kTimerStats));
-    // Showing asks eserver nothing; only Refresh does.
+    // Only the first show asks eserver by itself; after that only Refresh does.
     page->ShowPage();
     EXPECT_TRUE(page->IsTimerSet(kTimerStats));
     test::RunEventsFor(std::chrono::milliseconds(700));
-    EXPECT_EQ(sim_.Received(), "");
+    EXPECT_EQ(Received(), "");
 }
 
 TEST_F(StatsPageTest, TheSixthTickAsksWhileThePageCanBeSeenAndHiddenTicksOnlyCount) {
-    Launch();
-    // The main window, which holds the page as the real one does.
+    // The main window, which holds the page as the real one does. Shown before the server
+    // runs, the page asks nothing by itself.
     QWidget window;
     window.resize(400, 400);
     auto page = std::make_unique<StatsPage>(Context(), &window);
     page->Create();
     page->ShowPage();
     window.show();
+    Launch();
 
     for (int tick = 1; tick <= 5; ++tick) {
         page->OnStatsTimer();
@@ -177,8 +178,8 @@ TEST_F(StatsPageTest, EveryAnswerAddsASampleInOrderThatThePlotShows) {
 }
 
 TEST_F(StatsPageTest, APointComesWithTheAnswerNotWithTheRequest) {
-    Launch("delay_ms=1500\n");
     auto page = MakePage<StatsPage>();
+    Launch("delay_ms=1500\n");
     page->ItemAs<QAbstractButton>(kIdRefresh)->click();
     ASSERT_TRUE(WaitReceived("g\n"));
     test::RunEventsFor(std::chrono::milliseconds(300));
@@ -202,8 +203,8 @@ TEST_F(StatsPageTest, TheStatisticsFileGetsALinePerAnswerOnlyWhenAsked) {
     for (const char* asked : {"true", "false", ""}) {
         SCOPED_TRACE(asked);
         std::remove(kStatsCsvFile);
-        Launch(std::string(*asked ? "[Control]\nstatsCsv=" : "") + asked + "\n");
         auto page = MakePage<StatsPage>();
+        Launch(std::string(*asked ? "[Control]\nstatsCsv=" : "") + asked + "\n");
         for (int refresh = 0; refresh < 2; ++refresh) {
             page->ItemAs<QAbstractButton>(kIdRefresh)->click();
             ASSERT_TRUE(Answered(*page));
