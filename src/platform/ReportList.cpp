@@ -1,6 +1,7 @@
 #include "platform/ReportList.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -285,6 +286,8 @@ void ReportList::MarkForFit(int first, int last) {
 }
 
 int ReportList::InsertColumn(int index, const std::string& heading, ColumnAlign align, int width) {
+    // The room goes to whichever column is last once this one is in.
+    Unstretch();
     const int inserted = model_.InsertColumn(index, heading, align);
     if (inserted >= 0) {
         widths_.insert(widths_.begin() + inserted, ColumnWidth{width, false});
@@ -309,9 +312,10 @@ void ReportList::FitColumnsToContents() {
         // Only ever wider within a run, so a list that refreshes every few seconds does not
         // make its columns jump back and forth; and so the rows measured before need no
         // measuring again.
-        const int wanted = std::max({width.templateWidth, needed[static_cast<std::size_t>(column)],
-                                     header()->sectionSize(column)});
-        if (wanted != header()->sectionSize(column)) {
+        const int fitted = FittedWidth(column);
+        const int wanted =
+            std::max({width.templateWidth, needed[static_cast<std::size_t>(column)], fitted});
+        if (wanted != fitted) {
             ResizeColumn(column, wanted);
         }
     }
@@ -344,6 +348,12 @@ void ReportList::ScheduleFit() {
 void ReportList::OnSectionResized(int column) {
     if (!resizingOwnColumn_ && column >= 0 && column < static_cast<int>(widths_.size())) {
         widths_[static_cast<std::size_t>(column)].byOperator = true;
+        // The width the operator gave the last column is its own; another column's change
+        // changes the room left for the last one.
+        if (column == LastColumn()) {
+            stretch_ = 0;
+        }
+        StretchLastColumn();
     }
 }
 
@@ -377,8 +387,58 @@ std::vector<int> ReportList::WidthsNeeded(int first, int last) const {
 }
 
 void ReportList::ResizeColumn(int column, int width) {
+    if (column == LastColumn()) {
+        stretch_ = 0;
+    }
     resizingOwnColumn_ = true;
     header()->resizeSection(column, width);
+    resizingOwnColumn_ = false;
+    StretchLastColumn();
+}
+
+int ReportList::FittedWidth(int column) const {
+    return header()->sectionSize(column) - (column == LastColumn() ? stretch_ : 0);
+}
+
+bool ReportList::viewportEvent(QEvent* event) {
+    const bool handled = QTreeView::viewportEvent(event);
+    // A list that is not on show has no room to share: its widths stay what its rows need
+    // until it is, whatever size it was given.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        StretchLastColumn();
+    }
+    return handled;
+}
+
+void ReportList::StretchLastColumn() {
+    const int last = LastColumn();
+    // Inside a resize of our own the widths are on their way; whoever resizes stretches after.
+    if (last < 0 || resizingOwnColumn_) {
+        return;
+    }
+    const int current = header()->sectionSize(last);
+    const int fitted = current - stretch_;
+    const int room =
+        viewport()->isVisible() ? viewport()->width() - (header()->length() - current) : 0;
+    const int width = std::max(fitted, room);
+    if (width == current) {
+        return;
+    }
+    stretch_ = width - fitted;
+    resizingOwnColumn_ = true;
+    header()->resizeSection(last, width);
+    resizingOwnColumn_ = false;
+}
+
+void ReportList::Unstretch() {
+    const int last = LastColumn();
+    if (last < 0 || stretch_ == 0) {
+        return;
+    }
+    const int fitted = header()->sectionSize(last) - stretch_;
+    stretch_ = 0;
+    resizingOwnColumn_ = true;
+    header()->resizeSection(last, fitted);
     resizingOwnColumn_ = false;
 }
 

@@ -15,6 +15,8 @@ namespace tolvar {
 //
 // After a fill, a column whose cells or heading need more than its template width widens to
 // show them whole, unless the operator has resized it in this run: their width then stands.
+// While the list is shown in a viewport wider than its columns, the last column takes the room
+// that is left, and gives it back when the viewport narrows, down to its own width.
 class ReportList : public QTreeView {
     Q_OBJECT
 
@@ -66,6 +68,7 @@ class ReportList : public QTreeView {
 
   protected:
     void doItemsLayout() override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     struct ColumnWidth {
@@ -80,6 +83,12 @@ class ReportList : public QTreeView {
     // The width each column needs for the cells of rows `first` to `last` and its heading.
     std::vector<int> WidthsNeeded(int first, int last) const;
     void ResizeColumn(int column, int width);
+    int LastColumn() const { return ColumnCount() - 1; }
+    // A column's width without the room the last column takes in a wide viewport.
+    int FittedWidth(int column) const;
+    // Gives the last column the room left in a shown viewport, or its own width without it.
+    void StretchLastColumn();
+    void Unstretch();
 
     ReportListModel model_;
     std::vector<ColumnWidth> widths_;
@@ -89,6 +98,8 @@ class ReportList : public QTreeView {
     int unfitFirst_ = 0;
     int unfitLast_ = -1;
     bool resizingOwnColumn_ = false;
+    // The pixels the last column has beyond its fitted width.
+    int stretch_ = 0;
     // Set while the view lays out its items after a reorder of its rows and nothing else.
     bool layingOutReorder_ = false;
 };

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,12 +18,16 @@
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "fixtures/WidgetTestSupport.h"
+#include "monitor/ColumnTables.h"
+#include "monitor/ParseVcAnswer.h"
 #include "platform/ControlFit.h"
 #include "platform/NavigationBar.h"
 #include "platform/RecordingPresenter.h"
+#include "platform/ReportList.h"
 #include "platform/TemplateControls.h"
 #include "shell/MainDialog.h"
 #include "shell/PageBase.h"
+#include "shell/ReportColumns.h"
 #include "shell/WindowPlacement.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/ConsolePageIds.h"
@@ -152,6 +159,77 @@ TEST_F(WindowResizeTest, AtOneAndAHalfTimesTheLeastSizeThePagesUseTheRoom) {
         const Growing& entry = GrowingPages()[k];
         EXPECT_EQ(window.Page(entry.page)->Item(entry.grower)->geometry(), before[k].grower);
     }
+    window.RequestClose();
+}
+
+// A "vc" line of one client whose flags and name are the given texts.
+std::string ClientLine(const std::string& flags, const std::string& name) {
+    return "[1] 192.0.2.1 x2 p:60 x4 x5 p:25 x7 x8 x9 x10 x11 x12 p:1 x14 p:" + flags + " " + name +
+           "\n";
+}
+
+// In a window wider than its columns the list's last column takes the room up to the
+// viewport's right edge, and gives it back as the window narrows, down to the width its rows
+// need; columns wider than the viewport together scroll. The widths the rows need are those of
+// a list that is not on show, holding the same rows.
+TEST_F(WindowResizeTest, TheLastColumnOfAListTakesTheRoomOfAWiderWindowAndGivesItBack) {
+    MainDialog window(serverExe_);
+    window.Create();
+    const QSize least = window.minimumSize();
+    ASSERT_TRUE(test::ShowActive(window));
+    window.ShowPage(2);
+    ReportList& list = *window.Page(2)->Report(clients_page::kIdList);
+    ReportList unshown;
+    unshown.setFont(list.font());
+    InsertColumns(unshown, kClientColumns);
+    const int last = list.ColumnCount() - 1;
+    const auto fill = [&](const std::string& answer) {
+        AppendRows(list, kClientColumns, ParseVcAnswer(answer));
+        AppendRows(unshown, kClientColumns, ParseVcAnswer(answer));
+    };
+    // Whether the last column was stretched.
+    const auto expectWidths = [&](const std::string& when) -> bool {
+        SCOPED_TRACE(when);
+        test::RunQueuedEvents();
+        const QHeaderView& heading = *list.header();
+        int others = 0;
+        for (int column = 0; column < last; ++column) {
+            EXPECT_EQ(heading.sectionSize(column), unshown.header()->sectionSize(column))
+                << "column " << column;
+            others += heading.sectionSize(column);
+        }
+        const int viewport = list.viewport()->width();
+        const int fitted = unshown.header()->sectionSize(last);
+        EXPECT_EQ(heading.sectionSize(last), std::max(fitted, viewport - others));
+        if (viewport - others > fitted) {
+            EXPECT_EQ(heading.sectionViewportPosition(last) + heading.sectionSize(last), viewport);
+            EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+            return true;
+        }
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), others + fitted - viewport);
+        return false;
+    };
+
+    const QSize wider(least.width() * 3 / 2, least.height());
+    const auto resize = [&](const QSize& size) {
+        window.resize(size);
+        test::RunQueuedEvents();
+        return window.size() == size;
+    };
+    expectWidths("least size");
+    ASSERT_TRUE(resize(wider));
+    EXPECT_TRUE(expectWidths("wider"));
+    // Flags that need more than the column's own width, less than the room it has now.
+    fill(ClientLine(std::string(24, 'f'), "a"));
+    EXPECT_TRUE(expectWidths("wider, filled"));
+    ASSERT_GT(unshown.header()->sectionSize(last), unshown.TemplateWidth(last));
+    ASSERT_TRUE(resize(least));
+    expectWidths("narrower again");
+    // A name wider than the window: the columns scroll, the last keeps the width it needs.
+    fill(ClientLine("f", std::string(200, 'n')));
+    EXPECT_FALSE(expectWidths("columns wider than the window"));
+    ASSERT_TRUE(resize(wider));
+    expectWidths("wider, columns still wider");
     window.RequestClose();
 }
 
