@@ -418,8 +418,9 @@ void ReportList::StretchLastColumn() {
     }
     const int current = header()->sectionSize(last);
     const int fitted = current - stretch_;
-    const int room =
-        viewport()->isVisible() ? viewport()->width() - (header()->length() - current) : 0;
+    const int room = lastColumnTakesRoom_ && viewport()->isVisible()
+                         ? viewport()->width() - (header()->length() - current)
+                         : 0;
     const int width = std::max(fitted, room);
     if (width == current) {
         return;
@@ -479,6 +480,11 @@ void ReportList::SetFullRowSelect(bool on) {
     fullRowSelect_ = on;
     setAllColumnsShowFocus(on);
     viewport()->update();
+}
+
+void ReportList::SetLastColumnTakesRoom(bool on) {
+    lastColumnTakesRoom_ = on;
+    StretchLastColumn();
 }
 
 void ReportList::SelectRow(int row, bool selected) {

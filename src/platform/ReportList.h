@@ -15,8 +15,9 @@ namespace tolvar {
 //
 // After a fill, a column whose cells or heading need more than its template width widens to
 // show them whole, unless the operator has resized it in this run: their width then stands.
-// While the list is shown in a viewport wider than its columns, the last column takes the room
-// that is left, and gives it back when the viewport narrows, down to its own width.
+// A list that grows with its window may let its last column take the room that is left while
+// it is shown in a viewport wider than its columns; the column gives it back as the viewport
+// narrows, down to its own width.
 class ReportList : public QTreeView {
     Q_OBJECT
 
@@ -39,6 +40,7 @@ class ReportList : public QTreeView {
     // and with full-row selection it is also shown across every column.
     void SetSingleSelection(bool single);
     void SetFullRowSelect(bool on);
+    void SetLastColumnTakesRoom(bool on);
     bool FullRowSelect() const { return fullRowSelect_; }
     void SelectRow(int row, bool selected = true);
     void ClearSelection();
@@ -93,6 +95,7 @@ class ReportList : public QTreeView {
     ReportListModel model_;
     std::vector<ColumnWidth> widths_;
     bool fullRowSelect_ = false;
+    bool lastColumnTakesRoom_ = false;
     bool fitPending_ = false;
     // The rows the next fit measures: none while unfitLast_ < unfitFirst_.
     int unfitFirst_ = 0;

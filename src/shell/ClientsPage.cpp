@@ -41,6 +41,8 @@ void ClientsPage::OnInitDialog() {
     if (ReportList* list = Report(kIdList)) {
         InsertColumns(*list, kClientColumns);
         list->SetFullRowSelect(true);
+        // The list grows with the window; the room its columns leave goes to the last one.
+        list->SetLastColumnTakesRoom(true);
     }
 }
 

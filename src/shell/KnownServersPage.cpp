@@ -35,6 +35,8 @@ void KnownServersPage::OnInitDialog() {
     PageBase::OnInitDialog();
     if (ReportList* list = Report(kIdList)) {
         InsertColumns(*list, kKnownServerColumns);
+        // The list grows with the window; the room its columns leave goes to the last one.
+        list->SetLastColumnTakesRoom(true);
     }
 }
 
