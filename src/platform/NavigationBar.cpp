@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/IconOutline.h"
 #include "system/QtText.h"
 
 namespace tolvar {
@@ -105,6 +106,10 @@ class NavigationItem : public CutCaptionButton {
         return CaptionLines(ToQString(Unescaped(text())), font(), TextRect().width(), kTextLines);
     }
     int TextWidth() const { return TextRect().width(); }
+    QRect IconRect() const {
+        const QRect area = Area();
+        return {area.center().x() - kIconSize / 2 + 1, area.top() + kPadding, kIconSize, kIconSize};
+    }
 
     void UpdateToolTip() override {
         const QString whole = ToQString(Unescaped(text()));
@@ -138,12 +143,20 @@ class NavigationItem : public CutCaptionButton {
             painter.drawRoundedRect(area, 3, 3);
         }
 
-        const QRect iconRect = IconRect();
-        icon().paint(&painter, iconRect, Qt::AlignCenter,
-                     isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        // The icon stands out from what it is drawn on: the bar, or the fill over it.
+        QColor background = palette().color(QPalette::Base);
+        if (fill.isValid()) {
+            const qreal alpha = fill.alphaF();
+            background.setRgbF(fill.redF() * alpha + background.redF() * (1 - alpha),
+                               fill.greenF() * alpha + background.greenF() * (1 - alpha),
+                               fill.blueF() * alpha + background.blueF() * (1 - alpha));
+        }
+        const QColor textColour =
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, textRole);
+        PaintIconWithOutline(painter, IconRect(), icon(),
+                             isEnabled() ? QIcon::Normal : QIcon::Disabled, background, textColour);
 
-        painter.setPen(
-            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, textRole));
+        painter.setPen(textColour);
         QRect line = TextRect();
         line.setHeight(fontMetrics().lineSpacing());
         for (const QString& text : ShownLines()) {
@@ -161,10 +174,6 @@ class NavigationItem : public CutCaptionButton {
 
   private:
     QRect Area() const { return rect().adjusted(2, 1, -2, -1); }
-    QRect IconRect() const {
-        const QRect area = Area();
-        return {area.center().x() - kIconSize / 2 + 1, area.top() + kPadding, kIconSize, kIconSize};
-    }
     QRect TextRect() const {
         const QRect area = Area();
         const QRect iconRect = IconRect();
@@ -350,6 +359,11 @@ QToolButton* NavigationBar::ItemButton(int folder, int position) const {
 QStringList NavigationBar::ShownCaption(int folder, int position) const {
     const QToolButton* item = ItemButton(folder, position);
     return item != nullptr ? static_cast<const NavigationItem*>(item)->ShownLines() : QStringList();
+}
+
+QRect NavigationBar::ItemIconRect(int folder, int position) const {
+    const QToolButton* item = ItemButton(folder, position);
+    return item != nullptr ? static_cast<const NavigationItem*>(item)->IconRect() : QRect();
 }
 
 int NavigationBar::CaptionWidth(int folder, int position) const {

@@ -45,6 +45,8 @@ class NavigationBar : public QWidget {
     // folder's header, with "&&" for a "&" as in its button text.
     QStringList ShownCaption(int folder, int position) const;
     int CaptionWidth(int folder, int position) const;
+    // Where an item's icon is drawn, in the item button's coordinates; empty when out of range.
+    QRect ItemIconRect(int folder, int position) const;
     QString ShownFolderCaption(int folder) const;
 
   Q_SIGNALS:

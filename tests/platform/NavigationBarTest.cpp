@@ -3,17 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QImage>
+#include <QPalette>
 #include <QSignalSpy>
+#include <QStringList>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/WidgetTestSupport.h"
 #include "platform/NavigationBar.h"
 #include "platform/ProgramIcons.h"
+#include "platform/TitleColours.h"
 #include "system/QtText.h"
 
 namespace tolvar {
@@ -353,6 +361,115 @@ TEST(NavigationBarCaptions, TheSelectionFollowsThePalettesHighlight) {
     image.fill(Qt::white);
     item->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(QColor(image.pixel(6, item->height() / 2)), highlight);
+}
+
+// A dark palette of the kind dark desktop themes use.
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(55, 55, 60));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(60, 120, 200));
+    dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    return dark;
+}
+
+Rgb RgbOf(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+// The share of the outline of an icon's shape (its own picture's pixels at least half opaque
+// that touch one that is not) near which the bar shows a colour of at least 3:1 contrast with
+// the background, the least that guidelines ask of the parts of a graphic: within two pixels,
+// so that an outline drawn around the shape counts as well as the picture's own edge.
+double OutlineShown(const QImage& shape, const QImage& shown, QPoint at, const QColor& background) {
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < shape.width() && y < shape.height() &&
+               qAlpha(shape.pixel(x, y)) >= 128;
+    };
+    int outline = 0;
+    int seen = 0;
+    for (int y = 0; y < shape.height(); ++y) {
+        for (int x = 0; x < shape.width(); ++x) {
+            if (!solid(x, y) ||
+                (solid(x - 1, y) && solid(x + 1, y) && solid(x, y - 1) && solid(x, y + 1))) {
+                continue;
+            }
+            ++outline;
+            bool contrast = false;
+            for (int dy = -2; dy <= 2 && !contrast; ++dy) {
+                for (int dx = -2; dx <= 2 && !contrast; ++dx) {
+                    const QPoint p = at + QPoint(x + dx, y + dy);
+                    contrast = shown.rect().contains(p) &&
+                               ContrastRatio(RgbOf(shown.pixelColor(p)), RgbOf(background)) >= 3;
+                }
+            }
+            seen += contrast ? 1 : 0;
+        }
+    }
+    return outline > 0 ? static_cast<double>(seen) / outline : 0;
+}
+
+// Every navigation icon, the theme's and our own drawings, keeps its shape apart from what the
+// bar shows behind it, on a light and a dark palette, with and without the highlight.
+TEST(NavigationBarIcons, EveryIconStandsOutFromTheBarOnALightAndADarkPalette) {
+    const QString themeBefore = QIcon::themeName();
+    const QStringList pathsBefore = QIcon::themeSearchPaths();
+    struct IconSet {
+        const char* name;
+        QIcon (*icon)(int);
+        QString theme;
+    };
+    std::vector<IconSet> sets = {{"drawn", FallbackNavigationIcon, themeBefore}};
+    // The theme of most desktops, where it is installed.
+    const QString desktopIcons = QStringLiteral("/usr/share/icons");
+    if (QDir(desktopIcons + QStringLiteral("/Adwaita")).exists()) {
+        sets.push_back({"Adwaita", NavigationIcon, QStringLiteral("Adwaita")});
+    }
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", DarkPalette()},
+    };
+    for (const IconSet& set : sets) {
+        QIcon::setThemeSearchPaths(pathsBefore + QStringList{desktopIcons});
+        QIcon::setThemeName(set.theme);
+        for (const auto& [paletteName, palette] : palettes) {
+            NavigationBar bar;
+            bar.setPalette(palette);
+            bar.resize(120, 700);
+            const int folder = bar.AddFolder("Folder");
+            for (int image = 0; image < kNavigationImageCount; ++image) {
+                bar.InsertItem(folder, image, "Item", set.icon(image));
+            }
+            bar.SelectFolder(folder);
+            ASSERT_TRUE(test::ShowActive(bar));
+            for (int image = 0; image < kNavigationImageCount; ++image) {
+                for (bool highlighted : {false, true}) {
+                    SCOPED_TRACE(std::string(set.name) + ", " + paletteName + ", image " +
+                                 std::to_string(image) + (highlighted ? ", highlighted" : ""));
+                    bar.SetHighlightedItem(highlighted ? image : -1);
+                    QToolButton* item = bar.ItemButton(folder, image);
+                    const QColor background =
+                        palette.color(highlighted ? QPalette::Highlight : QPalette::Base);
+                    QImage shown(item->size(), QImage::Format_RGB32);
+                    shown.fill(palette.color(QPalette::Base));
+                    item->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+                    const QImage shape =
+                        set.icon(image).pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+                    const QRect place = bar.ItemIconRect(folder, image);
+                    const QPoint at =
+                        place.topLeft() + QPoint((place.width() - shape.width()) / 2,
+                                                 (place.height() - shape.height()) / 2);
+                    EXPECT_GE(OutlineShown(shape, shown, at, background), 0.9);
+                }
+            }
+        }
+    }
+    QIcon::setThemeName(themeBefore);
+    QIcon::setThemeSearchPaths(pathsBefore);
 }
 
 }  // namespace
