@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Velidex/Velidex.h"
 #include "monitor/ColumnTables.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
@@ -79,9 +78,14 @@ void SeedServerDialog::OnListArrived() {
     pending_.insert(pending_.end(), std::make_move_iterator(batch.rows.begin()),
                     std::make_move_iterator(batch.rows.end()));
     readerDone_ = readerDone_ || batch.done;
+    if (!batch.failure.empty()) {
+        showingText_ = true;
+        ApplicationBox(batch.failure);
+        showingText_ = false;
+    }
     if (batch.textComes) {
         showingText_ = true;
-        CVelidex::ShowListText(batch.text);
+        reader_->ShowText(batch.text);
         showingText_ = false;
         // What came meanwhile was told while the box was up.
         OnListArrived();
