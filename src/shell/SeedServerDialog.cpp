@@ -21,8 +21,8 @@ namespace {
 
 using namespace seed_server_dialog;
 
-// Rows that go into the table on one turn of the event loop: few enough that the turn, with
-// the table's layout and the measuring of the new cells, stays well within a frame.
+// Rows that go into the table on one turn of the event loop at least: few enough that the first
+// turn, with the table's layout and the measuring of the new cells, stays well within a frame.
 constexpr std::size_t kRowsPerTurn = 20000;
 
 // Where the choice is read from.
@@ -99,7 +99,14 @@ void SeedServerDialog::AddSomeRows() {
     if (list == nullptr || !reader_) {
         return;
     }
-    const std::size_t count = std::min(kRowsPerTurn, pending_.size());
+    // The table lays out all its rows again after each insertion, so a turn takes at least as
+    // many rows as the table holds, and while more are coming it waits until that many are
+    // there: every row is then laid out a few times, not once for every batch after it.
+    const std::size_t most = std::max(kRowsPerTurn, static_cast<std::size_t>(list->RowCount()));
+    if (!readerDone_ && list->RowCount() > 0 && pending_.size() < most) {
+        return;
+    }
+    const std::size_t count = std::min(most, pending_.size());
     if (count > 0) {
         std::vector<ReportListModel::Row> rows;
         rows.reserve(count);
