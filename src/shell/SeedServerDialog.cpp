@@ -24,6 +24,8 @@ using namespace seed_server_dialog;
 // Rows that go into the table on one turn of the event loop at least: few enough that the first
 // turn, with the table's layout and the measuring of the new cells, stays well within a frame.
 constexpr std::size_t kRowsPerTurn = 20000;
+// And at most: moving the rows in takes a while of its own.
+constexpr std::size_t kMostRowsPerTurn = 100000;
 
 // Where the choice is read from.
 constexpr int kAddressColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::address);
@@ -99,10 +101,11 @@ void SeedServerDialog::AddSomeRows() {
     if (list == nullptr || !reader_) {
         return;
     }
-    // The table lays out all its rows again after each insertion, so a turn takes at least as
-    // many rows as the table holds, and while more are coming it waits until that many are
-    // there: every row is then laid out a few times, not once for every batch after it.
-    const std::size_t most = std::max(kRowsPerTurn, static_cast<std::size_t>(list->RowCount()));
+    // The table lays out all its rows again after each insertion, so a turn takes as many rows
+    // as the table holds, within the bounds, and while more are coming it waits until that many
+    // are there: a row is then laid out some ten times at most, not once for every batch after.
+    const std::size_t most =
+        std::clamp(static_cast<std::size_t>(list->RowCount()), kRowsPerTurn, kMostRowsPerTurn);
     if (!readerDone_ && list->RowCount() > 0 && pending_.size() < most) {
         return;
     }
