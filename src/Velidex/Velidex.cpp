@@ -1,9 +1,5 @@
 #include "Velidex/Velidex.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -19,23 +15,6 @@ namespace {
 constexpr char kServerListUrl[] =
     "http://" VELIDEX_SERVER_LIST_HOST ":90/pl/velidex/velidex.pl?sort=nr";
 constexpr std::size_t kFields = 4;
-
-// Hands the whole pages of `block` beyond its first `used` bytes back to the system: the lines
-// take about two thirds of a list's text, and the rest would stay resident while the entries are
-// handed out. The bytes there are never read again; the block keeps its size.
-void ReleaseTail(std::string& block, std::size_t used) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    if (page <= 0) {
-        return;
-    }
-    const auto pageSize = static_cast<std::uintptr_t>(page);
-    const auto begin = reinterpret_cast<std::uintptr_t>(block.data());
-    const std::uintptr_t from = (begin + used + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t to = (begin + block.size()) / pageSize * pageSize;
-    if (to > from) {
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    }
-}
 
 }  // namespace
 
@@ -77,8 +56,7 @@ void CVelidex::TakeList(std::string&& text) {
     // The lines are written over the text they are read from, so the scan needs no room of its
     // own. What they leave unused at the end is kept, not copied: a copy would cost a pass.
     entryLines_ = std::move(text);
-    const std::size_t used = velidex::ScanServerList(entryLines_, entryLines_.data(), entryEnds_);
-    ReleaseTail(entryLines_, used);
+    velidex::ScanServerList(entryLines_, entryLines_.data(), entryEnds_);
     readPosition_ = 0;
 }
 
