@@ -33,7 +33,7 @@ bool CVelidex::OpenVelidexFile(const char* path) {
     }
     // The operator sees the file as it came before the list is filled from it.
     velidex::PresentMessage(velidex::ShownText(text));
-    TakeList(text);
+    TakeList(std::move(text));
     return true;
 }
 
@@ -47,17 +47,16 @@ bool CVelidex::ReadVelidexFile(const char* path, const TextHandler& shown) {
         return false;
     }
     shown(velidex::ShownText(text));
-    TakeList(text);
+    TakeList(std::move(text));
     return true;
 }
 
-void CVelidex::TakeList(const std::string& text) {
+void CVelidex::TakeList(std::string&& text) {
     entryEnds_.clear();
-    // Room for as many bytes as the text: the lines never take more. What they leave unused is
-    // never touched, so it costs address space, not memory; a copy to their size would cost a
-    // pass over them.
-    entryLines_ = std::make_unique_for_overwrite<char[]>(text.size());
-    velidex::ScanServerList(text, entryLines_.get(), entryEnds_);
+    // The lines are written over the text they are read from, so the scan needs no room of its
+    // own. What they leave unused at the end is kept, not copied: a copy would cost a pass.
+    entryLines_ = std::move(text);
+    velidex::ScanServerList(entryLines_, entryLines_.data(), entryEnds_);
     readPosition_ = 0;
 }
 
@@ -71,7 +70,7 @@ bool CVelidex::GetNextEntry(std::string& a, std::string& b, std::string& c, std:
     while (readPosition_ >= 0 && static_cast<std::size_t>(readPosition_) < entryEnds_.size()) {
         const auto at = static_cast<std::size_t>(readPosition_);
         const std::size_t begin = at == 0 ? 0 : entryEnds_[at - 1];
-        const std::string_view line(entryLines_.get() + begin, entryEnds_[at] - begin);
+        const std::string_view line(entryLines_.data() + begin, entryEnds_[at] - begin);
         ++readPosition_;
         std::size_t found = 0;
         tolvar::ForEachToken(line, "|", [&](std::string_view piece) {

@@ -50,12 +50,12 @@ class VELIDEX_EXPORT CVelidex {
 
   private:
     // Stores what the text of a list file holds; the entries and the read position replaced.
-    void TakeList(const std::string& text);
+    void TakeList(std::string&& text);
 
     // One line per accepted record, four non-empty fields joined by "|", the lines one after
     // the other in one block, so a list of a million servers is a few allocations and not one
-    // for each entry.
-    std::unique_ptr<char[]> entryLines_;
+    // for each entry. The block is the text of the file itself, the lines written over it.
+    std::string entryLines_;
     // Where each line ends in entryLines_; the next one starts there.
     std::vector<std::size_t> entryEnds_;
     // Index of the entry the next GetNextEntry returns.

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "Velidex/Velidex.h"
 #include "monitor/ColumnTables.h"
+#include "shell/LoadedVelidex.h"
 
 namespace tolvar {
 namespace {
@@ -25,11 +25,20 @@ SeedListReader::~SeedListReader() {
 }
 
 void SeedListReader::Start() {
+    std::string error;
+    library_ = LoadVelidex(error);
+    if (library_ == nullptr) {
+        Batch failed;
+        failed.failure = std::move(error);
+        failed.done = true;
+        Hand(std::move(failed));
+        return;
+    }
     thread_ = std::thread(&SeedListReader::Read, this);
 }
 
 void SeedListReader::Read() {
-    CVelidex velidex;
+    LoadedVelidex velidex(*library_);
     // The text goes to the window before the scan, so that the operator reads it while the
     // entries are found.
     const bool read = velidex.ReadVelidexFile(path_.c_str(), [this](std::string&& shown) {
@@ -66,6 +75,9 @@ void SeedListReader::Hand(Batch&& batch) {
     bool tell = false;
     {
         std::lock_guard<std::mutex> guard(lock_);
+        if (!batch.failure.empty()) {
+            waiting_.failure = std::move(batch.failure);
+        }
         if (batch.textComes) {
             waiting_.textComes = true;
             waiting_.text = std::move(batch.text);
@@ -83,6 +95,10 @@ void SeedListReader::Hand(Batch&& batch) {
     if (tell) {
         emit Arrived();
     }
+}
+
+void SeedListReader::ShowText(const std::string& text) const {
+    library_->showListText(text);
 }
 
 SeedListReader::Batch SeedListReader::Take() {

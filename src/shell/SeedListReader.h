@@ -11,6 +11,8 @@
 
 namespace tolvar {
 
+struct VelidexExports;
+
 // Reads a server-list file with the list library on a thread of its own and hands the text to
 // show and the entries, as table rows in batches, to the window thread, which takes them when
 // told. Reading and scanning a list of a million servers takes a second or more; the window
@@ -27,6 +29,7 @@ class SeedListReader : public QObject {
     SeedListReader(const SeedListReader&) = delete;
     SeedListReader& operator=(const SeedListReader&) = delete;
 
+    // Loads the list library on the calling thread, then reads on a thread of its own.
     void Start();
 
     // What has come since the last Take, on the window thread.
@@ -35,10 +38,14 @@ class SeedListReader : public QObject {
         bool textComes = false;
         std::string text;
         std::vector<Row> rows;
+        // The list library could not be loaded: why, once; nothing else comes.
+        std::string failure;
         // Nothing follows: the file could not be read, or every entry has come.
         bool done = false;
     };
     Batch Take();
+    // Shows the text that came in the library's own box; on the window thread.
+    void ShowText(const std::string& text) const;
 
   signals:
     // Something waits to be taken; sent from the reading thread, received on the window's.
@@ -50,6 +57,7 @@ class SeedListReader : public QObject {
     void Hand(Batch&& batch);
 
     std::string path_;
+    const VelidexExports* library_ = nullptr;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::mutex lock_;

@@ -1,14 +1,21 @@
 #include "shell/SeedServerChoice.h"
 
-#include "Velidex/Velidex.h"
 #include "platform/HttpDownloadDialog.h"
+#include "platform/MessageBoxes.h"
 #include "seed/ServerListAddress.h"
+#include "shell/LoadedVelidex.h"
 #include "shell/SeedServerDialog.h"
 
 namespace tolvar {
 
 bool ChooseSeedServer(SettingsStore& settings, std::string& address, int& port) {
-    CVelidex velidex;
+    std::string error;
+    const VelidexExports* library = LoadVelidex(error);
+    if (library == nullptr) {
+        ApplicationBox(error);
+        return false;
+    }
+    LoadedVelidex velidex(*library);
     HttpDownloadDialog download;
     download.SetUrl(ServerListUrl(settings, velidex.GetURL()));
     download.SetMostBytes(ServerListMostBytes(settings));

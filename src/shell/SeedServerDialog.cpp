@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Velidex/Velidex.h"
 #include "monitor/ColumnTables.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportList.h"
@@ -22,9 +21,11 @@ namespace {
 
 using namespace seed_server_dialog;
 
-// Rows that go into the table on one turn of the event loop: few enough that the turn, with
-// the table's layout and the measuring of the new cells, stays well within a frame.
+// Rows that go into the table on one turn of the event loop at least: few enough that the first
+// turn, with the table's layout and the measuring of the new cells, stays well within a frame.
 constexpr std::size_t kRowsPerTurn = 20000;
+// And at most: moving the rows in takes a while of its own.
+constexpr std::size_t kMostRowsPerTurn = 100000;
 
 // Where the choice is read from.
 constexpr int kAddressColumn = ColumnOf(kSeedServerColumns, &SeedServerRow::address);
@@ -79,9 +80,14 @@ void SeedServerDialog::OnListArrived() {
     pending_.insert(pending_.end(), std::make_move_iterator(batch.rows.begin()),
                     std::make_move_iterator(batch.rows.end()));
     readerDone_ = readerDone_ || batch.done;
+    if (!batch.failure.empty()) {
+        showingText_ = true;
+        ApplicationBox(batch.failure);
+        showingText_ = false;
+    }
     if (batch.textComes) {
         showingText_ = true;
-        CVelidex::ShowListText(batch.text);
+        reader_->ShowText(batch.text);
         showingText_ = false;
         // What came meanwhile was told while the box was up.
         OnListArrived();
@@ -95,7 +101,15 @@ void SeedServerDialog::AddSomeRows() {
     if (list == nullptr || !reader_) {
         return;
     }
-    const std::size_t count = std::min(kRowsPerTurn, pending_.size());
+    // The table lays out all its rows again after each insertion, so a turn takes as many rows
+    // as the table holds, within the bounds, and while more are coming it waits until that many
+    // are there: a row is then laid out some ten times at most, not once for every batch after.
+    const std::size_t most =
+        std::clamp(static_cast<std::size_t>(list->RowCount()), kRowsPerTurn, kMostRowsPerTurn);
+    if (!readerDone_ && list->RowCount() > 0 && pending_.size() < most) {
+        return;
+    }
+    const std::size_t count = std::min(most, pending_.size());
     if (count > 0) {
         std::vector<ReportListModel::Row> rows;
         rows.reserve(count);

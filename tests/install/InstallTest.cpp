@@ -153,10 +153,10 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
         home.Path());
     ASSERT_THAT(run.output, HasSubstr("first paint")) << run.output;
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("Vocabin-de.so"))));
-    EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("libVelidex.so"))));
-    // The network library and what it brings wait until a download or a detection.
-    for (const char* library :
-         {"tolvar-network.so", "libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"}) {
+    // The network library and what it brings wait until a download or a detection, the
+    // server-list library until the seed-server choice.
+    for (const char* library : {"tolvar-network.so", "libQt6Network", "libgssapi_krb5", "libkrb5",
+                                "libproxy", "libVelidex.so"}) {
         EXPECT_EQ(MappingOf(run.mappings, library), "");
     }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
