@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tolvar::api {
+
+// One request as the service's handlers see it: plain strings, read whole and within the
+// limits, so no handler knows the HTTP library.
+struct ApiRequest {
+    std::string method;
+    std::string path;   // the target before "?"
+    std::string query;  // after "?", as sent
+    // Names in lower case, values as sent, in their order.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::string peerAddress;  // the client's IP address, or "unix" for the local socket
+    bool overTls = false;
+
+    // The first value of header `lowerName`, or null.
+    const std::string* Header(std::string_view lowerName) const;
+};
+
+struct ApiResponse {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+// Answers one request, once, from any thread and at any time: a handler that has to wait for
+// eserver keeps the reply and calls it when the answer is in, so no client waits for another.
+using Reply = std::function<void(ApiResponse)>;
+using RequestHandler = std::function<void(ApiRequest, Reply)>;
+
+// The error shape every refusal of the service has: {"error": CODE, "message": TEXT}.
+ApiResponse ErrorResponse(int status, std::string_view code, std::string_view message);
+
+}  // namespace tolvar::api
