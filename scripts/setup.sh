@@ -27,6 +27,8 @@ packages=(
     desktop-file-utils appstream
     # the service's API: HTTP and WebSocket (Boost.Beast), JSON, passwords and tokens
     libboost-dev nlohmann-json3-dev libsodium-dev pkg-config
+    # its metrics are checked by Prometheus' own tools
+    prometheus
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
     dpkg-dev lintian
 )
