@@ -19,6 +19,11 @@ struct HttpLimits {
     std::chrono::milliseconds request{10'000};
     // Handing an answer to the client; one that stops reading is dropped after it.
     std::chrono::milliseconds write{10'000};
+    // A message a client sends on an events socket; the service reads them only to keep the
+    // socket alive.
+    std::size_t eventMessageBytes = 4 * 1024;
+    // What may wait for one events client; beyond it, the client is dropped.
+    std::size_t eventQueueBytes = 4 * 1024 * 1024;
     std::size_t connectionsPerAddress = 16;
     std::size_t connections = 256;
 };

@@ -1,26 +1,78 @@
 #include "api/HttpService.h"
 
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
+#include <type_traits>
 
 namespace tolvar::api {
-namespace {
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace websocket = beast::websocket;
 using Tcp = net::ip::tcp;
 using Local = net::local::stream_protocol;
+using PlainStream = beast::tcp_stream;
+using LocalStream = beast::basic_stream<Local>;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+namespace detail {
+
+// Replies and events can come from any thread, also after the service stopped: each goes
+// through this gate, which Stop closes before the network thread ends.
+struct ReplyGate {
+    std::mutex mutex;
+    bool open = true;
+};
+
+class EventSocketBase {
+  public:
+    virtual ~EventSocketBase() = default;
+    // From any thread, under the gate's lock.
+    virtual bool Enqueue(std::string text) = 0;
+    virtual bool IsOpen() = 0;
+    virtual void CloseSoon() = 0;
+};
+
+}  // namespace detail
+
+bool EventChannel::Send(std::string text) {
+    std::lock_guard lock(gate_->mutex);
+    auto socket = socket_.lock();
+    return gate_->open && socket && socket->Enqueue(std::move(text));
+}
+
+bool EventChannel::Open() const {
+    std::lock_guard lock(gate_->mutex);
+    auto socket = socket_.lock();
+    return gate_->open && socket && socket->IsOpen();
+}
+
+void EventChannel::Close() {
+    std::lock_guard lock(gate_->mutex);
+    if (auto socket = socket_.lock(); gate_->open && socket)
+        socket->CloseSoon();
+}
+
+namespace {
+
+using detail::ReplyGate;
 
 // What a refused client may still send after its answer is read and thrown away, so that the
 // close does not reset the connection before the client has read why.
@@ -28,18 +80,15 @@ constexpr std::size_t kLingerBytes = 1024 * 1024;
 constexpr std::chrono::milliseconds kLingerTime{1'000};
 // An accept that fails (no descriptors left) is tried again after this pause, not at once.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+constexpr std::size_t kReadPiece = 16 * 1024;
+
+template <class Stream>
+constexpr bool kIsTls = std::is_same_v<Stream, TlsStream>;
 
 class ConnectionBase {
   public:
     virtual ~ConnectionBase() = default;
     virtual void Close() = 0;
-};
-
-// Replies can arrive from any thread, also after the service stopped: each goes through this
-// gate, which Stop closes before the network thread ends.
-struct ReplyGate {
-    std::mutex mutex;
-    bool open = true;
 };
 
 // Everything the connections share; touched on the network thread only, except the gate.
@@ -49,8 +98,8 @@ struct Shared {
     std::shared_ptr<ReplyGate> gate = std::make_shared<ReplyGate>();
     std::map<std::string, std::size_t> perAddress;
     std::size_t total = 0;
-    // The connections that are open; a connection whose handler is still working is held
-    // here, not by its Reply, so that no Reply keeps one alive after the service ends.
+    // The connections that are open. A connection whose handler is still working is held
+    // here, not by its Reply, so that nothing outside keeps one alive after the service ends.
     std::set<std::shared_ptr<ConnectionBase>> open;
 
     bool Admit(const std::string& address) {
@@ -74,6 +123,29 @@ struct Shared {
     }
 };
 
+// A place in the counts, given back when its holder ends; it moves with the connection when
+// that becomes an events socket.
+class CountedPlace {
+  public:
+    CountedPlace(Shared& shared, std::string peer, bool counted)
+        : shared_(&shared), peer_(std::move(peer)), counted_(counted) {}
+    CountedPlace(CountedPlace&& other) noexcept
+        : shared_(other.shared_),
+          peer_(std::move(other.peer_)),
+          counted_(std::exchange(other.counted_, false)) {}
+    CountedPlace& operator=(CountedPlace&&) = delete;
+    ~CountedPlace() {
+        if (counted_)
+            shared_->Leave(peer_);
+    }
+    const std::string& Peer() const { return peer_; }
+
+  private:
+    Shared* shared_;
+    std::string peer_;
+    bool counted_;
+};
+
 std::string PeerAddress(const Tcp::socket& socket) {
     beast::error_code ec;
     auto address = socket.remote_endpoint(ec).address();
@@ -85,44 +157,183 @@ std::string PeerAddress(const Tcp::socket& socket) {
     return address.to_string();
 }
 
-template <class Protocol>
-class Connection : public ConnectionBase,
-                   public std::enable_shared_from_this<Connection<Protocol>> {
-  public:
-    Connection(typename Protocol::socket socket, Shared& shared, std::string peer, bool counted)
-        : stream_(std::move(socket)),
-          buffer_(shared.limits.headBytes + kReadPiece),
-          shared_(shared),
-          peer_(std::move(peer)),
-          counted_(counted) {}
+template <class Stream>
+auto& Lowest(Stream& stream) {
+    return beast::get_lowest_layer(stream);
+}
 
-    ~Connection() override {
-        if (counted_)
-            shared_.Leave(peer_);
+template <class Stream>
+void CloseLowest(Stream& stream) {
+    beast::error_code ec;
+    Lowest(stream).socket().shutdown(net::socket_base::shutdown_both, ec);
+    Lowest(stream).close();
+}
+
+template <class Stream>
+class EventSocket : public detail::EventSocketBase,
+                    public ConnectionBase,
+                    public std::enable_shared_from_this<EventSocket<Stream>> {
+  public:
+    EventSocket(Stream stream, Shared& shared, CountedPlace place)
+        : socket_(std::move(stream)), shared_(shared), place_(std::move(place)) {}
+
+    void Start(http::request<http::string_body> request,
+               std::function<void(std::shared_ptr<EventChannel>)> upgrade) {
+        Lowest(socket_).expires_never();
+        websocket::stream_base::timeout timeout{};
+        timeout.handshake_timeout = shared_.limits.request;
+        // A client that answers no ping within the idle time has gone.
+        timeout.idle_timeout = shared_.limits.idle;
+        timeout.keep_alive_pings = true;
+        socket_.set_option(timeout);
+        socket_.read_message_max(shared_.limits.eventMessageBytes);
+        socket_.async_accept(request,
+                             [self = Self(), upgrade = std::move(upgrade)](beast::error_code ec) {
+                                 if (ec) {
+                                     self->Close();
+                                     return;
+                                 }
+                                 upgrade(std::make_shared<EventChannel>(self, self->shared_.gate));
+                                 self->ReadOn();
+                             });
     }
 
-    void Run() { ReadNext(); }
+    bool Enqueue(std::string text) override {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return false;
+        if (queued_ + text.size() > shared_.limits.eventQueueBytes) {
+            // It does not take what it gets: dropped at once, its queue with it.
+            closed_ = true;
+            queue_.clear();
+            net::post(socket_.get_executor(), [self = Self()] { self->Abort(); });
+            return false;
+        }
+        queued_ += text.size();
+        queue_.push_back(std::move(text));
+        if (!writing_) {
+            writing_ = true;
+            net::post(socket_.get_executor(), [self = Self()] { self->WriteNext(); });
+        }
+        return true;
+    }
+
+    bool IsOpen() override {
+        std::lock_guard lock(mutex_);
+        return !closed_;
+    }
+
+    void CloseSoon() override {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        net::post(socket_.get_executor(), [self = Self()] { self->Close(); });
+    }
+
+    void Close() override {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        CloseLowest(socket_);
+        shared_.open.erase(Self());
+    }
+
+  private:
+    std::shared_ptr<EventSocket> Self() { return this->shared_from_this(); }
+
+    void Abort() {
+        beast::error_code ec;
+        Lowest(socket_).socket().set_option(net::socket_base::linger(true, 0), ec);
+        Lowest(socket_).close();
+        shared_.open.erase(Self());
+    }
+
+    void WriteNext() {
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_ || queue_.empty()) {
+                writing_ = false;
+                return;
+            }
+            current_ = std::move(queue_.front());
+            queue_.pop_front();
+            queued_ -= current_.size();
+        }
+        socket_.text(true);
+        socket_.async_write(net::buffer(current_),
+                            [self = Self()](beast::error_code ec, std::size_t) {
+                                if (ec) {
+                                    self->Close();
+                                    return;
+                                }
+                                self->WriteNext();
+                            });
+    }
+
+    // What the client sends is read and dropped: reading keeps the pings and the close going.
+    void ReadOn() {
+        socket_.async_read(incoming_, [self = Self()](beast::error_code ec, std::size_t) {
+            if (ec) {
+                self->Close();
+                return;
+            }
+            self->incoming_.clear();
+            self->ReadOn();
+        });
+    }
+
+    websocket::stream<Stream> socket_;
+    Shared& shared_;
+    CountedPlace place_;
+    beast::flat_buffer incoming_;
+    std::string current_;
+    std::mutex mutex_;
+    std::deque<std::string> queue_;
+    std::size_t queued_ = 0;
+    bool writing_ = false;
+    bool closed_ = false;
+};
+
+template <class Stream>
+class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
+  public:
+    Connection(Stream stream, Shared& shared, CountedPlace place)
+        : stream_(std::move(stream)),
+          buffer_(shared.limits.headBytes + kReadPiece),
+          shared_(shared),
+          place_(std::move(place)) {}
+
+    void Run() {
+        if constexpr (kIsTls<Stream>) {
+            Lowest(stream_).expires_after(shared_.limits.request);
+            stream_.async_handshake(net::ssl::stream_base::server,
+                                    [self = Self()](beast::error_code ec) {
+                                        if (ec) {
+                                            self->Close();
+                                            return;
+                                        }
+                                        self->ReadNext();
+                                    });
+        } else {
+            ReadNext();
+        }
+    }
 
     // Answers at once and closes: the service is full, or the peer may not use it.
     void Refuse(ApiResponse response) { Answer(std::move(response), false); }
 
     void Close() override {
-        beast::error_code ec;
-        stream_.socket().shutdown(net::socket_base::shutdown_both, ec);
-        stream_.close();
+        CloseLowest(stream_);
         Forget();
     }
 
   private:
-    static constexpr std::size_t kReadPiece = 16 * 1024;
-
     std::shared_ptr<Connection> Self() { return this->shared_from_this(); }
 
     // Drops the service's hold; the connection ends when its last operation has.
-    void Forget() {
-        auto self = Self();
-        shared_.open.erase(self);
-    }
+    void Forget() { shared_.open.erase(Self()); }
 
     void ReadNext() {
         if (buffer_.size() > 0) {
@@ -130,7 +341,7 @@ class Connection : public ConnectionBase,
             return;
         }
         // The idle time runs until the first byte; from there the request's own time.
-        stream_.expires_after(shared_.limits.idle);
+        Lowest(stream_).expires_after(shared_.limits.idle);
         stream_.async_read_some(buffer_.prepare(kReadPiece),
                                 [self = Self()](beast::error_code ec, std::size_t n) {
                                     if (ec) {
@@ -146,7 +357,7 @@ class Connection : public ConnectionBase,
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headBytes));
         parser_->body_limit(shared_.limits.bodyBytes);
-        stream_.expires_after(shared_.limits.request);
+        Lowest(stream_).expires_after(shared_.limits.request);
         http::async_read(
             stream_, buffer_, *parser_,
             [self = Self()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
@@ -163,7 +374,7 @@ class Connection : public ConnectionBase,
         }
         if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
             ec == net::error::eof || ec == net::error::operation_aborted ||
-            ec == net::error::connection_reset) {
+            ec == net::error::connection_reset || ec == net::ssl::error::stream_truncated) {
             Close();
             return;
         }
@@ -171,26 +382,30 @@ class Connection : public ConnectionBase,
             Refuse(ErrorResponse(400, "bad_request", "The request is not HTTP/1.1."));
             return;
         }
-        stream_.expires_never();
-        auto message = parser_->release();
+        Lowest(stream_).expires_never();
+        request_ = parser_->release();
         parser_.reset();
-        const bool keepAlive = message.keep_alive();
+        const bool keepAlive = request_.keep_alive();
 
         ApiRequest request;
-        request.method = std::string(message.method_string());
-        const std::string_view target = message.target();
+        request.method = std::string(request_.method_string());
+        const std::string_view target(request_.target().data(), request_.target().size());
         const auto question = target.find('?');
         request.path = std::string(target.substr(0, question));
         if (question != std::string_view::npos)
             request.query = std::string(target.substr(question + 1));
-        for (const auto& field : message) {
-            std::string name(field.name_string());
+        for (const auto& field : request_) {
+            std::string name(field.name_string().data(), field.name_string().size());
             for (auto& c : name)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            request.headers.emplace_back(std::move(name), std::string(field.value()));
+            request.headers.emplace_back(std::move(name),
+                                         std::string(field.value().data(), field.value().size()));
         }
-        request.body = std::move(message.body());
-        request.peerAddress = peer_;
+        request.webSocket = websocket::is_upgrade(request_);
+        if (!request.webSocket)
+            request.body = std::move(request_.body());
+        request.peerAddress = place_.Peer();
+        request.overTls = kIsTls<Stream>;
 
         std::weak_ptr<Connection> weak = Self();
         Reply reply = [weak, gate = shared_.gate, keepAlive](ApiResponse response) {
@@ -214,6 +429,10 @@ class Connection : public ConnectionBase,
         if (answered_)
             return;
         answered_ = true;
+        if (response.upgrade && websocket::is_upgrade(request_)) {
+            BecomeEventSocket(std::move(response.upgrade));
+            return;
+        }
         response_ = {};
         response_.version(11);
         response_.result(static_cast<unsigned>(response.status));
@@ -227,28 +446,37 @@ class Connection : public ConnectionBase,
         // reset): a client that stopped reading is dropped at the write limit instead of its
         // bytes waiting in the kernel for a reader that may never come.
         beast::error_code ignored;
-        stream_.socket().set_option(net::socket_base::linger(true, 0), ignored);
-        stream_.expires_after(shared_.limits.write);
-        http::async_write(
-            stream_, response_, [self = Self(), keepAlive](beast::error_code ec, std::size_t) {
-                if (!ec) {
-                    self->stream_.socket().set_option(net::socket_base::linger(false, 0), ec);
-                }
-                if (ec) {
-                    self->Close();
-                } else if (keepAlive) {
-                    self->answered_ = false;
-                    self->ReadNext();
-                } else {
-                    self->Linger();
-                }
-            });
+        Lowest(stream_).socket().set_option(net::socket_base::linger(true, 0), ignored);
+        Lowest(stream_).expires_after(shared_.limits.write);
+        http::async_write(stream_, response_,
+                          [self = Self(), keepAlive](beast::error_code ec, std::size_t) {
+                              if (!ec)
+                                  Lowest(self->stream_)
+                                      .socket()
+                                      .set_option(net::socket_base::linger(false, 0), ec);
+                              if (ec) {
+                                  self->Close();
+                              } else if (keepAlive) {
+                                  self->answered_ = false;
+                                  self->ReadNext();
+                              } else {
+                                  self->Linger();
+                              }
+                          });
+    }
+
+    void BecomeEventSocket(std::function<void(std::shared_ptr<EventChannel>)> upgrade) {
+        auto socket =
+            std::make_shared<EventSocket<Stream>>(std::move(stream_), shared_, std::move(place_));
+        shared_.open.insert(socket);
+        socket->Start(std::move(request_), std::move(upgrade));
+        Forget();
     }
 
     void Linger() {
         beast::error_code ec;
-        stream_.socket().shutdown(net::socket_base::shutdown_send, ec);
-        stream_.expires_after(kLingerTime);
+        Lowest(stream_).socket().shutdown(net::socket_base::shutdown_send, ec);
+        Lowest(stream_).expires_after(kLingerTime);
         DrainSome();
     }
 
@@ -265,13 +493,13 @@ class Connection : public ConnectionBase,
                                 });
     }
 
-    beast::basic_stream<Protocol> stream_;
+    Stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    http::request<http::string_body> request_;
     http::response<http::string_body> response_;
     Shared& shared_;
-    std::string peer_;
-    bool counted_;
+    CountedPlace place_;
     bool answered_ = false;
     std::size_t lingered_ = 0;
 };
@@ -287,6 +515,14 @@ bool OwnedPrivateFolder(const std::string& folder, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Whether the key file holds a key OpenSSL can read, without a certificate to match.
+bool KeyReadsAlone(const std::string& keyFile) {
+    net::ssl::context context(net::ssl::context::tls_server);
+    beast::error_code ec;
+    context.use_private_key_file(keyFile, net::ssl::context::pem, ec);
+    return !ec;
 }
 
 }  // namespace
@@ -306,7 +542,11 @@ struct HttpService::Impl {
                 return;
             }
             std::string peer = PeerAddress(socket);
-            Launch<Tcp>(std::move(socket), std::move(peer), true);
+            if (tls) {
+                Launch(TlsStream(std::move(socket), *tls), std::move(peer), true);
+            } else {
+                Launch(PlainStream(std::move(socket)), std::move(peer), true);
+            }
             AcceptTcp();
         });
     }
@@ -324,16 +564,21 @@ struct HttpService::Impl {
             const bool sameUser =
                 getsockopt(socket.native_handle(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
                 peer.uid == geteuid();
-            Launch<Local>(std::move(socket), "unix", sameUser);
+            Launch(LocalStream(std::move(socket)), "unix", sameUser);
             AcceptUnix();
         });
     }
 
-    template <class Protocol>
-    void Launch(typename Protocol::socket socket, std::string peer, bool allowed) {
+    template <class Stream>
+    void Launch(Stream stream, std::string peer, bool allowed) {
         const bool admitted = allowed && shared.Admit(peer);
-        auto connection =
-            std::make_shared<Connection<Protocol>>(std::move(socket), shared, peer, admitted);
+        if (!admitted && kIsTls<Stream>) {
+            // Before its handshake a TLS client could not read a refusal.
+            CloseLowest(stream);
+            return;
+        }
+        auto connection = std::make_shared<Connection<Stream>>(
+            std::move(stream), shared, CountedPlace(shared, peer, admitted));
         shared.open.insert(connection);
         if (!allowed) {
             connection->Refuse(
@@ -360,6 +605,7 @@ struct HttpService::Impl {
     Shared shared;
     net::io_context io{1};
     std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+    std::optional<net::ssl::context> tls;
     std::optional<Tcp::acceptor> tcp;
     std::optional<Local::acceptor> local;
     std::string localPath;
@@ -373,6 +619,36 @@ HttpService::HttpService(HttpLimits limits, RequestHandler handler)
 
 HttpService::~HttpService() {
     Stop();
+}
+
+bool HttpService::UseTls(const std::string& certificateFile, const std::string& keyFile,
+                         std::string& error) {
+    net::ssl::context context(net::ssl::context::tls_server);
+    // TLS 1.2 and newer only; the older versions have known breaks.
+    SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+    beast::error_code ec;
+    context.use_certificate_chain_file(certificateFile, ec);
+    if (ec) {
+        error = "Cannot read the certificate " + certificateFile + ": " + ec.message();
+        return false;
+    }
+    context.use_private_key_file(keyFile, net::ssl::context::pem, ec);
+    if (ec && KeyReadsAlone(keyFile)) {
+        error =
+            "The key " + keyFile + " does not belong to the certificate " + certificateFile + ".";
+        return false;
+    }
+    if (ec) {
+        error = "Cannot read the key " + keyFile + ": " + ec.message();
+        return false;
+    }
+    if (SSL_CTX_check_private_key(context.native_handle()) != 1) {
+        error =
+            "The key " + keyFile + " does not belong to the certificate " + certificateFile + ".";
+        return false;
+    }
+    impl_->tls.emplace(std::move(context));
+    return true;
 }
 
 bool HttpService::ListenTcp(const std::string& address, std::uint16_t port, std::string& error) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/ApiMessage.h"
+#include "api/EventChannel.h"
 #include "api/HttpLimits.h"
 
 namespace tolvar::api {
@@ -24,6 +25,10 @@ class HttpService {
     // False, with the reason in `error`, when it cannot be bound.
     bool ListenTcp(const std::string& address, std::uint16_t port, std::string& error);
     std::uint16_t TcpPort() const;
+
+    // Before ListenTcp: its connections speak TLS with this certificate chain and key (PEM
+    // files). False with the reason when they cannot be read or do not match.
+    bool UseTls(const std::string& certificateFile, const std::string& keyFile, std::string& error);
 
     // Before Start. The socket is made at `path` (a socket left there by an earlier run is
     // replaced; any other file is not) and answers only processes of this program's user.
