@@ -322,7 +322,10 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     }
 
     // Answers at once and closes: the service is full, or the peer may not use it.
-    void Refuse(ApiResponse response) { Answer(std::move(response), false); }
+    void Refuse(ApiResponse response) {
+        pending_ = ++requests_;
+        Answer(pending_, std::move(response), false);
+    }
 
     void Close() override {
         CloseLowest(stream_);
@@ -407,8 +410,10 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
         request.peerAddress = place_.Peer();
         request.overTls = kIsTls<Stream>;
 
+        pending_ = ++requests_;
         std::weak_ptr<Connection> weak = Self();
-        Reply reply = [weak, gate = shared_.gate, keepAlive](ApiResponse response) {
+        Reply reply = [weak, gate = shared_.gate, keepAlive,
+                       number = pending_](ApiResponse response) {
             std::lock_guard lock(gate->mutex);
             if (!gate->open)
                 return;
@@ -416,19 +421,19 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
             if (!connection)
                 return;
             net::post(connection->stream_.get_executor(),
-                      [connection, keepAlive, response = std::move(response)]() mutable {
-                          connection->Answer(std::move(response), keepAlive);
+                      [connection, keepAlive, number, response = std::move(response)]() mutable {
+                          connection->Answer(number, std::move(response), keepAlive);
                       });
         };
-        answered_ = false;
         shared_.handler(std::move(request), std::move(reply));
     }
 
-    void Answer(ApiResponse response, bool keepAlive) {
-        // A Reply is meant to be called once; a second call finds the answer on its way.
-        if (answered_)
+    void Answer(std::uint64_t number, ApiResponse response, bool keepAlive) {
+        // Each Reply answers its own request once: a second call, or one for a request that
+        // was answered already, finds nothing waiting.
+        if (number != pending_)
             return;
-        answered_ = true;
+        pending_ = 0;
         if (response.upgrade && websocket::is_upgrade(request_)) {
             BecomeEventSocket(std::move(response.upgrade));
             return;
@@ -457,7 +462,6 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
                               if (ec) {
                                   self->Close();
                               } else if (keepAlive) {
-                                  self->answered_ = false;
                                   self->ReadNext();
                               } else {
                                   self->Linger();
@@ -500,7 +504,8 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     http::response<http::string_body> response_;
     Shared& shared_;
     CountedPlace place_;
-    bool answered_ = false;
+    std::uint64_t requests_ = 0;
+    std::uint64_t pending_ = 0;  // the request that waits for its answer; 0 for none
     std::size_t lingered_ = 0;
 };
 

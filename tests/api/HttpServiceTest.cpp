@@ -144,9 +144,13 @@ TEST_F(HttpServiceTest, AHandlerThatWaitsHoldsUpNoOtherClient) {
     }).join();
     const auto late = waiting.ReadResponse();
     EXPECT_EQ(BodyOf(late), "late");
-    ASSERT_TRUE(waiting.Send(Get("/echo")));
-    EXPECT_EQ(StatusOf(waiting.ReadResponse()), 200)
-        << "the kept connection goes on after the late answer";
+    // The kept connection goes on, and the used reply answers none of its later requests.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(waiting.Send(Get("/echo?" + std::to_string(i))));
+        EXPECT_EQ(BodyOf(waiting.ReadResponse()),
+                  "GET /echo ?" + std::to_string(i) + "  from 127.0.0.1");
+        later_.front()(ApiResponse{});
+    }
 }
 
 TEST_F(HttpServiceTest, DropsClientsThatTrickleStayIdleOrStopReading) {
