@@ -25,6 +25,12 @@ packages=(
     weston qt6-wayland
     # the install tests validate the desktop entry and the AppStream description
     desktop-file-utils appstream
+    # the service's API: HTTP and WebSocket (Boost.Beast), JSON, passwords and tokens
+    libboost-dev nlohmann-json3-dev libsodium-dev libssl-dev pkg-config
+    # the API's tests: a TLS client and certificates made for them
+    curl openssl
+    # its metrics are checked by Prometheus' own tools
+    prometheus
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
     dpkg-dev lintian
 )

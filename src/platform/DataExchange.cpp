@@ -2,20 +2,12 @@
 
 #include <optional>
 
+#include "config/IntegerText.h"
+#include "config/SettingInput.h"
 #include "platform/DialogBase.h"
-#include "platform/IntegerText.h"
 #include "platform/MessageBoxes.h"
 
 namespace tolvar {
-namespace {
-
-constexpr char kIntegerMessage[] = "Please enter an integer.";
-
-std::string RangeMessage(const std::string& min, const std::string& max) {
-    return "Please enter an integer between " + min + " and " + max + ".";
-}
-
-}  // namespace
 
 DataExchange::DataExchange(DialogBase& dialog, bool save) : dialog_(dialog), save_(save) {}
 
@@ -85,7 +77,7 @@ void DataExchange::Int(int id, int& value) {
 void DataExchange::IntRange(int id, int& value, int min, int max) {
     Number(
         id, value, ParseInt32Text, [&](int read) { return read >= min && read <= max; },
-        RangeMessage(std::to_string(min), std::to_string(max)));
+        IntegerRangeMessage(min, max));
 }
 
 void DataExchange::UIntRange(int id, int& value, unsigned min, unsigned max) {
@@ -96,13 +88,13 @@ void DataExchange::UIntRange(int id, int& value, unsigned min, unsigned max) {
             const auto asUnsigned = static_cast<unsigned>(read);
             return asUnsigned >= min && asUnsigned <= max;
         },
-        RangeMessage(std::to_string(min), std::to_string(max)));
+        IntegerRangeMessage(min, max));
 }
 
 void DataExchange::UIntRange(int id, unsigned& value, unsigned min, unsigned max) {
     Number(
         id, value, ParseUInt32Text, [&](unsigned read) { return read >= min && read <= max; },
-        RangeMessage(std::to_string(min), std::to_string(max)));
+        IntegerRangeMessage(min, max));
 }
 
 void DataExchange::Radio(int firstId, int& index) {

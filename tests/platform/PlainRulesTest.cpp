@@ -7,7 +7,7 @@
 #include "platform/CaptionText.h"
 #include "platform/DialogUnits.h"
 #include "platform/EventTable.h"
-#include "platform/IntegerText.h"
+#include "config/IntegerText.h"
 
 namespace tolvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/IntegerText.h"
+#include "config/IntegerText.h"
 
 #include <limits>
 

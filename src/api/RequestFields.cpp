@@ -1,0 +1,125 @@
+#include "api/RequestFields.h"
+
+#include <charconv>
+
+namespace tolvar::api {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+template <class Number>
+bool ReadNumber(std::string_view text, Number& number) {
+    if (text.empty() || text.size() > 20)
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string CookieValue(std::string_view header, std::string_view name) {
+    while (!header.empty()) {
+        const auto semicolon = header.find(';');
+        const std::string_view pair = Trim(header.substr(0, semicolon));
+        header =
+            semicolon == std::string_view::npos ? std::string_view() : header.substr(semicolon + 1);
+        const auto equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        if (Trim(pair.substr(0, equals)) != name)
+            continue;
+        std::string_view value = Trim(pair.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+    return {};
+}
+
+std::string BearerToken(std::string_view header) {
+    header = Trim(header);
+    constexpr std::string_view kScheme = "Bearer ";
+    if (header.size() <= kScheme.size())
+        return {};
+    for (std::size_t i = 0; i < kScheme.size(); ++i) {
+        const char a = header[i];
+        const char b = kScheme[i];
+        if ((a | 0x20) != (b | 0x20))
+            return {};
+    }
+    return std::string(Trim(header.substr(kScheme.size())));
+}
+
+std::optional<QueryOptions> ParseQuery(std::string_view query, std::string& error) {
+    QueryOptions options;
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (pair.empty())
+            continue;
+        const auto equals = pair.find('=');
+        const std::string_view name = pair.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+        const auto fail = [&](std::string why) {
+            error = std::move(why);
+            return std::nullopt;
+        };
+        const auto twice = [&] { return fail("\"" + std::string(name) + "\" is given twice"); };
+        const auto bad = [&] { return fail("\"" + std::string(name) + "\" has no valid value"); };
+        if (name == "limit") {
+            if (options.limit)
+                return twice();
+            std::uint32_t n = 0;
+            if (!ReadNumber(value, n))
+                return bad();
+            options.limit = n;
+        } else if (name == "range") {
+            if (options.range)
+                return twice();
+            const auto dash = value.find('-');
+            std::uint32_t a = 0;
+            std::uint32_t b = 0;
+            if (dash == std::string_view::npos || !ReadNumber(value.substr(0, dash), a) ||
+                !ReadNumber(value.substr(dash + 1), b) || a > b)
+                return bad();
+            options.range = std::make_pair(a, b);
+        } else if (name == "working") {
+            if (options.working)
+                return twice();
+            if (value != "0" && value != "1")
+                return bad();
+            options.working = value == "1";
+        } else if (name == "since") {
+            if (options.since)
+                return twice();
+            std::uint64_t t = 0;
+            if (!ReadNumber(value, t))
+                return bad();
+            options.since = t;
+        } else if (name == "after") {
+            if (options.after)
+                return twice();
+            std::uint64_t seq = 0;
+            if (!ReadNumber(value, seq))
+                return bad();
+            options.after = seq;
+        } else {
+            // The name is shown only when it is short and printable, so the message stays a line.
+            std::string shown;
+            for (char c : name.substr(0, 32))
+                shown += (c >= ' ' && c <= '~') ? c : '?';
+            return fail("\"" + shown + "\" is not an option here");
+        }
+    }
+    return options;
+}
+
+}  // namespace tolvar::api
