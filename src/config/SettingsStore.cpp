@@ -55,14 +55,14 @@ void SettingsStore::Refresh() {
             break;
     }
     stampedAt_ = lookedAt;
-    TakeIn(bytes);
+    TakeIn(std::move(bytes));
 }
 
-void SettingsStore::TakeIn(const std::string& bytes) {
+void SettingsStore::TakeIn(std::string&& bytes) {
     if (bytes == bytes_) {
         return;
     }
-    bytes_ = bytes;
+    bytes_ = std::move(bytes);
     Reparse();
 }
 
@@ -126,7 +126,7 @@ SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
     editor.unreadableTold = false;
     std::string believed;
     bool intoStore = false;
-    const std::string text = Written(editor, write, believed, intoStore);
+    std::string text = Written(editor, write, believed, intoStore);
     const bool unchanged = !missing_ && text == bytes_;
     outcome.saved = unchanged || WriteFileAtomically(path_, text, &outcome.writeError);
     if (!outcome.saved) {
@@ -145,13 +145,13 @@ SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
     }
     editor.failureTold = 0;
     // From now on the editor's values are what it wrote.
-    editor.readFrom = believed;
+    editor.readFrom = std::move(believed);
     // The store's copy holds the write already, unless its text would read back otherwise.
     const bool storeHoldsText = intoStore ? current_.TextReadsBack() : unchanged;
     if (!unchanged) {
         ++fileWrites_;
         missing_ = false;
-        bytes_ = text;
+        bytes_ = std::move(text);
         // The new file's status is learnt by the next look, which reads it once, so that no
         // other write between ours and that look goes unseen.
         stamp_ = FileStamp();

@@ -76,7 +76,7 @@ class SettingsStore {
 
   private:
     void Refresh();
-    void TakeIn(const std::string& bytes);
+    void TakeIn(std::string&& bytes);
     // Makes the store's copy of the settings what `bytes_` holds.
     void Reparse();
     // The bytes `write` makes of the file, with what the editor then holds in `believed`;
