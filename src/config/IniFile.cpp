@@ -61,11 +61,15 @@ void IniFile::Clear() {
 }
 
 void IniFile::Merge(std::string&& content) {
+    Merge(std::make_shared<const std::string>(std::move(content)));
+}
+
+void IniFile::Merge(std::shared_ptr<const std::string> content) {
     // The text is kept and its lines are views into it, and the section of the lines that
     // follow a header is looked up once at the header, so a line costs a hash of its key, a
     // lookup, and no copy.
     texts_.push_back(std::move(content));
-    const std::string_view text = texts_.back();
+    const std::string_view text = *texts_.back();
     std::string_view current;
     int section = -1;
     std::string_view::size_type start = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +39,8 @@ class IniFile {
     // Merges INI text, as Load merges the file's.
     void Merge(const std::string& content) { Merge(std::string(content)); }
     void Merge(std::string&& content);
+    // The same for a text that others hold too: the store keeps a share of it, no copy.
+    void Merge(std::shared_ptr<const std::string> content);
     // Empties the store; the path stays.
     void Clear();
     // True when the latest Load found the file but could not read it. Such a store lacks the
@@ -148,8 +149,8 @@ class IniFile {
     bool RefusedAsUnreadable(int* error) const;
 
     std::string path_;
-    // The texts merged in, which the entries view; a deque, so that adding one moves no other.
-    std::deque<std::string> texts_;
+    // The texts merged in, which the entries view.
+    std::vector<std::shared_ptr<const std::string>> texts_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, int> sectionIndex_;
     std::string lastError_;
