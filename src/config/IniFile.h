@@ -15,8 +15,9 @@ namespace tolvar {
 // without regard to ASCII letter case, written back whole, so keys this program does not know
 // survive in their places. The texts merged in are kept whole and the keys and values they hold
 // are views into them, so a load copies no key and no value; what a change stores is held on its
-// own. "tolvar.ini" is held by the program's SettingsStore, which reads and
-// saves it through this; the program's own small files use it directly.
+// own. "tolvar.ini" is held by the program's SettingsStore, which reads and saves it through
+// this; the program's own small files use it directly. One thread at a time, reads included:
+// Find makes its string on first use.
 class IniFile {
   public:
     // A larger file, or anything but a regular file, is not read: Load fails as for an
