@@ -1,6 +1,7 @@
 #include "config/IniFile.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "config/AtomicFileWrite.h"
 #include "config/FileBytes.h"
@@ -56,12 +57,19 @@ bool IniFile::Load() {
 void IniFile::Clear() {
     sections_.clear();
     sectionIndex_.clear();
+    texts_.clear();
 }
 
-void IniFile::Merge(const std::string& content) {
-    // Lines are views into the content, and the section of the lines that follow a header is
-    // looked up once at the header, so a line costs a lookup of its key and nothing more.
-    const std::string_view text = content;
+void IniFile::Merge(std::string&& content) {
+    Merge(std::make_shared<const std::string>(std::move(content)));
+}
+
+void IniFile::Merge(std::shared_ptr<const std::string> content) {
+    // The text is kept and its lines are views into it, and the section of the lines that
+    // follow a header is looked up once at the header, so a line costs a hash of its key, a
+    // lookup, and no copy.
+    texts_.push_back(std::move(content));
+    const std::string_view text = *texts_.back();
     std::string_view current;
     int section = -1;
     std::string_view::size_type start = 0;
@@ -101,14 +109,48 @@ void IniFile::Merge(const std::string& content) {
                 section = AddSection(current);
             }
         }
+        Section& record = sections_[static_cast<std::size_t>(section)];
         const std::string_view key = line.substr(0, equals);
-        int slot = KeySlot(section, key);
+        const std::string_view value = line.substr(equals + 1);
+        const std::uint32_t hash = NameIndex::HashOf(key);
+        const int slot = record.Slot(key, hash);
         if (slot < 0) {
-            slot = AddKey(section, key);
+            record.entries[static_cast<std::size_t>(record.Add(key, hash, true))].value = value;
+        } else {
+            record.entries[static_cast<std::size_t>(slot)].SetValue(value, true);
         }
-        sections_[static_cast<std::size_t>(section)].values[static_cast<std::size_t>(slot)].assign(
-            line.substr(equals + 1));
     }
+}
+
+void IniFile::Entry::SetValue(std::string_view text, bool fromText) {
+    // A string handed out by Find stays the key's string and takes the new value.
+    if (ownValue) {
+        ownValue->assign(text);
+        value = *ownValue;
+    } else if (fromText) {
+        value = text;
+    } else {
+        ownValue = std::make_unique<std::string>(text);
+        value = *ownValue;
+    }
+}
+
+int IniFile::Section::Slot(std::string_view key, std::uint32_t hash) const {
+    return index.Find(key, hash,
+                      [this](int slot) { return entries[static_cast<std::size_t>(slot)].key; });
+}
+
+int IniFile::Section::Add(std::string_view key, std::uint32_t hash, bool fromText) {
+    const int position = static_cast<int>(entries.size());
+    Entry& entry = entries.emplace_back();
+    if (fromText) {
+        entry.key = key;
+    } else {
+        entry.ownKey = std::make_unique<std::string>(key);
+        entry.key = *entry.ownKey;
+    }
+    index.Add(position, hash);
+    return position;
 }
 
 // Lines end in CR LF, as the server has always read them. Load takes only the CR right before
@@ -116,37 +158,48 @@ void IniFile::Merge(const std::string& content) {
 std::string IniFile::Text() const {
     std::size_t size = 0;
     for (const Section& section : sections_) {
-        size += section.name.size() + 6;
-        for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
-            size += section.keyNames[i].size() + section.values[i].size() + 3;
+        if (section.KeyCount() == 0) {
+            continue;
+        }
+        size += section.name.size() + 6;  // "[", "]\r\n" and the closing "\r\n"
+        for (const Entry& entry : section.entries) {
+            if (!entry.removed) {
+                size += entry.key.size() + entry.value.size() + 3;
+            }
         }
     }
-    std::string out;
-    out.reserve(size);
+    std::string out(size, '\0');
+    char* at = out.data();
+    const auto put = [&at](std::string_view text) {
+        if (!text.empty()) {
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        }
+    };
     for (const Section& section : sections_) {
         if (section.KeyCount() == 0) {
             continue;
         }
-        out += '[';
-        out += section.name;
-        out += "]\r\n";
-        for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
-            if (section.removed[i]) {
+        put("[");
+        put(section.name);
+        put("]\r\n");
+        for (const Entry& entry : section.entries) {
+            if (entry.removed) {
                 continue;
             }
-            out += section.keyNames[i];
-            out += '=';
-            out += section.values[i];
-            out += "\r\n";
+            put(entry.key);
+            put("=");
+            put(entry.value);
+            put("\r\n");
         }
-        out += "\r\n";
+        put("\r\n");
     }
     return out;
 }
 
 bool IniFile::TextReadsBack() const {
-    const auto holdsBreak = [](const std::string& text) {
-        return text.find('\n') != std::string::npos;
+    const auto holdsBreak = [](std::string_view text) {
+        return text.find('\n') != std::string_view::npos;
     };
     for (const Section& section : sections_) {
         const std::string& name = section.name;
@@ -155,14 +208,14 @@ bool IniFile::TextReadsBack() const {
             (!name.empty() && (name.front() == '[' || name.back() == ']'))) {
             return false;
         }
-        for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
-            if (section.removed[i]) {
+        for (const Entry& entry : section.entries) {
+            if (entry.removed) {
                 continue;
             }
-            const std::string& key = section.keyNames[i];
-            const std::string& value = section.values[i];
+            const std::string_view key = entry.key;
+            const std::string_view value = entry.value;
             // The first '=' ends the key; "[a=b]" is a header.
-            if (key.find('=') != std::string::npos || holdsBreak(key) || holdsBreak(value) ||
+            if (key.find('=') != std::string_view::npos || holdsBreak(key) || holdsBreak(value) ||
                 (!key.empty() && key.front() == '[' && !value.empty() && value.back() == ']')) {
                 return false;
             }
@@ -198,7 +251,17 @@ std::string IniFile::GetString(const std::string& section, const std::string& ke
         lastError_ = "Unable to locate specified value.";
         return defaultValue;
     }
-    return sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)];
+    return std::string(
+        sections_[static_cast<std::size_t>(s)].entries[static_cast<std::size_t>(k)].value);
+}
+
+const std::string_view* IniFile::FindView(std::string_view section, std::string_view key) const {
+    const int s = SectionSlot(section);
+    const int k = KeySlot(s, key);
+    if (k < 0) {
+        return nullptr;
+    }
+    return &sections_[static_cast<std::size_t>(s)].entries[static_cast<std::size_t>(k)].value;
 }
 
 const std::string* IniFile::Find(const std::string& section, const std::string& key) const {
@@ -207,7 +270,13 @@ const std::string* IniFile::Find(const std::string& section, const std::string& 
     if (k < 0) {
         return nullptr;
     }
-    return &sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)];
+    const Entry& entry =
+        sections_[static_cast<std::size_t>(s)].entries[static_cast<std::size_t>(k)];
+    if (!entry.ownValue) {
+        // The view keeps pointing at the same bytes in the merged text.
+        entry.ownValue = std::make_unique<std::string>(entry.value);
+    }
+    return entry.ownValue.get();
 }
 
 int IniFile::GetInt(const std::string& section, const std::string& key,
@@ -227,14 +296,10 @@ bool IniFile::SetString(const std::string& section, const std::string& key,
         }
         s = AddSection(section);
     }
-    int k = KeySlot(s, key);
-    if (k < 0) {
-        if (!create) {
-            return false;
-        }
-        k = AddKey(s, key);
+    if (!create && KeySlot(s, key) < 0) {
+        return false;
     }
-    sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)] = value;
+    EntryFor(s, key).SetValue(value, false);
     return true;
 }
 
@@ -251,11 +316,15 @@ bool IniFile::RemoveKey(const std::string& section, const std::string& key) {
     // Marked, not erased: the keys after it stay where they are, so removing many keys costs
     // each one a lookup. The marks go once they are as many as the keys that stay.
     Section& record = sections_[static_cast<std::size_t>(s)];
-    const auto slot = static_cast<std::size_t>(k);
-    record.index.Remove(key, record.keyNames);
-    record.removed[slot] = true;
-    record.keyNames[slot] = std::string();
-    record.values[slot] = std::string();
+    Entry& entry = record.entries[static_cast<std::size_t>(k)];
+    record.index.Remove(key, NameIndex::HashOf(key), [&record](int slot) {
+        return record.entries[static_cast<std::size_t>(slot)].key;
+    });
+    entry.removed = true;
+    entry.key = {};
+    entry.value = {};
+    entry.ownKey.reset();
+    entry.ownValue.reset();
     ++record.removedCount;
     if (record.removedCount > record.KeyCount()) {
         record.Compact();
@@ -265,23 +334,20 @@ bool IniFile::RemoveKey(const std::string& section, const std::string& key) {
 
 void IniFile::Section::Compact() {
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < keyNames.size(); ++i) {
-        if (removed[i]) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].removed) {
             continue;
         }
         if (kept != i) {
-            keyNames[kept] = std::move(keyNames[i]);
-            values[kept] = std::move(values[i]);
+            entries[kept] = std::move(entries[i]);
         }
         ++kept;
     }
-    keyNames.resize(kept);
-    values.resize(kept);
-    removed.assign(kept, false);
+    entries.resize(kept);
     removedCount = 0;
     index.Clear();
     for (std::size_t i = 0; i < kept; ++i) {
-        index.Add(static_cast<int>(i), keyNames);
+        index.Add(static_cast<int>(i), NameIndex::HashOf(entries[i].key));
     }
 }
 
@@ -301,7 +367,7 @@ int IniFile::FindKey(int section, const std::string& name) const {
     // The marked slots before it do not count.
     int position = slot;
     for (int i = 0; i < slot; ++i) {
-        position -= record.removed[static_cast<std::size_t>(i)] ? 1 : 0;
+        position -= record.entries[static_cast<std::size_t>(i)].removed ? 1 : 0;
     }
     return position;
 }
@@ -315,12 +381,10 @@ int IniFile::KeySlot(int section, std::string_view name) const {
     if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) {
         return -1;
     }
-    const Section& record = sections_[static_cast<std::size_t>(section)];
-    return record.index.Find(name, record.keyNames);
+    return sections_[static_cast<std::size_t>(section)].Slot(name, NameIndex::HashOf(name));
 }
 
-void IniFile::StoreAsRead(const std::string& section, const std::string& key,
-                          const std::string& value) {
+void IniFile::StoreAsRead(std::string_view section, std::string_view key, std::string_view value) {
     Store(section, key, value);
 }
 
@@ -329,28 +393,24 @@ void IniFile::Store(std::string_view section, std::string_view key, std::string_
     if (s < 0) {
         s = AddSection(section);
     }
-    int k = KeySlot(s, key);
-    if (k < 0) {
-        k = AddKey(s, key);
-    }
-    sections_[static_cast<std::size_t>(s)].values[static_cast<std::size_t>(k)].assign(value);
+    EntryFor(s, key).SetValue(value, false);
 }
 
 int IniFile::AddSection(std::string_view name) {
     const int position = static_cast<int>(sections_.size());
-    sections_.push_back(Section{std::string(name), {}, {}, {}, 0, {}});
+    sections_.push_back(Section{std::string(name), {}, 0, {}});
     sectionIndex_.emplace(Folded(name), position);
     return position;
 }
 
-int IniFile::AddKey(int section, std::string_view key) {
+IniFile::Entry& IniFile::EntryFor(int section, std::string_view key) {
     Section& record = sections_[static_cast<std::size_t>(section)];
-    const int position = static_cast<int>(record.keyNames.size());
-    record.keyNames.emplace_back(key);
-    record.values.emplace_back();
-    record.removed.push_back(false);
-    record.index.Add(position, record.keyNames);
-    return position;
+    const std::uint32_t hash = NameIndex::HashOf(key);
+    int slot = record.Slot(key, hash);
+    if (slot < 0) {
+        slot = record.Add(key, hash, false);
+    }
+    return record.entries[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace tolvar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,8 +13,11 @@ namespace tolvar {
 
 // An INI file held in memory: sections and keys in the order they were created, looked up
 // without regard to ASCII letter case, written back whole, so keys this program does not know
-// survive in their places. "tolvar.ini" is held by the program's SettingsStore, which reads and
-// saves it through this; the program's own small files use it directly.
+// survive in their places. The texts merged in are kept whole and the keys and values they hold
+// are views into them, so a load copies no key and no value; what a change stores is held on its
+// own. "tolvar.ini" is held by the program's SettingsStore, which reads and saves it through
+// this; the program's own small files use it directly. One thread at a time, reads included:
+// Find makes its string on first use.
 class IniFile {
   public:
     // A larger file, or anything but a regular file, is not read: Load fails as for an
@@ -34,7 +38,10 @@ class IniFile {
     // file."); the store is then unchanged.
     bool Load();
     // Merges INI text, as Load merges the file's.
-    void Merge(const std::string& content);
+    void Merge(const std::string& content) { Merge(std::string(content)); }
+    void Merge(std::string&& content);
+    // The same for a text that others hold too: the store keeps a share of it, no copy.
+    void Merge(std::shared_ptr<const std::string> content);
     // Empties the store; the path stays.
     void Clear();
     // True when the latest Load found the file but could not read it. Such a store lacks the
@@ -56,8 +63,11 @@ class IniFile {
     // keys, no name or value that a header or a line break would read otherwise.
     bool TextReadsBack() const;
 
-    // The stored value, or null when the section or the key is missing.
+    // The stored value, or null when the section or the key is missing. The string is made at
+    // the first call for the key and stays until the key is removed or the store cleared.
     const std::string* Find(const std::string& section, const std::string& key) const;
+    // The same without making a string: valid until the next change of the store.
+    const std::string_view* FindView(std::string_view section, std::string_view key) const;
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue);
     // The leading decimal integer of GetString, as atoi reads it, saturated to the int range.
@@ -71,7 +81,7 @@ class IniFile {
     bool RemoveKey(const std::string& section, const std::string& key);
     // Stores a value as a file held it, without the line-break check: for putting back what
     // another store read.
-    void StoreAsRead(const std::string& section, const std::string& key, const std::string& value);
+    void StoreAsRead(std::string_view section, std::string_view key, std::string_view value);
 
     // The section's position, or -1.
     int FindSection(const std::string& name) const;
@@ -80,31 +90,50 @@ class IniFile {
 
     const std::string& LastError() const { return lastError_; }
 
-    // Calls `visit(section, key, value)` for every key, in the order Save writes them.
+    // Calls `visit(section, key, value)` for every key, in the order Save writes them; key and
+    // value are strings valid during the call.
     template <class Visit>
     void ForEachEntry(Visit&& visit) const {
+        std::string key;
+        std::string value;
         for (const Section& section : sections_) {
-            for (std::size_t i = 0; i < section.keyNames.size(); ++i) {
-                if (!section.removed[i]) {
-                    visit(section.name, section.keyNames[i], section.values[i]);
+            for (const Entry& entry : section.entries) {
+                if (!entry.removed) {
+                    key.assign(entry.key);
+                    value.assign(entry.value);
+                    visit(section.name, key, value);
                 }
             }
         }
     }
 
   private:
+    struct Entry {
+        // Into a merged text, or into the strings below.
+        std::string_view key;
+        std::string_view value;
+        // The bytes of a key or value no merged text holds: what a change stored, and the value
+        // Find was asked for as a string.
+        std::unique_ptr<std::string> ownKey;
+        mutable std::unique_ptr<std::string> ownValue;
+        bool removed = false;
+
+        // `fromText`: the value lies in a merged text, which outlives the entry.
+        void SetValue(std::string_view text, bool fromText);
+    };
+
     struct Section {
         std::string name;
-        // The keys in the order they were created, a removed one marked in `removed` until the
-        // next compaction, so that removing many keys does not move the others for each.
-        std::vector<std::string> keyNames;
-        std::vector<std::string> values;
-        std::vector<bool> removed;
+        // The keys in the order they were created, a removed one marked until the next
+        // compaction, so that removing many keys does not move the others for each.
+        std::vector<Entry> entries;
         std::size_t removedCount = 0;
-        // Key name to its slot in the vectors; keeps loading large files linear.
+        // Key name to its slot in `entries`; keeps loading large files linear.
         NameIndex index;
 
-        std::size_t KeyCount() const { return keyNames.size() - removedCount; }
+        std::size_t KeyCount() const { return entries.size() - removedCount; }
+        int Slot(std::string_view key, std::uint32_t hash) const;
+        int Add(std::string_view key, std::uint32_t hash, bool fromText);
         // Drops the removed slots; the keys keep their order.
         void Compact();
     };
@@ -115,11 +144,14 @@ class IniFile {
     int SectionSlot(std::string_view name) const;
     int KeySlot(int section, std::string_view name) const;
     int AddSection(std::string_view name);
-    int AddKey(int section, std::string_view key);
+    // The entry of the key, made at the end of the section when it is not there.
+    Entry& EntryFor(int section, std::string_view key);
     // True, with the read's error in `error`, when the store must not be saved.
     bool RefusedAsUnreadable(int* error) const;
 
     std::string path_;
+    // The texts merged in, which the entries view.
+    std::vector<std::shared_ptr<const std::string>> texts_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, int> sectionIndex_;
     std::string lastError_;

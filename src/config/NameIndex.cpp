@@ -9,8 +9,10 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+}  // namespace
+
 // FNV-1a over the lower-cased bytes.
-std::uint32_t HashOf(std::string_view name) {
+std::uint32_t NameIndex::HashOf(std::string_view name) {
     std::uint32_t hash = 2166136261u;
     for (const char c : name) {
         hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
@@ -18,7 +20,7 @@ std::uint32_t HashOf(std::string_view name) {
     return hash;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool NameIndex::SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -30,47 +32,25 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
-std::size_t NameIndex::Position(std::string_view name, std::uint32_t hash,
-                                const std::vector<std::string>& names) const {
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Entry& entry = table_[at];
-        if (entry.slot < 0 ||
-            (entry.hash == hash && SameName(names[static_cast<std::size_t>(entry.slot)], name))) {
-            return at;
-        }
-    }
-}
-
-int NameIndex::Find(std::string_view name, const std::vector<std::string>& names) const {
-    if (count_ == 0) {
-        return -1;
-    }
-    return table_[Position(name, HashOf(name), names)].slot;
-}
-
-void NameIndex::Add(int slot, const std::vector<std::string>& names) {
+void NameIndex::Add(int slot, std::uint32_t hash) {
     // At most half full, so that a lookup ends after a few entries.
     if ((count_ + 1) * 2 > table_.size()) {
         Grow();
     }
-    const std::string& name = names[static_cast<std::size_t>(slot)];
-    const std::uint32_t hash = HashOf(name);
-    table_[Position(name, hash, names)] = Entry{hash, slot};
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = hash & mask;
+    while (table_[at].slot >= 0) {
+        at = (at + 1) & mask;
+    }
+    table_[at] = Entry{hash, slot};
     ++count_;
 }
 
-void NameIndex::Remove(std::string_view name, const std::vector<std::string>& names) {
-    if (count_ == 0) {
-        return;
-    }
-    const std::size_t mask = table_.size() - 1;
-    std::size_t gap = Position(name, HashOf(name), names);
+void NameIndex::TakeOut(std::size_t gap) {
     if (table_[gap].slot < 0) {
         return;
     }
+    const std::size_t mask = table_.size() - 1;
     table_[gap] = Entry{};
     --count_;
     // The entries after the gap that could not stand at their own place move into it, so that

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
+
 namespace tolvar {
 namespace {
 
@@ -9,34 +12,38 @@ std::string Reason(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return "permission denied";
+            return LanguageText(language_text::kPermissionDenied, "permission denied");
         case EROFS:
-            return "the file system is read-only";
+            return LanguageText(language_text::kReadOnlyFileSystem, "the file system is read-only");
         case ENOSPC:
         case EDQUOT:
-            return "the disk is full";
+            return LanguageText(language_text::kDiskFull, "the disk is full");
         case EFBIG:
-            return "the file is larger than allowed";
+            return LanguageText(language_text::kFileTooLarge, "the file is larger than allowed");
         case ENOENT:
         case ENOTDIR:
-            return "its folder does not exist";
+            return LanguageText(language_text::kNoFolder, "its folder does not exist");
         case ELOOP:
-            return "its symbolic links lead round in a loop";
+            return LanguageText(language_text::kLinkLoop,
+                                "its symbolic links lead round in a loop");
         case EISDIR:
-            return "a folder has that name";
+            return LanguageText(language_text::kFolderOfThatName, "a folder has that name");
         case ENAMETOOLONG:
-            return "its name is too long";
+            return LanguageText(language_text::kNameTooLong, "its name is too long");
         case EIO:
-            return "the disk reported an error";
+            return LanguageText(language_text::kDiskError, "the disk reported an error");
         default:
-            return "system error " + std::to_string(error);
+            return LanguageText(language_text::kSystemError, "system error %1",
+                                std::to_string(error));
     }
 }
 
 }  // namespace
 
 std::string SaveFailureMessage(const std::string& fileName, int error) {
-    return "Unable to save the settings to " + fileName + ": " + Reason(error) + ".";
+    return LanguageText(language_text::kSettingsNotSaved,
+                        "Unable to save the settings to %1:", fileName) +
+           " " + Reason(error) + ".";
 }
 
 }  // namespace tolvar

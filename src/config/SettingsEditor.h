@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace tolvar {
@@ -10,9 +10,9 @@ namespace tolvar {
 // the editor changed, and what its saves have told, so that a lasting problem is told once and
 // not at every page switch.
 struct SettingsEditor {
-    // The file's bytes when the editor read its values; none before it read any, and then all
-    // it writes counts as its change.
-    std::optional<std::string> readFrom;
+    // The file's bytes when the editor read its values (shared with the store, which keeps
+    // them too); null before it read any, and then all it writes counts as its change.
+    std::shared_ptr<const std::string> readFrom;
     bool unreadableTold = false;
     int failureTold = 0;  // errno value of the failed write told last
 };

@@ -1,11 +1,12 @@
 #include "config/SettingsMerge.h"
 
 #include <string>
+#include <string_view>
 
 namespace tolvar {
 namespace {
 
-bool SameValue(const std::string* a, const std::string* b) {
+bool SameValue(const std::string_view* a, const std::string_view* b) {
     return a == nullptr ? b == nullptr : b != nullptr && *a == *b;
 }
 
@@ -15,9 +16,9 @@ void KeepOtherEditorsChanges(IniFile& result, const IniFile& base, const IniFile
                              const IniFile& now) {
     // A key of neither `base` nor `now` is one our write added: it stands as written.
     const auto keep = [&](const std::string& section, const std::string& key, const std::string&) {
-        const std::string* read = base.Find(section, key);
-        const std::string* theirs = now.Find(section, key);
-        if (!SameValue(mine.Find(section, key), read) || SameValue(theirs, read)) {
+        const std::string_view* read = base.FindView(section, key);
+        const std::string_view* theirs = now.FindView(section, key);
+        if (!SameValue(mine.FindView(section, key), read) || SameValue(theirs, read)) {
             return;
         }
         if (theirs != nullptr) {

@@ -55,14 +55,14 @@ void SettingsStore::Refresh() {
             break;
     }
     stampedAt_ = lookedAt;
-    TakeIn(bytes);
+    TakeIn(std::move(bytes));
 }
 
-void SettingsStore::TakeIn(const std::string& bytes) {
-    if (bytes == bytes_) {
+void SettingsStore::TakeIn(std::string&& bytes) {
+    if (bytes == *bytes_) {
         return;
     }
-    bytes_ = bytes;
+    bytes_ = std::make_shared<const std::string>(std::move(bytes));
     Reparse();
 }
 
@@ -84,30 +84,31 @@ const IniFile& SettingsStore::ReadFor(SettingsEditor& editor) {
     return current_;
 }
 
-std::string SettingsStore::Written(const SettingsEditor& editor,
-                                   const std::function<void(IniFile&)>& write,
-                                   std::string& believed, bool& intoStore) {
+std::shared_ptr<const std::string> SettingsStore::Written(
+    const SettingsEditor& editor, const std::function<void(IniFile&)>& write,
+    std::shared_ptr<const std::string>& believed, bool& intoStore) {
     // A file that has gone is written anew from what the editor holds, as on a first run. Where
     // the file is as the editor read it, the write goes into the store's own copy of the file,
     // which then needs no parse of the bytes that are written.
-    intoStore = !editor.readFrom || *editor.readFrom == bytes_ || missing_;
+    intoStore =
+        !editor.readFrom || editor.readFrom == bytes_ || *editor.readFrom == *bytes_ || missing_;
     if (intoStore) {
         write(current_);
-        believed = current_.Text();
+        believed = std::make_shared<const std::string>(current_.Text());
         return believed;
     }
     // What this editor changed shows against what it read; the file has moved on since.
     IniFile result;
     result.Merge(bytes_);
     IniFile base;
-    base.Merge(*editor.readFrom);
+    base.Merge(editor.readFrom);
     IniFile mine;
-    mine.Merge(*editor.readFrom);
+    mine.Merge(editor.readFrom);
     write(mine);
     write(result);
     KeepOtherEditorsChanges(result, base, mine, current_);
-    believed = mine.Text();
-    return result.Text();
+    believed = std::make_shared<const std::string>(mine.Text());
+    return std::make_shared<const std::string>(result.Text());
 }
 
 SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
@@ -124,11 +125,11 @@ SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
         return outcome;
     }
     editor.unreadableTold = false;
-    std::string believed;
+    std::shared_ptr<const std::string> believed;
     bool intoStore = false;
-    const std::string text = Written(editor, write, believed, intoStore);
-    const bool unchanged = !missing_ && text == bytes_;
-    outcome.saved = unchanged || WriteFileAtomically(path_, text, &outcome.writeError);
+    std::shared_ptr<const std::string> text = Written(editor, write, believed, intoStore);
+    const bool unchanged = !missing_ && *text == *bytes_;
+    outcome.saved = unchanged || WriteFileAtomically(path_, *text, &outcome.writeError);
     if (!outcome.saved) {
         if (intoStore) {
             Reparse();  // the store goes on holding what the file holds
@@ -145,13 +146,13 @@ SettingsSaveOutcome SettingsStore::Save(SettingsEditor& editor,
     }
     editor.failureTold = 0;
     // From now on the editor's values are what it wrote.
-    editor.readFrom = believed;
+    editor.readFrom = std::move(believed);
     // The store's copy holds the write already, unless its text would read back otherwise.
     const bool storeHoldsText = intoStore ? current_.TextReadsBack() : unchanged;
     if (!unchanged) {
         ++fileWrites_;
         missing_ = false;
-        bytes_ = text;
+        bytes_ = std::move(text);
         // The new file's status is learnt by the next look, which reads it once, so that no
         // other write between ours and that look goes unseen.
         stamp_ = FileStamp();

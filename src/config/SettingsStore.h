@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/FileStamp.h"
@@ -76,18 +77,21 @@ class SettingsStore {
 
   private:
     void Refresh();
-    void TakeIn(const std::string& bytes);
+    void TakeIn(std::string&& bytes);
     // Makes the store's copy of the settings what `bytes_` holds.
     void Reparse();
     // The bytes `write` makes of the file, with what the editor then holds in `believed`;
     // `intoStore` tells that the write was made on the store's own copy, which must be put back
     // if the bytes do not reach the file.
-    std::string Written(const SettingsEditor& editor, const std::function<void(IniFile&)>& write,
-                        std::string& believed, bool& intoStore);
+    std::shared_ptr<const std::string> Written(const SettingsEditor& editor,
+                                               const std::function<void(IniFile&)>& write,
+                                               std::shared_ptr<const std::string>& believed,
+                                               bool& intoStore);
 
     std::string path_;
-    // What the file held when it was last read or written, and its status then.
-    std::string bytes_;
+    // What the file held when it was last read or written, and its status then. Shared with
+    // the store's copy of the settings, which views it, and with the editors that read it.
+    std::shared_ptr<const std::string> bytes_ = std::make_shared<const std::string>();
     bool missing_ = true;
     int readError_ = 0;  // errno value of the last read that found the file but failed
     FileStamp stamp_;

@@ -103,15 +103,18 @@ int HttpDownloadDialog::DoModal() {
     const std::string name = ToStdString(QFileInfo(path).fileName());
     previousFile_ = QFileInfo::exists(path);
     if (previousFile_ &&
-        ApplicationBox(name + kUpdateQuestion, BoxIcon::kQuestion, BoxButtons::kYesNo) != kIdYes) {
+        ApplicationBox(LanguageText(language_text::kUpdateQuestion, kUpdateQuestion, name),
+                       BoxIcon::kQuestion, BoxButtons::kYesNo) != kIdYes) {
         return kIdCancel;
     }
     // The received bytes go to a temporary file beside the target, which takes its place only
     // when the whole answer is there.
     file_ = std::make_unique<QSaveFile>(path);
     if (!file_->open(QIODevice::WriteOnly)) {
-        ApplicationBox(name + " cannot be written: " + ToStdString(file_->errorString()),
-                       BoxIcon::kError);
+        ApplicationBox(
+            LanguageText(language_text::kCannotBeWritten, "%1 cannot be written:", name) + " " +
+                ToStdString(file_->errorString()),
+            BoxIcon::kError);
         file_.reset();
         return kIdCancel;
     }

@@ -34,7 +34,7 @@ class HttpDownloadDialog : public QDialog {
     // over a 64 kbit/s dial-up line; a server that still sends after five minutes only trickles.
     static constexpr int kDefaultTotalMs = 5 * 60 * 1000;
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
-    static constexpr char kUpdateQuestion[] = " exists already.\nDownload an update?";
+    static constexpr char kUpdateQuestion[] = "%1 exists already.\nDownload an update?";
 
     explicit HttpDownloadDialog(QWidget* parent = nullptr);
     ~HttpDownloadDialog() override;

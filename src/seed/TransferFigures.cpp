@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
+
 namespace tolvar {
 namespace {
 
@@ -29,7 +32,8 @@ std::string Duration(std::int64_t seconds) {
 
 std::string ByteAmount(std::int64_t bytes) {
     if (bytes < 1024) {
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+        return bytes == 1 ? LanguageText(language_text::kByte, "%1 byte", "1")
+                          : LanguageText(language_text::kBytes, "%1 bytes", std::to_string(bytes));
     }
     const auto value = static_cast<double>(bytes);
     return value < kMegabyte ? OneDecimal(value / kKilobyte, "KB")
@@ -39,8 +43,9 @@ std::string ByteAmount(std::int64_t bytes) {
 TransferFigures DescribeTransfer(std::int64_t received, std::int64_t total,
                                  std::int64_t elapsedMs) {
     TransferFigures figures;
-    figures.amount = ByteAmount(received) + " of " +
-                     (total >= 0 ? ByteAmount(total) : std::string("an unknown total"));
+    figures.amount = ByteAmount(received) + " " + LanguageText(language_text::kOf, "of") + " " +
+                     (total >= 0 ? ByteAmount(total)
+                                 : LanguageText(language_text::kUnknownTotal, "an unknown total"));
     figures.timeLeft = "time left unknown";
     if (elapsedMs <= 0) {
         return figures;

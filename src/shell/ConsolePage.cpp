@@ -15,6 +15,8 @@
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "system/QtText.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -237,7 +239,9 @@ void ConsolePage::OnOption(const Setting& option, int id) {
     const SettingsSaveOutcome outcome =
         Store().Save(clickEditor, [&](IniFile& ini) { WriteFlag(ini, option, IsChecked(id)); });
     if (!outcome.saved) {
-        PageBox(this, "Unable to save the setting to " + FileNameOf(Store().Path()) + ".");
+        PageBox(this,
+                LanguageText(language_text::kSettingNotSaved, "Unable to save the setting to %1.",
+                             FileNameOf(Store().Path())));
     }
     if (Context().optionChanged) {
         Context().optionChanged();
@@ -267,7 +271,7 @@ void ConsolePage::OnSaveAs() {
         return;
     }
     if (!SaveTextFile(path, view->AllText())) {
-        PageBox(this, kSaveFailedText + path);
+        PageBox(this, LanguageText(language_text::kOutputNotSaved, kSaveFailedText, path));
     }
 }
 

@@ -21,7 +21,7 @@ class ConsolePage : public PageBase {
     Q_OBJECT
 
   public:
-    static constexpr char kSaveFailedText[] = "Unable to save the console output to ";
+    static constexpr char kSaveFailedText[] = "Unable to save the console output to %1";
     // The page takes new lines at most once a frame, so a flood of output costs one view update
     // per frame. It does not look for them: the log tells it when a line comes after a quiet
     // time, and the frames go on only while there are lines to take, so an idle page sleeps.

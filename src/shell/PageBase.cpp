@@ -5,6 +5,8 @@
 #include "shell/TitleFont.h"
 #include "shell/TitleLabel.h"
 #include "shell/resources/AnswerNotes.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -70,7 +72,8 @@ void PageBase::ShowListWaiting(const ListControls& controls) {
 void PageBase::ShowAnswerArrived(const ListControls& controls, const ServerAnswer& answer) {
     ShowListReady(controls);
     ShowAnswerNote(controls.answerCut, answer,
-                   {answer_notes::kListServerEnded, answer_notes::kListUnfinished});
+                   {language_text::kListServerEnded, answer_notes::kListServerEnded,
+                    language_text::kListUnfinished, answer_notes::kListUnfinished});
 }
 
 void PageBase::ShowAnswerNote(int noteId, const ServerAnswer& answer,
@@ -80,10 +83,10 @@ void PageBase::ShowAnswerNote(int noteId, const ServerAnswer& answer,
             ShowItem(noteId, false);
             return;
         case AnswerDoubt::kServerEnded:
-            SetItemText(noteId, texts.serverEnded);
+            SetItemText(noteId, LanguageText(texts.serverEndedId, texts.serverEnded));
             break;
         case AnswerDoubt::kUnfinished:
-            SetItemText(noteId, texts.unfinished);
+            SetItemText(noteId, LanguageText(texts.unfinishedId, texts.unfinished));
             break;
     }
     ShowItem(noteId, true);

@@ -58,8 +58,11 @@ class PageBase : public DialogBase, public OutputReceiver {
     };
 
     // The texts of a page's note that its answer may be incomplete, by the reason.
+    // Language text ids and their English forms.
     struct AnswerNoteTexts {
+        int serverEndedId;
         const char* serverEnded;
+        int unfinishedId;
         const char* unfinished;
     };
 

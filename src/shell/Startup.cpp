@@ -25,6 +25,8 @@
 #include "system/InstanceRaiser.h"
 #include "system/QtText.h"
 #include "system/TerminationSignals.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 namespace {
@@ -100,7 +102,9 @@ std::string ServerMissingMessage(const std::string& lookedFor) {
 }
 
 std::string FolderRefusedMessage(const std::string& folder, int error) {
-    return "The folder '" + folder + "' cannot be opened:\n" + std::strerror(error);
+    return LanguageText(language_text::kFolderRefused,
+                        "The folder '%1' cannot be opened:", folder) +
+           "\n" + std::strerror(error);
 }
 
 ServerExeChoice ChooseServerExe(SettingsStore& settings) {

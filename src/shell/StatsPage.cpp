@@ -16,6 +16,8 @@
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/StatsPageIds.h"
 #include "system/QtText.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -160,7 +162,8 @@ void StatsPage::OnServerOutput(const ServerAnswer& answer) {
     UpdateData(false);
     // Counters that the answer did not reach stay empty; the note says why they may.
     ShowAnswerNote(kIdAnswerCut, answer,
-                   {answer_notes::kStatsServerEnded, answer_notes::kStatsUnfinished});
+                   {language_text::kStatsServerEnded, answer_notes::kStatsServerEnded,
+                    language_text::kStatsUnfinished, answer_notes::kStatsUnfinished});
     EnableItem(kIdRefresh, true);
 }
 

@@ -20,5 +20,34 @@ inline constexpr int kTransferRate = 364;
 inline constexpr int kTimeLeft = 365;
 inline constexpr int kDownloading = 366;
 inline constexpr int kCancel = 57;
+inline constexpr int kCannotBeWritten = 378;
+inline constexpr int kUpdateQuestion = 379;
+// The amounts of a transfer.
+inline constexpr int kByte = 380;
+inline constexpr int kBytes = 381;
+inline constexpr int kOf = 382;
+inline constexpr int kUnknownTotal = 383;
+// The Console page's boxes.
+inline constexpr int kSettingNotSaved = 375;
+inline constexpr int kOutputNotSaved = 376;
+// A server folder that cannot be entered.
+inline constexpr int kFolderRefused = 377;
+// A settings save that did not reach the disk, and its causes.
+inline constexpr int kSettingsNotSaved = 384;
+inline constexpr int kPermissionDenied = 385;
+inline constexpr int kReadOnlyFileSystem = 386;
+inline constexpr int kDiskFull = 387;
+inline constexpr int kFileTooLarge = 388;
+inline constexpr int kNoFolder = 389;
+inline constexpr int kLinkLoop = 390;
+inline constexpr int kFolderOfThatName = 391;
+inline constexpr int kNameTooLong = 392;
+inline constexpr int kDiskError = 393;
+inline constexpr int kSystemError = 394;
+// The notes of an answer that may be incomplete.
+inline constexpr int kListServerEnded = 395;
+inline constexpr int kListUnfinished = 396;
+inline constexpr int kStatsServerEnded = 397;
+inline constexpr int kStatsUnfinished = 398;
 
 }  // namespace tolvar::language_text

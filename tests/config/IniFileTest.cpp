@@ -10,6 +10,9 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
@@ -274,6 +277,33 @@ TEST_F(IniFileTest, LoadMergesIntoWhatTheStoreHolds) {
     LoadText("[s]\nk=file\n");
     EXPECT_EQ(ini_.GetString("s", "mine", ""), "1");
     EXPECT_EQ(ini_.GetString("s", "k", ""), "file");
+}
+
+// The store views the texts merged into it: they must outlive the caller's copy, and a value
+// handed out as a string follows the key's later changes until the key goes.
+TEST_F(IniFileTest, ValuesOutliveTheTextTheyCameFromAndFollowTheirChanges) {
+    {
+        auto shared = std::make_shared<const std::string>(Crlf("[a]\nk=from a share\n"));
+        ini_.Merge(shared);
+    }
+    ini_.Merge(Crlf("[b]\nk=from a temporary\nm=one\n"));
+    const std::string* m = ini_.Find("b", "m");
+    ASSERT_NE(m, nullptr);
+    ini_.Merge(Crlf("[B]\nM=two\n"));
+    EXPECT_EQ(*m, "two");
+    ASSERT_TRUE(ini_.SetString("b", "m", std::string(40, 'x')));
+    EXPECT_EQ(*m, std::string(40, 'x'));
+    EXPECT_EQ(ini_.Find("b", "m"), m);
+    std::vector<std::string> seen;
+    ini_.ForEachEntry(
+        [&](const std::string& section, const std::string& key, const std::string& value) {
+            seen.push_back(section + "/" + key + "=" + value);
+        });
+    EXPECT_THAT(seen, ::testing::ElementsAre("a/k=from a share", "b/k=from a temporary",
+                                             "b/m=" + std::string(40, 'x')));
+    EXPECT_EQ(
+        ini_.Text(),
+        Crlf("[a]\nk=from a share\n\n[b]\nk=from a temporary\nm=" + std::string(40, 'x') + "\n\n"));
 }
 
 TEST_F(IniFileTest, ReadsLinesOfAnyLength) {

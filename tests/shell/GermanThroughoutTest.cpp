@@ -17,20 +17,29 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "MonitoringFixture.h"
 #include "ShellFixture.h"
+#include "config/SaveFailureMessage.h"
 #include "config/SettingDeclarations.h"
 #include "console/ServerSession.h"
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
 #include "platform/HttpDownloadDialog.h"
 #include "platform/LinkLabel.h"
+#include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/SystemTray.h"
+#include "seed/TransferFigures.h"
+#include "shell/ClientsPage.h"
+#include "shell/ConsolePage.h"
 #include "shell/DialupDialog.h"
 #include "shell/LanguageChoice.h"
 #include "shell/MainDialog.h"
@@ -38,13 +47,16 @@
 #include "shell/SeedServerDialog.h"
 #include "shell/SendMessageDialog.h"
 #include "shell/Startup.h"
+#include "shell/StatsPage.h"
 #include "shell/StoppingDialog.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/AdvancedPageIds.h"
+#include "shell/resources/AnswerNotes.h"
 #include "shell/resources/ClientsPageIds.h"
 #include "shell/resources/ConsolePageIds.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
+#include "shell/resources/StatsPageIds.h"
 #include "system/QtText.h"
 
 namespace tolvar {
@@ -82,10 +94,51 @@ const std::set<std::string>& AllowedEnglish() {
 // Literal texts of ours that are made by code, not by a template or the library.
 const std::vector<std::string>& CodeTexts() {
     static const std::vector<std::string> kTexts = {
-        "running since", "stopped",         "ended (",       "exit code",         "signal SIG",
-        "clients",       "Restore",         "Quit",          "Settings",          "Ctrl+PgDown",
-        "refresh the",   "Download",        "Received:",     "Transfer rate:",    "Time left:",
-        "Downloading",   "ended by itself", "Restarting in", "Choose the folder",
+        "running since",
+        "stopped",
+        "ended (",
+        "exit code",
+        "signal SIG",
+        "clients",
+        "Restore",
+        "Quit",
+        "Settings",
+        "Ctrl+PgDown",
+        "refresh the",
+        "Download",
+        "Received:",
+        "Transfer rate:",
+        "Time left:",
+        "Downloading",
+        "ended by itself",
+        "Restarting in",
+        "Choose the folder",
+        // Boxes and notes.
+        "Unable to save the setting to",
+        "Unable to save the console output to",
+        "Unable to save the settings to",
+        "cannot be opened",
+        "cannot be written",
+        "exists already",
+        "Download an update?",
+        "byte",
+        "bytes",
+        "of",
+        "an unknown total",
+        "permission denied",
+        "the file system is read-only",
+        "the disk is full",
+        "the file is larger than allowed",
+        "its folder does not exist",
+        "its symbolic links lead round in a loop",
+        "a folder has that name",
+        "its name is too long",
+        "the disk reported an error",
+        "system error",
+        answer_notes::kListServerEnded,
+        answer_notes::kListUnfinished,
+        answer_notes::kStatsServerEnded,
+        answer_notes::kStatsUnfinished,
     };
     return kTexts;
 }
@@ -328,6 +381,18 @@ TEST_F(GermanThroughoutTest, EveryPageTheTitleTheTrayAndTheBoxesOfTheWindowAreGe
             }
             Collect(&window, "page " + std::to_string(i), shown);
         }
+        // The Console page's boxes: its output into a folder that is not there, and an option
+        // whose save fails, as the settings do when they live behind a link into such a folder.
+        window.ShowPage(MainDialog::kConsolePage);
+        auto* console = static_cast<ConsolePage*>(window.CurrentPage());
+        console->SetSavePathQuestion([&] { return sim.Dir().File("gone/console.txt"); });
+        Click(console, console_page::kIdSaveAs);
+        std::filesystem::remove("tolvar.ini");
+        ASSERT_EQ(::symlink("gone/tolvar.ini", "tolvar.ini"), 0);
+        Click(console, console_page::kIdAutoRestart);
+        window.ShowPage(0);
+        window.CurrentPage()->SetItemText(server_page::kIdName, "Geändert");
+        window.ShowPage(1);
         window.RequestClose();
     }
     for (const MessageBoxRequest& box : boxes_.Boxes()) {
@@ -367,10 +432,73 @@ TEST_F(GermanThroughoutTest, EveryDialogIsGerman) {
         HttpDownloadDialog download;
         Collect(&download, "download dialog", shown);
     }
+    // The download's boxes: a file there already, whose update is declined, and a file that
+    // cannot be written; and its figures in every unit.
+    boxes_.SetAnswer(kIdNo);
+    test::WriteFile(dir.File("Velidex.txt"), "earlier list\n");
+    for (const std::string& target : {dir.File("Velidex.txt"), dir.File("gone/Velidex.txt")}) {
+        HttpDownloadDialog download;
+        download.SetUrl("http://127.0.0.1:9/Velidex.txt");
+        download.SetFileToDownloadInto(target);
+        EXPECT_EQ(download.DoModal(), kIdCancel);
+    }
+    EXPECT_EQ(boxes_.Boxes().size(), 2u);
+    for (const auto& [received, total] :
+         {std::pair<std::int64_t, std::int64_t>{1, -1}, {700, 5000}, {3 << 20, 5 << 20}}) {
+        const TransferFigures figures = DescribeTransfer(received, total, 1000);
+        Add(shown, "download amount", ToQString(figures.amount));
+        Add(shown, "download rate", ToQString(figures.rate));
+    }
     Add(shown, "folder question", ToQString(FolderQuestion()));
+    Add(shown, "folder refusal", ToQString(FolderRefusedMessage(dir.File("gone"), ENOENT)));
+    // A settings save that failed, for each cause it tells apart.
+    for (const int error : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, ELOOP,
+                            EISDIR, ENAMETOOLONG, EIO, EBUSY}) {
+        Add(shown, "settings not saved", ToQString(SaveFailureMessage("tolvar.ini", error)));
+    }
     for (const MessageBoxRequest& box : boxes_.Boxes()) {
         Add(shown, "box", ToQString(box.text));
     }
+    ExpectNoEnglish(shown);
+}
+
+// The notes of the pages whose answer may be incomplete: the server ended while it answered, or
+// it was still answering when the wait ran out.
+class GermanNotesTest : public test::MonitoringFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(german_.LoadLanguageLibraryFor(kGerman, {test::BinDir()}));
+        previous_ = InstallLocalizer(&german_);
+        session_.SetAnswerWaitLimit(std::chrono::milliseconds(1500));
+    }
+    void TearDown() override { InstallLocalizer(previous_); }
+
+    // Refreshes after starting the stand-in with `options` and adds the note it shows.
+    void AddNote(PageBase& page, int refresh, int note, const std::string& options,
+                 std::vector<Shown>& shown) {
+        Launch(options);
+        Click(&page, refresh);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.IsItemEnabled(refresh); }, 15000));
+        ASSERT_TRUE(page.IsItemShown(note)) << options;
+        Add(shown, "note after " + options, ToQString(page.ItemText(note)));
+    }
+
+    TextLocalizer german_;
+    TextLocalizer* previous_ = nullptr;
+};
+
+TEST_F(GermanNotesTest, TheNotesOfAnAnswerThatMayBeIncompleteAreGerman) {
+    std::vector<Shown> shown;
+    auto clients = MakePage<ClientsPage>();
+    AddNote(*clients, clients_page::kIdRefresh, clients_page::kIdAnswerCut,
+            "clients=200\ncrash=vc\n", shown);
+    AddNote(*clients, clients_page::kIdRefresh, clients_page::kIdAnswerCut,
+            "clients=200\npiece=200\npiece_pause_ms=100\n", shown);
+    auto stats = MakePage<StatsPage>();
+    AddNote(*stats, stats_page::kIdRefresh, stats_page::kIdAnswerCut, "crash=g\n", shown);
+    AddNote(*stats, stats_page::kIdRefresh, stats_page::kIdAnswerCut,
+            "piece=7\npiece_pause_ms=100\n", shown);
+    ASSERT_EQ(shown.size(), 4u);
     ExpectNoEnglish(shown);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The notes of the pages that show eserver's answers, when an answer may be incomplete.
+// The notes of the pages that show eserver's answers, when an answer may be incomplete, in
+// English; the pages show them through the language library (text/LanguageTextIds.h).
 namespace tolvar::answer_notes {
 
 inline constexpr char kListServerEnded[] =
