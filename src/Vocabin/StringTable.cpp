@@ -169,6 +169,9 @@ const StringEntry kStringTable[] = {
     {396, "The server was still answering: the list may be incomplete."},
     {397, "The server ended while it answered: the statistics may be incomplete."},
     {398, "The server was still answering: the statistics may be incomplete."},
+    {399, "time left unknown"},
+    {450, "%1 left"},
+    {451, "%1 cannot be read, so the settings were not saved. Check the file's permissions."},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

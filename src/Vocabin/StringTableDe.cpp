@@ -170,6 +170,11 @@ const StringEntry kStringTable[] = {
     {396, "Der Server antwortete noch: Die Liste ist womöglich unvollständig."},
     {397, "Der Server endete während seiner Antwort: Die Statistik ist womöglich unvollständig."},
     {398, "Der Server antwortete noch: Die Statistik ist womöglich unvollständig."},
+    {399, "verbleibende Zeit unbekannt"},
+    {450, "noch %1"},
+    {451,
+     "%1 kann nicht gelesen werden, daher wurden die Einstellungen nicht gespeichert. Prüfen "
+     "Sie die Zugriffsrechte der Datei."},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

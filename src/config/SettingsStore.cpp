@@ -6,6 +6,8 @@
 #include "config/FileBytes.h"
 #include "config/SaveFailureMessage.h"
 #include "config/SettingsMerge.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -15,8 +17,10 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::string UnreadableSettingsMessage(const std::string& fileName) {
-    return fileName +
-           " cannot be read, so the settings were not saved. Check the file's permissions.";
+    return LanguageText(
+        language_text::kUnreadableSettings,
+        "%1 cannot be read, so the settings were not saved. Check the file's permissions.",
+        fileName);
 }
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {

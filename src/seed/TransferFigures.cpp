@@ -46,7 +46,7 @@ TransferFigures DescribeTransfer(std::int64_t received, std::int64_t total,
     figures.amount = ByteAmount(received) + " " + LanguageText(language_text::kOf, "of") + " " +
                      (total >= 0 ? ByteAmount(total)
                                  : LanguageText(language_text::kUnknownTotal, "an unknown total"));
-    figures.timeLeft = "time left unknown";
+    figures.timeLeft = LanguageText(language_text::kTimeLeftUnknown, "time left unknown");
     if (elapsedMs <= 0) {
         return figures;
     }
@@ -54,11 +54,12 @@ TransferFigures DescribeTransfer(std::int64_t received, std::int64_t total,
         static_cast<double>(received) * 1000.0 / static_cast<double>(elapsedMs);
     figures.rate = ByteAmount(static_cast<std::int64_t>(perSecond)) + "/s";
     if (total >= 0 && received >= total) {
-        figures.timeLeft = "0 s left";
+        figures.timeLeft = LanguageText(language_text::kTimeLeft, "%1 left", "0 s");
     } else if (total >= 0 && perSecond > 0) {
         // Rounded up, so the last second still shows as one.
         const double left = static_cast<double>(total - received) / perSecond;
-        figures.timeLeft = Duration(static_cast<std::int64_t>(left + 0.999)) + " left";
+        figures.timeLeft = LanguageText(language_text::kTimeLeft, "%1 left",
+                                        Duration(static_cast<std::int64_t>(left + 0.999)));
     }
     return figures;
 }

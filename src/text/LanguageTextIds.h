@@ -49,5 +49,10 @@ inline constexpr int kListServerEnded = 395;
 inline constexpr int kListUnfinished = 396;
 inline constexpr int kStatsServerEnded = 397;
 inline constexpr int kStatsUnfinished = 398;
+// How long a transfer still needs.
+inline constexpr int kTimeLeftUnknown = 399;
+inline constexpr int kTimeLeft = 450;
+// A settings file that cannot be read, so nothing was saved over it.
+inline constexpr int kUnreadableSettings = 451;
 
 }  // namespace tolvar::language_text

@@ -28,6 +28,7 @@
 #include "ShellFixture.h"
 #include "config/SaveFailureMessage.h"
 #include "config/SettingDeclarations.h"
+#include "config/SettingsStore.h"
 #include "console/ServerSession.h"
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
@@ -135,6 +136,9 @@ const std::vector<std::string>& CodeTexts() {
         "its name is too long",
         "the disk reported an error",
         "system error",
+        "time left unknown",
+        " left",
+        "so the settings were not saved",
         answer_notes::kListServerEnded,
         answer_notes::kListUnfinished,
         answer_notes::kStatsServerEnded,
@@ -448,7 +452,10 @@ TEST_F(GermanThroughoutTest, EveryDialogIsGerman) {
         const TransferFigures figures = DescribeTransfer(received, total, 1000);
         Add(shown, "download amount", ToQString(figures.amount));
         Add(shown, "download rate", ToQString(figures.rate));
+        Add(shown, "download time left", ToQString(figures.timeLeft));
     }
+    Add(shown, "download time left", ToQString(DescribeTransfer(0, -1, 0).timeLeft));
+    Add(shown, "settings unreadable", ToQString(UnreadableSettingsMessage("tolvar.ini")));
     Add(shown, "folder question", ToQString(FolderQuestion()));
     Add(shown, "folder refusal", ToQString(FolderRefusedMessage(dir.File("gone"), ENOENT)));
     // A settings save that failed, for each cause it tells apart.
