@@ -303,15 +303,19 @@ TEST_F(ServiceProgramTest, SighupReadsTheSettingsAgainAndSaysWhatChanged) {
 }
 
 // The kernel kills the server with the service (the parent-death signal), and the lock goes
-// with the process, so the next start finds the folder free.
+// with the process, so the next start finds the folder free. The stand-in never reads
+// its input and writes nothing, so neither the end of its input nor a broken pipe ends it.
 TEST_F(ServiceProgramTest, KillNineLeavesNoServerAndNoLockBehind) {
     WriteSettings();
-    std::unique_ptr<StartedProgram> program = Start();
+    std::unique_ptr<StartedProgram> program = Start({"TOLVAR_SIM_DEAF=1"});
     const pid_t server = StandIn(*program);
     ASSERT_GT(server, 0) << program->Output();
     program->Signal(SIGKILL);
     ASSERT_EQ(program->WaitForExit(kLimit), -1);
-    EXPECT_TRUE(program->WaitFor([&] { return Gone(server); }, kLimit)) << "eserver still runs";
+    if (!program->WaitFor([&] { return Gone(server); }, kLimit)) {
+        ADD_FAILURE() << "eserver still runs";
+        ::kill(server, SIGKILL);
+    }
 
     std::unique_ptr<StartedProgram> next = Start();
     EXPECT_GT(StandIn(*next), 0) << next->Output();
