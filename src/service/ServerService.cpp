@@ -101,7 +101,8 @@ void ServerService::Start() {
     const IniFile& ini = settings_.Read();
     current_ = ReadServiceSettings(ini);
     session_.Log().SetMaxLines(static_cast<std::size_t>(ConsoleLines(ini)));
-    session_.SetAnswerWaitLimit(ReadAnswerWaitLimit(settings_));
+    answerWaitLimit_ = ReadAnswerWaitLimit(settings_);
+    session_.SetAnswerWaitLimit(answerWaitLimit_);
     control_.Runner().SetAutoRestartByDefault(true);
     // The start of the Server page's Start button: the settings are written first.
     control_.Runner().OperatorStart();
@@ -246,16 +247,21 @@ void ServerService::AskStats() {
     }
     const unsigned run = session_.State().run;
     if (statsPending_ && statsRun_ == run) {
-        if (!statsSilenceTold_) {
+        // Told once the answer is overdue by the session's own measure: an answer still
+        // growing is handed over by then, so only a server that says nothing gets here.
+        const auto waited = std::chrono::steady_clock::now() - statsAskedAt_;
+        if (!statsSilenceTold_ && waited >= answerWaitLimit_) {
             statsSilenceTold_ = true;
-            log_.Warning("eserver has not answered \"g\" for " +
-                         std::to_string(current_.statsSeconds) +
-                         " s; no statistics are asked until it answers");
+            log_.Warning(
+                "eserver has not answered \"g\" for " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waited).count()) +
+                " s; no statistics are asked until it answers");
         }
         return;
     }
     statsPending_ = true;
     statsRun_ = run;
+    statsAskedAt_ = std::chrono::steady_clock::now();
     session_.CommandQuery("g", statsReceiver_);
 }
 

@@ -93,6 +93,8 @@ class ServerService : public QObject {
     QTimer watchdogTimer_;
     // One "g" at a time: a server that stops answering holds up one query, not one a period.
     bool statsPending_ = false;
+    std::chrono::steady_clock::time_point statsAskedAt_;
+    std::chrono::milliseconds answerWaitLimit_{ServerSession::kDefaultAnswerWaitLimit};
     unsigned statsRun_ = 0;
     bool statsSilenceTold_ = false;
     ServerState lastState_;

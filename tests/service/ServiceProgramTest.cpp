@@ -380,7 +380,7 @@ TEST_F(ServiceProgramTest, FaultyServersLeaveTheServiceRunning) {
 // A server that stops reading its input: "g" goes unanswered and is not asked again and again,
 // and a second signal during the stop ends it at once instead of after the bound.
 TEST_F(ServiceProgramTest, ASecondSignalForcesTheStopOfADeafServer) {
-    WriteSettings("[Service]\r\nstatsSeconds=1\r\n");
+    WriteSettings("answerWaitMs=1000\r\n[Service]\r\nstatsSeconds=1\r\n");
     std::unique_ptr<StartedProgram> program = Start({"TOLVAR_SIM_DEAF=1"});
     const pid_t server = StandIn(*program);
     ASSERT_GT(server, 0) << program->Output();
