@@ -16,13 +16,6 @@
 namespace tolvar {
 namespace {
 
-int ConsoleLines(const IniFile& ini) {
-    int lines = ReadInteger(ini, setting::kConsoleLines);
-    std::vector<std::string> silent;
-    Repair(setting::kConsoleLines, lines, silent);
-    return lines;
-}
-
 bool FileMissing(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
@@ -98,9 +91,8 @@ void ServerService::Start() {
                    " The service goes on with every setting's default and leaves the file as it "
                    "is.");
     }
-    const IniFile& ini = settings_.Read();
-    current_ = ReadServiceSettings(ini);
-    session_.Log().SetMaxLines(static_cast<std::size_t>(ConsoleLines(ini)));
+    current_ = ReadServiceSettings(settings_.Read());
+    session_.Log().SetMaxLines(static_cast<std::size_t>(current_.consoleLines));
     answerWaitLimit_ = ReadAnswerWaitLimit(settings_);
     session_.SetAnswerWaitLimit(answerWaitLimit_);
     control_.Runner().SetAutoRestartByDefault(true);
@@ -218,7 +210,9 @@ void ServerService::Reload() {
         return;
     }
     current_ = ReadServiceSettings(ini);
-    session_.Log().SetMaxLines(static_cast<std::size_t>(ConsoleLines(ini)));
+    if (before.consoleLines != current_.consoleLines) {
+        session_.Log().SetMaxLines(static_cast<std::size_t>(current_.consoleLines));
+    }
     const std::string changes = DescribeServiceChanges(before, current_);
     log_.Info(changes.empty() ? std::string("SIGHUP: settings read again, nothing changed")
                               : "SIGHUP: settings read again: " + changes);

@@ -13,6 +13,8 @@ ServiceSettings ReadServiceSettings(const IniFile& ini) {
     std::vector<std::string> silent;
     Repair(setting::kStatsSeconds, settings.statsSeconds, silent);
     settings.stayConnected = ReadFlag(ini, setting::kStayConnected);
+    settings.consoleLines = ReadInteger(ini, setting::kConsoleLines);
+    Repair(setting::kConsoleLines, settings.consoleLines, silent);
     return settings;
 }
 
@@ -27,6 +29,8 @@ std::string DescribeServiceChanges(const ServiceSettings& before, const ServiceS
         std::to_string(after.statsSeconds));
     add(setting::kStayConnected.key, before.stayConnected ? "1" : "0",
         after.stayConnected ? "1" : "0");
+    add(setting::kConsoleLines.key, std::to_string(before.consoleLines),
+        std::to_string(after.consoleLines));
     return text;
 }
 

@@ -11,6 +11,7 @@ namespace tolvar {
 struct ServiceSettings {
     int statsSeconds = 0;  // how often "g" is asked
     bool stayConnected = false;
+    int consoleLines = 0;  // how many lines of eserver's output are kept
 
     bool operator==(const ServiceSettings&) const = default;
 };

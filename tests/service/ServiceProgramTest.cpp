@@ -288,9 +288,10 @@ TEST_F(ServiceProgramTest, SighupReadsTheSettingsAgainAndSaysWhatChanged) {
     WriteSettings();
     std::unique_ptr<StartedProgram> program = Start();
     ASSERT_TRUE(program->WaitForOutput(kStarted, kLimit)) << program->Output();
-    WriteSettings("[Service]\r\nstatsSeconds=3\r\n");
+    WriteSettings("consoleLines=500\r\n[Service]\r\nstatsSeconds=3\r\n");
     program->Signal(SIGHUP);
-    EXPECT_TRUE(program->WaitForOutput("SIGHUP: settings read again: statsSeconds 10 -> 3", kLimit))
+    EXPECT_TRUE(program->WaitForOutput(
+        "SIGHUP: settings read again: statsSeconds 10 -> 3, consoleLines 100000 -> 500", kLimit))
         << program->Output();
     program->Signal(SIGHUP);
     EXPECT_TRUE(program->WaitForOutput("SIGHUP: settings read again, nothing changed", kLimit))
