@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <cerrno>
 #include <ctime>
 
@@ -15,6 +17,9 @@
 
 namespace tolvar {
 namespace {
+
+// How long the end of a server that is gone may take to reach the session's state.
+constexpr qint64 kEndNoticeWaitMs = 2000;
 
 bool FileMissing(const std::string& path) {
     struct stat status {};
@@ -197,8 +202,31 @@ void ServerService::Finish(int exitCode) {
     if (session_.IsRunning()) {
         session_.QuitServer();
     }
+    AwaitEndNotice();
     // The session's end, when the service goes, kills whatever is left of eserver.
     Q_EMIT Finished(exitCode);
+}
+
+void ServerService::AwaitEndNotice() {
+    // The wait for "quit" ends once the server is gone, and the session tells its new state a
+    // moment later, from its watcher; the log is to tell that end before the program ends.
+    if (session_.IsRunning() || session_.State().phase != ServerState::Phase::kRunning) {
+        OnStateChanged();
+        return;
+    }
+    QEventLoop loop;
+    QTimer look;
+    QElapsedTimer waited;
+    waited.start();
+    connect(&look, &QTimer::timeout, &loop, [this, &loop, &waited] {
+        if (session_.State().phase != ServerState::Phase::kRunning ||
+            waited.hasExpired(kEndNoticeWaitMs)) {
+            loop.quit();
+        }
+    });
+    look.start(5);
+    loop.exec();
+    OnStateChanged();
 }
 
 void ServerService::Reload() {

@@ -67,6 +67,7 @@ class ServerService : public QObject {
     void OnStateChanged();
     void Stop(const char* cause);
     void Finish(int exitCode);
+    void AwaitEndNotice();
     void Reload();
     void ApplyStatsPeriod();
     void AskStats();
