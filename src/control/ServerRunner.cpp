@@ -31,6 +31,12 @@ void ServerRunner::OperatorStart() {
 }
 
 void ServerRunner::Start() {
+    if (hooks_.mayStart && !hooks_.mayStart()) {
+        // Nothing of the folder is touched, not even the log, and nothing claims it runs.
+        hooks_.switched(false);
+        hooks_.halted();
+        return;
+    }
     hooks_.endTold("");
     ClearLogIfRequested(settings_, kServerLogFile);
     if (!executable_.ChosenExists()) {

@@ -44,6 +44,9 @@ class ServerRunner {
         // The restart rule gave up on a server that keeps ending: called before the box that
         // says so, so an operator away from the window hears of it too. May be empty.
         std::function<void()> gaveUp;
+        // Before every start: false keeps eserver from starting (the hook has said why), as
+        // when another program serves the folder. May be empty: every start goes ahead.
+        std::function<bool()> mayStart;
     };
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive the runner.

@@ -20,5 +20,12 @@ inline constexpr int kTransferRate = 364;
 inline constexpr int kTimeLeft = 365;
 inline constexpr int kDownloading = 366;
 inline constexpr int kCancel = 57;
+// The box of a folder that another program serves.
+inline constexpr int kFolderServedByService = 400;
+inline constexpr int kFolderServedByOther = 401;
+inline constexpr int kFolderServedUnnamed = 402;
+inline constexpr int kFolderLockFailed = 403;
+inline constexpr int kOpenWebPanel = 404;
+inline constexpr int kCloseBox = 405;
 
 }  // namespace tolvar::language_text
