@@ -28,8 +28,6 @@ struct ServiceCommandLine {
 ServiceCommandLine ParseServiceCommandLine(const std::vector<std::string>& arguments);
 
 std::string ServiceUsageText(const std::string& programName);
-// The manual page tolvard(1), from the same source as the help.
-std::string ServiceManualPage(const std::string& version, const std::string& date);
 std::string ServiceVersionText();
 
 }  // namespace tolvar

@@ -49,7 +49,6 @@ const std::vector<std::string>& InstalledFiles() {
         };
         if (TOLVAR_HAS_TOLVARD) {
             list.push_back("bin/tolvard");
-            list.push_back("share/man/man1/tolvard.1.gz");
         }
         for (const char* size : {"16", "22", "24", "32", "48", "64", "128"}) {
             list.push_back(std::string("share/icons/hicolor/") + size + "x" + size +
