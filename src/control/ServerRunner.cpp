@@ -106,7 +106,12 @@ void ServerRunner::OnServerStateChanged() {
 }
 
 bool ServerRunner::AutoRestartWanted() const {
-    return ReadFlag(settings_.Read(), setting::kAutoRestart);
+    const IniFile& ini = settings_.Read();
+    const std::string* stored = ini.Find(setting::kAutoRestart.section, setting::kAutoRestart.key);
+    if (stored == nullptr || stored->empty()) {
+        return autoRestartByDefault_ || setting::kAutoRestart.DefaultOn();
+    }
+    return ReadFlag(ini, setting::kAutoRestart);
 }
 
 }  // namespace tolvar

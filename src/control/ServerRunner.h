@@ -73,6 +73,9 @@ class ServerRunner {
         restarts_ = RestartPolicy(limits);
     }
     bool RestartPending() const { return restartWait_.isActive(); }
+    // Whether a file without the autoRestart key (or with it empty) asks for the restart: a
+    // service that nobody watches restarts unless told not to, the window only when told to.
+    void SetAutoRestartByDefault(bool on) { autoRestartByDefault_ = on; }
 
   private:
     bool AutoRestartWanted() const;
@@ -84,6 +87,7 @@ class ServerRunner {
     Hooks hooks_;
     QTimer restartWait_;
     RestartPolicy restarts_;
+    bool autoRestartByDefault_ = false;
     // The run whose own end was told, so each end is told once.
     unsigned endToldFor_ = 0;
 };
