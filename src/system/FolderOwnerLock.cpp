@@ -81,8 +81,8 @@ FolderOwnerLock FolderOwnerLock::Take(const std::string& folder, const std::stri
     bool writable = true;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
     if (fd < 0 && errno == EACCES) {
-        // Another user's lock (a service running as its own user): still readable, so the
-        // refusal can say who holds it.
+        // Another user's lock file (a service running as its own user): still readable, so a
+        // refusal can say who holds it, and a lock on it is as good as any.
         writable = false;
         fd = open(path.c_str(), O_RDONLY | kOpenFlags);
     }
@@ -114,15 +114,12 @@ FolderOwnerLock FolderOwnerLock::Take(const std::string& folder, const std::stri
         lock.fd_ = -1;
         return lock;
     }
-    if (!writable) {
-        lock.error_ = Reason(path + ": cannot be written", EACCES);
-        lock.Release();
-        return lock;
-    }
     lock.outcome_ = Outcome::Taken;
-    // The lock is what keeps a second server out; a holder text that cannot be written (a full
-    // disk) only leaves the refusal of a second program without a name.
-    WriteAll(fd, FolderOwnerHolder::Text(static_cast<long>(getpid()), program, panelUrl));
+    // The lock is what keeps a second server out; a holder text that cannot be written (another
+    // user's file, a full disk) only leaves the refusal of a second program without a name.
+    if (writable) {
+        WriteAll(fd, FolderOwnerHolder::Text(static_cast<long>(getpid()), program, panelUrl));
+    }
     return lock;
 }
 
@@ -172,7 +169,8 @@ void FolderOwnerLock::Release() {
         return;
     }
     if (outcome_ == Outcome::Taken) {
-        // Emptied while still held, so nobody who takes it later reads us as its holder.
+        // Emptied while still held, so nobody who takes it later reads us as its holder (a
+        // file opened only for reading is not ours to empty, and refuses).
         if (ftruncate(fd_, 0) != 0) {
             // Nothing to do: the lock itself goes with the descriptor.
         }

@@ -22,6 +22,8 @@ class FolderOwnerLock {
 
     // Takes the lock in `folder` and writes this process's id, `program` and `panelUrl` into
     // the file. Never follows a link at the file's name, and takes nothing but a regular file.
+    // Another user's lock file that this user may only read is locked all the same, and its
+    // text left as it is.
     static FolderOwnerLock Take(const std::string& folder, const std::string& program,
                                 const std::string& panelUrl);
     // The lock file's path in `folder`.

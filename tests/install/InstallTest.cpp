@@ -46,10 +46,9 @@ const std::vector<std::string>& InstalledFiles() {
             "lib/systemd/user/tolvard.service",
             "lib/systemd/system/tolvard@.service",
             "lib/sysusers.d/tolvard.conf",
+            "bin/tolvard",
+            "share/man/man8/tolvard.8.gz",
         };
-        if (TOLVAR_HAS_TOLVARD) {
-            list.push_back("bin/tolvard");
-        }
         for (const char* size : {"16", "22", "24", "32", "48", "64", "128"}) {
             list.push_back(std::string("share/icons/hicolor/") + size + "x" + size +
                            "/apps/tolvar-control.png");
@@ -244,16 +243,13 @@ TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
 }
 
 // systemd reads both units as written, the template for a folder's instance: the folder
-// "/srv/eserver" escaped is "srv-eserver". The check needs the program the units start, so it
-// runs on the installed tolvard.
+// "/srv/eserver" escaped is "srv-eserver". The check needs the program the units start: the
+// installed tolvard.
 TEST_F(InstallTest, TheServiceUnitsPassSystemdsCheck) {
     if (!OnPath("systemd-analyze")) {
         GTEST_SKIP() << "systemd-analyze is not installed";
     }
     const std::string program = Installed("bin/tolvard");
-    if (!test::FileExists(program)) {
-        GTEST_SKIP() << "tolvard is not part of this build";
-    }
     const std::string user = Installed("lib/systemd/user/tolvard.service");
     const std::string system = Installed("lib/systemd/system/tolvard@.service");
     for (const std::string& unit : {user, system}) {

@@ -1,7 +1,8 @@
 // The window on a folder whose lock another program holds, in the main window against the
 // stand-in server: a folder served by the service is said when the window opens and at every
 // Start, which starts nothing, and the box opens the service's web panel; the window holds the
-// folder itself only while its eserver runs.
+// folder itself only while its eserver runs. The service is a helper program of the test's, and
+// once the real tolvard.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,11 +19,13 @@
 #include "fixtures/Files.h"
 #include "fixtures/FolderOwnerChild.h"
 #include "fixtures/WidgetTestSupport.h"
+#include "install/StartedProgram.h"
 #include "platform/RecordingPresenter.h"
 #include "platform/TargetOpener.h"
 #include "shell/MainDialog.h"
 #include "shell/ServerPage.h"
 #include "shell/resources/ServerPageIds.h"
+#include "system/FolderOwnerLock.h"
 
 namespace tolvar {
 namespace {
@@ -178,6 +181,45 @@ TEST_F(FolderServedTest, ALockThatCannotBeTakenStartsNothingAndSaysWhy) {
                     sim_.Dir().File("tolvar.lock") + ": is a symbolic link, not our lock file)."));
     EXPECT_FALSE(Window().Session().IsRunning());
     EXPECT_FALSE(SimStarted());
+}
+
+TEST_F(FolderServedTest, TheRealServiceOnTheFolderKeepsTheWindowFromStartingUntilItStops) {
+    test::WriteFile(sim_.Dir().File("tolvar.ini"), test::ReadFile(sim_.Dir().File("tolvar.ini")) +
+                                                       "[Control]\nserverExe=eserver-sim\n");
+    test::TempDir home;
+    test::StartedProgram::Options options;
+    options.environment = {"DISPLAY=",
+                           "WAYLAND_DISPLAY=",
+                           "QT_QPA_PLATFORM=",
+                           "NOTIFY_SOCKET=",
+                           "HOME=" + home.Path(),
+                           "LANG=C.UTF-8",
+                           "XDG_CONFIG_HOME=" + home.Path(),
+                           "XDG_RUNTIME_DIR=" + home.Path()};
+    options.directory = home.Path();
+    test::StartedProgram service({test::BinDir() + "/tolvard", sim_.Dir().Path()}, options);
+    ASSERT_TRUE(service.Started());
+    ASSERT_TRUE(service.WaitFor(
+        [&] {
+            const auto holder = FolderOwnerLock::Probe(sim_.Dir().Path());
+            return service.Ended() || (holder && holder->program == "tolvard");
+        },
+        std::chrono::seconds(15)))
+        << service.Output();
+    ASSERT_FALSE(service.Ended()) << service.Output();
+
+    Window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Boxes().empty(); }, 15000));
+    Click(kIdStart);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(Served(service.Pid()), Served(service.Pid())));
+    EXPECT_FALSE(SimStarted());
+
+    service.Signal(SIGTERM);
+    ASSERT_EQ(service.WaitForExit(std::chrono::seconds(30)), 0) << service.Output();
+    boxes_.Clear();
+    Click(kIdStart);
+    EXPECT_TRUE(Window().Session().IsRunning());
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(FolderOwnerLock, NeverFollowsALinkAndTakesNothingButARegularFile) {
     EXPECT_EQ(missing.error(), "/nonexistent/folder/tolvar.lock: No such file or directory");
 }
 
-TEST(FolderOwnerLock, AnotherUsersLockIsReadToNameItsHolderButNeverTaken) {
+TEST(FolderOwnerLock, AnotherUsersLockFileNamesItsHolderAndIsLockedWithoutBeingWritten) {
     // A service running as its own user holds a lock file the desktop's user cannot write.
     TempDir dir;
     ASSERT_TRUE(test::GiveToOrdinaryUser(dir.Path()));
@@ -181,14 +181,24 @@ TEST(FolderOwnerLock, AnotherUsersLockIsReadToNameItsHolderButNeverTaken) {
     }
     EXPECT_EQ(held, 0);
 
+    // Left by that user, it still keeps a second owner out once this user has it.
     lock.Release();
+    ASSERT_EQ(chmod(dir.File("tolvar.lock").c_str(), 0644), 0);
+    test::WriteFile(dir.File("tolvar.lock"), "pid 1\nprogram other\n");
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(dir.File("tolvar.lock").c_str(), 0444), 0);
+    }
     const int free = test::InChildProcessWithoutPrivileges(dir.Path(), [&] {
-        FolderOwnerLock other = FolderOwnerLock::Take(dir.Path(), "tolvar", "");
-        const bool said =
-            other.error().find("cannot be written: Permission denied") != std::string::npos;
-        return other.outcome() == Outcome::Failed && said ? 0 : 1;
+        FolderOwnerLock other = FolderOwnerLock::Take(dir.Path(), "tolvar", kPanel);
+        if (other.outcome() != Outcome::Taken) {
+            return 1;
+        }
+        const auto seen = FolderOwnerLock::Probe(dir.Path());
+        other.Release();
+        return seen && seen->pid == 1 ? 0 : 2;
     });
     EXPECT_EQ(free, 0);
+    EXPECT_EQ(ReadFile(dir.File("tolvar.lock")), "pid 1\nprogram other\n");
 }
 
 TEST(FolderOwnerHolder, ReadsOnlyWhatFitsFromTextOfAnyOrigin) {
