@@ -33,6 +33,8 @@ packages=(
     prometheus
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
     dpkg-dev lintian
+    # the service's word to systemd (sd_notify), and systemd-analyze for its units' check
+    libsystemd-dev pkg-config systemd
 )
 
 missing=()

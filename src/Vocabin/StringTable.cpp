@@ -172,6 +172,17 @@ const StringEntry kStringTable[] = {
     {399, "time left unknown"},
     {450, "%1 left"},
     {451, "%1 cannot be read, so the settings were not saved. Check the file's permissions."},
+    // The box of a folder that another program serves.
+    {400,
+     "This folder is served by the Tolvar-Control service (tolvard, process %1). eserver is "
+     "not started here while the service runs; its web panel shows and controls the server."},
+    {401,
+     "This folder is served by another Tolvar-Control program (process %1). eserver is not "
+     "started here while it runs."},
+    {402, "This folder is served by another program. eserver is not started here while it runs."},
+    {403, "eserver is not started: the lock of this folder could not be taken (%1)."},
+    {404, "Open web panel"},
+    {405, "Close"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -175,6 +175,20 @@ const StringEntry kStringTable[] = {
     {451,
      "%1 kann nicht gelesen werden, daher wurden die Einstellungen nicht gespeichert. Prüfen "
      "Sie die Zugriffsrechte der Datei."},
+    // The box of a folder that another program serves.
+    {400,
+     "Dieser Ordner wird vom Tolvar-Control-Dienst bedient (tolvard, Prozess %1). eserver "
+     "wird hier nicht gestartet, solange der Dienst läuft; seine Weboberfläche zeigt und "
+     "steuert den Server."},
+    {401,
+     "Dieser Ordner wird von einem anderen Tolvar-Control-Programm bedient (Prozess %1). "
+     "eserver wird hier nicht gestartet, solange es läuft."},
+    {402,
+     "Dieser Ordner wird von einem anderen Programm bedient. eserver wird hier nicht "
+     "gestartet, solange es läuft."},
+    {403, "eserver wird nicht gestartet: die Sperre dieses Ordners ließ sich nicht setzen (%1)."},
+    {404, "Weboberfläche öffnen"},
+    {405, "Schließen"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -52,7 +52,7 @@ namespace {
 
 using namespace setting;
 
-const std::array<const Setting*, 56> kAll = {
+const std::array<const Setting*, 57> kAll = {
     &kVerbose,
     &kName,
     &kDescription,
@@ -95,6 +95,7 @@ const std::array<const Setting*, 56> kAll = {
     &kAnswerWaitMs,
     &kServerListMostMB,
     &kServerListUrl,
+    &kStatsSeconds,
     &kServerListSite,
     &kDetectionHost,
     &kDetectionUrl,

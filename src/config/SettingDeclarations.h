@@ -24,6 +24,7 @@ namespace setting {
 
 inline constexpr char kServer[] = "server";
 inline constexpr char kControl[] = "Control";
+inline constexpr char kService[] = "Service";
 
 // --- [server], written by the Server page ------------------------------------------------------
 
@@ -431,6 +432,20 @@ inline constexpr Setting kServerListUrl{.name = "control.serverListUrl",
                                         .section = kControl,
                                         .key = "serverListUrl",
                                         .emptyMeansDefault = true};
+
+// --- [Service], read by tolvard alone ----------------------------------------------------------
+
+// How often the service asks eserver for its statistics ("g"), in seconds; read at the start and
+// again on SIGHUP.
+inline constexpr Setting kStatsSeconds{
+    .name = "service.statsSeconds",
+    .section = kService,
+    .key = "statsSeconds",
+    .form = SettingForm::kInteger,
+    .defaultText = "10",
+    .range = {.bounded = true, .min = 1, .max = 86400},
+    .repairs = {{.when = RepairWhen::kBelow, .toDefault = true},
+                {.when = RepairWhen::kAbove, .toDefault = true}}};
 
 // Deployment settings: the build's values (loopback or reserved example addresses unless the
 // build names others), each replaced by its key when that is set and not empty.

@@ -16,4 +16,11 @@ namespace tolvar {
 // here, not by a child that vanishes later.
 int SpawnChild(const std::string& path, int stdinFd, int stdoutFd, int stderrFd, pid_t& pid);
 
+// From now on every child started by SpawnChild is killed (SIGKILL) by the kernel when the
+// thread that started it ends, which for a program that starts its children on its main thread
+// is when the program ends, also by kill -9. A service sets this: nobody is left to stop a
+// server it leaves behind. The window leaves it off, so that eserver outlives a crashed window as
+// it always did. Set it before the first start; it is never turned off again.
+void KillChildrenWithProgram();
+
 }  // namespace tolvar

@@ -23,6 +23,7 @@ ServerRunner::Hooks ServerControl::RunnerHooks() {
     };
     hooks.halted = [this] { watcher_.Stop(); };
     hooks.leave = [this] { hooks_.leave(); };
+    hooks.mayStart = [this] { return !hooks_.mayStart || hooks_.mayStart(); };
     hooks.gaveUp = [this] {
         if (hooks_.gaveUp) {
             hooks_.gaveUp();

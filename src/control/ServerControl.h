@@ -24,7 +24,8 @@ class ServerControl {
         std::function<void(bool started)> switched;
         std::function<void(const std::string& text)> endTold;
         std::function<void()> leave;
-        std::function<void()> gaveUp;  // may be empty
+        std::function<void()> gaveUp;    // may be empty
+        std::function<bool()> mayStart;  // may be empty
         // Whether the address is watched while eserver runs (Stay connected).
         std::function<bool()> stayConnected;
         // See AddressWatcher::Steps.

@@ -31,6 +31,12 @@ void ServerRunner::OperatorStart() {
 }
 
 void ServerRunner::Start() {
+    if (hooks_.mayStart && !hooks_.mayStart()) {
+        // Nothing of the folder is touched, not even the log, and nothing claims it runs.
+        hooks_.switched(false);
+        hooks_.halted();
+        return;
+    }
     hooks_.endTold("");
     ClearLogIfRequested(settings_, kServerLogFile);
     if (!executable_.ChosenExists()) {
@@ -100,7 +106,12 @@ void ServerRunner::OnServerStateChanged() {
 }
 
 bool ServerRunner::AutoRestartWanted() const {
-    return ReadFlag(settings_.Read(), setting::kAutoRestart);
+    const IniFile& ini = settings_.Read();
+    const std::string* stored = ini.Find(setting::kAutoRestart.section, setting::kAutoRestart.key);
+    if (stored == nullptr || stored->empty()) {
+        return autoRestartByDefault_ || setting::kAutoRestart.DefaultOn();
+    }
+    return ReadFlag(ini, setting::kAutoRestart);
 }
 
 }  // namespace tolvar

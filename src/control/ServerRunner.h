@@ -44,6 +44,9 @@ class ServerRunner {
         // The restart rule gave up on a server that keeps ending: called before the box that
         // says so, so an operator away from the window hears of it too. May be empty.
         std::function<void()> gaveUp;
+        // Before every start: false keeps eserver from starting (the hook has said why), as
+        // when another program serves the folder. May be empty: every start goes ahead.
+        std::function<bool()> mayStart;
     };
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive the runner.
@@ -70,6 +73,9 @@ class ServerRunner {
         restarts_ = RestartPolicy(limits);
     }
     bool RestartPending() const { return restartWait_.isActive(); }
+    // Whether a file without the autoRestart key (or with it empty) asks for the restart: a
+    // service that nobody watches restarts unless told not to, the window only when told to.
+    void SetAutoRestartByDefault(bool on) { autoRestartByDefault_ = on; }
 
   private:
     bool AutoRestartWanted() const;
@@ -81,6 +87,7 @@ class ServerRunner {
     Hooks hooks_;
     QTimer restartWait_;
     RestartPolicy restarts_;
+    bool autoRestartByDefault_ = false;
     // The run whose own end was told, so each end is told once.
     unsigned endToldFor_ = 0;
 };

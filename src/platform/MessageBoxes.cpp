@@ -42,4 +42,8 @@ int PageBox(QWidget* page, const std::string& text) {
     return Current().Present(request);
 }
 
+int PresentBox(const MessageBoxRequest& request) {
+    return Current().Present(request);
+}
+
 }  // namespace tolvar

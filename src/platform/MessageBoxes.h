@@ -35,6 +35,9 @@ struct MessageBoxRequest {
     BoxIcon icon = BoxIcon::kExclamation;
     BoxButtons buttons = BoxButtons::kOk;
     QPointer<QWidget> owner;  // the page of a page box; null for an application box
+    // Labels in place of the standard ones of OK and Cancel; empty: the standard label.
+    std::string okText;
+    std::string cancelText;
 };
 
 // Shows message boxes and returns the id of the button that closed them (kIdOk, kIdCancel,
@@ -57,5 +60,8 @@ int ApplicationBox(const std::string& text, BoxIcon icon = BoxIcon::kExclamation
 
 // A page's message box: owned by the page, an OK button, no icon, the same caption.
 int PageBox(QWidget* page, const std::string& text);
+
+// A box as `request` describes it, through the installed presenter.
+int PresentBox(const MessageBoxRequest& request);
 
 }  // namespace tolvar

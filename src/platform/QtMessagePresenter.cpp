@@ -1,7 +1,9 @@
 #include "platform/QtMessagePresenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <utility>
 
 #include "system/QtText.h"
 
@@ -61,6 +63,12 @@ int QtMessagePresenter::Present(const MessageBoxRequest& request) {
     QMessageBox box(ToQtIcon(request.icon), ToQString(request.caption), ToQString(request.text),
                     ToQtButtons(request.buttons), parent);
     box.setTextFormat(Qt::PlainText);
+    for (const auto& [button, text] : {std::pair{QMessageBox::Ok, &request.okText},
+                                       std::pair{QMessageBox::Cancel, &request.cancelText}}) {
+        if (QAbstractButton* shown = box.button(button); shown != nullptr && !text->empty()) {
+            shown->setText(ToQString(*text));
+        }
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.setAccessibleName(ToQString(request.caption));
     box.setAccessibleDescription(ToQString(request.text));

@@ -54,11 +54,11 @@ TransferFigures DescribeTransfer(std::int64_t received, std::int64_t total,
         static_cast<double>(received) * 1000.0 / static_cast<double>(elapsedMs);
     figures.rate = ByteAmount(static_cast<std::int64_t>(perSecond)) + "/s";
     if (total >= 0 && received >= total) {
-        figures.timeLeft = LanguageText(language_text::kTimeLeft, "%1 left", "0 s");
+        figures.timeLeft = LanguageText(language_text::kTimeLeftAmount, "%1 left", "0 s");
     } else if (total >= 0 && perSecond > 0) {
         // Rounded up, so the last second still shows as one.
         const double left = static_cast<double>(total - received) / perSecond;
-        figures.timeLeft = LanguageText(language_text::kTimeLeft, "%1 left",
+        figures.timeLeft = LanguageText(language_text::kTimeLeftAmount, "%1 left",
                                         Duration(static_cast<std::int64_t>(left + 0.999)));
     }
     return figures;

@@ -4,15 +4,21 @@
 
 #include "config/SettingValue.h"
 #include "console/ServerExePath.h"
+#include "console/ServerSession.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
 #include "platform/FieldStrip.h"
 #include "platform/MessageBoxes.h"
+#include "platform/OpenErrorText.h"
+#include "platform/ScopedCount.h"
 #include "shell/DialupDialog.h"
 #include "shell/SeedServerChoice.h"
+#include "shell/ServerFolder.h"
 #include "shell/SettingField.h"
 #include "shell/resources/DialogTemplates.h"
 #include "shell/resources/ServerPageIds.h"
+#include "text/LanguageText.h"
+#include "text/LanguageTextIds.h"
 
 namespace tolvar {
 
@@ -21,6 +27,7 @@ using namespace server_page;
 ServerPage::ServerPage(const PageContext& context, QWidget* parent)
     : PageBase(ServerPageTemplate(), context, parent),
       executable_(Context().serverExe),
+      folderOwner_(CurrentFolder()),
       control_(Context().session, executable_, Store(), ui_, ControlHooks()),
       limitUpdate_(Context().session, ui_) {
     Events()
@@ -71,6 +78,7 @@ ServerControl::Hooks ServerPage::ControlHooks() {
     hooks.shownAddress = [this] { return ItemText(kIdLocalIp); };
     hooks.showAddress = [this](const std::string& address) { SetItemText(kIdLocalIp, address); };
     hooks.takeAddress = [this](const std::string& address) { TakeAddress(address); };
+    hooks.mayStart = [this] { return TakeFolder(); };
     return hooks;
 }
 
@@ -79,6 +87,12 @@ void ServerPage::OnInitDialog() {
     FillAddressList();
     EnableItem(kIdStop, false);
     FillExecutableList();
+    // Said once when the window opens, after the window is shown; each Start says it again.
+    QTimer::singleShot(0, this, [this] {
+        if (const auto served = folderOwner_.Served()) {
+            TellRefusal(*served);
+        }
+    });
 }
 
 bool ServerPage::DoDataExchange(bool save) {
@@ -146,7 +160,52 @@ void ServerPage::OnPageHidden() {
 }
 
 void ServerPage::OnServerStateChanged() {
+    FollowServer();
     Runner().OnServerStateChanged();
+}
+
+bool ServerPage::TakeFolder() {
+    const auto refusal = folderOwner_.TakeForStart();
+    if (refusal) {
+        TellRefusal(*refusal);
+    }
+    return !refusal;
+}
+
+void ServerPage::FollowServer() {
+    ServerSession* session = Context().session;
+    folderOwner_.Follow(session != nullptr ? session->State().phase
+                                           : ServerState::Phase::kNotStarted);
+}
+
+void ServerPage::TellRefusal(const FolderOwnerGuard::Refusal& refusal) {
+    if (refusalShown_ > 0) {
+        return;
+    }
+    ScopedCount shown(refusalShown_);
+    using namespace language_text;
+    MessageBoxRequest request;
+    request.kind = BoxKind::kPage;
+    request.owner = this;
+    request.text = refusal.Text();
+    request.icon = BoxIcon::kInformation;
+    const std::string close = LanguageText(kCloseBox, "Close");
+    const bool offersPanel = !refusal.PanelUrl().empty();
+    if (offersPanel) {
+        request.buttons = BoxButtons::kOkCancel;
+        request.okText = LanguageText(kOpenWebPanel, "Open web panel");
+        request.cancelText = close;
+    } else {
+        request.okText = close;
+    }
+    if (PresentBox(request) == kIdOk && offersPanel) {
+        // Opened without waiting; a failure is told once the opener knows.
+        panelOpener_.Open(refusal.PanelUrl(), [](int code) {
+            if (!OpenSucceeded(code)) {
+                ApplicationBox(OpenErrorMessage(code), BoxIcon::kExclamation);
+            }
+        });
+    }
 }
 
 void ServerPage::ShowEndedBar(const std::string& text) {
@@ -160,6 +219,8 @@ void ServerPage::ShowEndedBar(const std::string& text) {
 }
 
 void ServerPage::SetServerStarted(bool started) {
+    // Also after a failed launch, and after a Stop whose wait the operator cut short.
+    FollowServer();
     EnableItem(kIdStart, !started);
     EnableItem(kIdStop, started);
     EnableItem(kIdUpdate, started);

@@ -7,7 +7,9 @@
 #include "config/ServerSettings.h"
 #include "control/ClientLimitUpdate.h"
 #include "control/ExecutableChoice.h"
+#include "control/FolderOwnerGuard.h"
 #include "control/ServerControl.h"
+#include "platform/TargetOpener.h"
 #include "shell/PageBase.h"
 #include "shell/PageOperatorUi.h"
 
@@ -56,12 +58,22 @@ class ServerPage : public PageBase {
     void TakeAddress(const std::string& address);
     void SetServerStarted(bool started);
     std::string ServerExe() const;
+    // The folder's lock for a start; false (and the box said why) when another program serves
+    // the folder or the lock cannot be taken.
+    bool TakeFolder();
+    // The lock is given up once eserver no longer runs.
+    void FollowServer();
+    void TellRefusal(const FolderOwnerGuard::Refusal& refusal);
 
     ServerSettings settings_;
     BasicSettingsSaveState saveState_;
     // Declared before the owners, which tell the operator through it until they are gone.
     PageOperatorUi ui_{this};
     ExecutableChoice executable_;
+    // Before the owners, whose starts take it.
+    FolderOwnerGuard folderOwner_;
+    TargetOpener panelOpener_;
+    int refusalShown_ = 0;  // a refusal box is open: the next one is not stacked on it
     ServerControl control_;
     ClientLimitUpdate limitUpdate_;
 };

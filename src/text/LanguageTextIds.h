@@ -51,8 +51,15 @@ inline constexpr int kStatsServerEnded = 397;
 inline constexpr int kStatsUnfinished = 398;
 // How long a transfer still needs.
 inline constexpr int kTimeLeftUnknown = 399;
-inline constexpr int kTimeLeft = 450;
+inline constexpr int kTimeLeftAmount = 450;
 // A settings file that cannot be read, so nothing was saved over it.
 inline constexpr int kUnreadableSettings = 451;
+// The box of a folder that another program serves.
+inline constexpr int kFolderServedByService = 400;
+inline constexpr int kFolderServedByOther = 401;
+inline constexpr int kFolderServedUnnamed = 402;
+inline constexpr int kFolderLockFailed = 403;
+inline constexpr int kOpenWebPanel = 404;
+inline constexpr int kCloseBox = 405;
 
 }  // namespace tolvar::language_text

@@ -43,6 +43,11 @@ const std::vector<std::string>& InstalledFiles() {
             "share/applications/tolvar-control.desktop",
             "share/metainfo/org.example.tolvar_control.metainfo.xml",
             "share/icons/hicolor/scalable/apps/tolvar-control.svg",
+            "lib/systemd/user/tolvard.service",
+            "lib/systemd/system/tolvard@.service",
+            "lib/sysusers.d/tolvard.conf",
+            "bin/tolvard",
+            "share/man/man8/tolvard.8.gz",
         };
         for (const char* size : {"16", "22", "24", "32", "48", "64", "128"}) {
             list.push_back(std::string("share/icons/hicolor/") + size + "x" + size +
@@ -235,6 +240,36 @@ TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
         test::RunProgram({"appstreamcli", "validate", "--no-net", "--pedantic",
                           Installed("share/metainfo/org.example.tolvar_control.metainfo.xml")});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
+}
+
+// systemd reads both units as written, the template for a folder's instance: the folder
+// "/srv/eserver" escaped is "srv-eserver". The check needs the program the units start: the
+// installed tolvard.
+TEST_F(InstallTest, TheServiceUnitsPassSystemdsCheck) {
+    if (!OnPath("systemd-analyze")) {
+        GTEST_SKIP() << "systemd-analyze is not installed";
+    }
+    const std::string program = Installed("bin/tolvard");
+    const std::string user = Installed("lib/systemd/user/tolvard.service");
+    const std::string system = Installed("lib/systemd/system/tolvard@.service");
+    for (const std::string& unit : {user, system}) {
+        EXPECT_THAT(test::ReadFile(unit), HasSubstr("\nExecStart=" + program + " ")) << unit;
+    }
+    test::TempDir units;
+    const std::string instance = units.File("tolvard@srv-eserver.service");
+    ASSERT_EQ(::symlink(system.c_str(), instance.c_str()), 0);
+    const test::ProgramRun escaped = test::RunProgram(
+        {"systemd-escape", "--path", "--template", "tolvard@.service", "/srv/eserver"});
+    EXPECT_EQ(escaped.output, "tolvard@srv-eserver.service\n");
+
+    const test::ProgramRun systemCheck = test::RunProgram({"systemd-analyze", "verify", instance});
+    EXPECT_EQ(systemCheck.exitCode, 0) << systemCheck.output;
+    EXPECT_EQ(systemCheck.output, "");
+    test::TempDir runtime;
+    const test::ProgramRun userCheck = test::RunProgram(
+        {"systemd-analyze", "--user", "verify", user}, {"XDG_RUNTIME_DIR=" + runtime.Path()});
+    EXPECT_EQ(userCheck.exitCode, 0) << userCheck.output;
+    EXPECT_EQ(userCheck.output, "");
 }
 
 TEST(PackageTest, TheDebianPackageHoldsTheInstalledFilesUnderUsr) {

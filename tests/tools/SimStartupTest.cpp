@@ -124,8 +124,9 @@ TEST(SimStartup, HelpListsEveryOption) {
           "TOLVAR_SIM_PIECE / piece", "TOLVAR_SIM_PIECE_PAUSE_MS / piece_pause_ms",
           "TOLVAR_SIM_STDERR / stderr", "TOLVAR_SIM_STDERR_BYTES / stderr_bytes",
           "TOLVAR_SIM_FLOOD / flood", "TOLVAR_SIM_IGNORE_QUIT / ignore_quit",
-          "TOLVAR_SIM_QUIT_DELAY_MS / quit_delay_ms", "TOLVAR_SIM_EXIT_CODE / exit_code",
-          "TOLVAR_SIM_CRASH / crash", "TOLVAR_SIM_EXIT_AFTER_MS / exit_after_ms"}) {
+          "TOLVAR_SIM_DEAF / deaf", "TOLVAR_SIM_QUIT_DELAY_MS / quit_delay_ms",
+          "TOLVAR_SIM_EXIT_CODE / exit_code", "TOLVAR_SIM_CRASH / crash",
+          "TOLVAR_SIM_EXIT_AFTER_MS / exit_after_ms"}) {
         EXPECT_NE(child.Out().find(name), std::string::npos) << name;
     }
 }

@@ -54,7 +54,8 @@ class Loop {
         readable_ = false;
         pollfd input{STDIN_FILENO, POLLIN, 0};
         // After the end of input (with quit ignored) there is only the clock left to wait for.
-        const int ready = ::poll(&input, inputOpen_ ? 1 : 0, timeoutMs);
+        // A deaf server never looks at its input: what is written to it stays in the pipe.
+        const int ready = ::poll(&input, inputOpen_ && !options_.deaf ? 1 : 0, timeoutMs);
         readable_ = ready > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     }
 

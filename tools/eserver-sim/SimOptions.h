@@ -26,6 +26,7 @@ struct SimOptions {
     std::int64_t stderrBytes = 0;
     std::int64_t flood = 0;  // bytes of filler lines written at start
     bool ignoreQuit = false;
+    bool deaf = false;  // never reads its input
     std::int64_t quitDelayMs = 0;
     int exitCode = 0;
     std::string crash;             // command word whose answer is cut by abort()
