@@ -174,9 +174,9 @@ bool ServerPage::TakeFolder() {
 }
 
 void ServerPage::FollowServer() {
+    // The process itself, which has ended before its new state is told.
     ServerSession* session = Context().session;
-    folderOwner_.Follow(session != nullptr ? session->State().phase
-                                           : ServerState::Phase::kNotStarted);
+    folderOwner_.Follow(session != nullptr && session->IsRunning());
 }
 
 void ServerPage::TellRefusal(const FolderOwnerGuard::Refusal& refusal) {
