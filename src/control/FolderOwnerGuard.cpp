@@ -62,8 +62,8 @@ std::optional<FolderOwnerGuard::Refusal> FolderOwnerGuard::Served() const {
     return std::nullopt;
 }
 
-void FolderOwnerGuard::Follow(ServerState::Phase phase) {
-    if (phase != ServerState::Phase::kRunning) {
+void FolderOwnerGuard::Follow(bool serverRuns) {
+    if (!serverRuns) {
         lock_.Release();
     }
 }

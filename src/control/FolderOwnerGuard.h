@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "console/ServerState.h"
 #include "system/FolderOwnerLock.h"
 
 namespace tolvar {
@@ -33,8 +32,8 @@ class FolderOwnerGuard {
     std::optional<Refusal> TakeForStart();
     // Who serves the folder now, to say so when the window opens; takes nothing.
     std::optional<Refusal> Served() const;
-    // eserver's state changed: a server that no longer runs gives the folder up.
-    void Follow(ServerState::Phase phase);
+    // eserver's state changed: a server whose process no longer runs gives the folder up.
+    void Follow(bool serverRuns);
     bool Held() const { return lock_.outcome() == FolderOwnerLock::Outcome::Taken; }
 
   private:

@@ -87,9 +87,10 @@ void ServerPage::OnInitDialog() {
     FillAddressList();
     EnableItem(kIdStop, false);
     FillExecutableList();
-    // Said once when the window opens, after the window is shown; each Start says it again.
+    // Said once when the window opens, after the window is shown, unless a start at once
+    // (--start) has said it already; each Start says it again.
     QTimer::singleShot(0, this, [this] {
-        if (const auto served = folderOwner_.Served()) {
+        if (const auto served = folderOwner_.Served(); served && !refusalTold_) {
             TellRefusal(*served);
         }
     });
@@ -173,9 +174,9 @@ bool ServerPage::TakeFolder() {
 }
 
 void ServerPage::FollowServer() {
+    // The process itself, which has ended before its new state is told.
     ServerSession* session = Context().session;
-    folderOwner_.Follow(session != nullptr ? session->State().phase
-                                           : ServerState::Phase::kNotStarted);
+    folderOwner_.Follow(session != nullptr && session->IsRunning());
 }
 
 void ServerPage::TellRefusal(const FolderOwnerGuard::Refusal& refusal) {
@@ -183,6 +184,7 @@ void ServerPage::TellRefusal(const FolderOwnerGuard::Refusal& refusal) {
         return;
     }
     ScopedCount shown(refusalShown_);
+    refusalTold_ = true;
     using namespace language_text;
     MessageBoxRequest request;
     request.kind = BoxKind::kPage;

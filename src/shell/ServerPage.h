@@ -74,6 +74,7 @@ class ServerPage : public PageBase {
     FolderOwnerGuard folderOwner_;
     TargetOpener panelOpener_;
     int refusalShown_ = 0;  // a refusal box is open: the next one is not stacked on it
+    bool refusalTold_ = false;
     ServerControl control_;
     ClientLimitUpdate limitUpdate_;
 };

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,10 +132,17 @@ std::optional<FolderOwnerLock::Holder> FolderOwnerLock::Probe(const std::string&
     }
     std::optional<Holder> holder;
     if (NotRegular(fd, path).empty()) {
-        if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        // Only a file that names a live process is tried, so the moment of the shared lock, in
+        // which a Take elsewhere would find the folder held, never comes while the folder is
+        // free in a clean state: a released lock's file is empty, a dead holder's names a
+        // process that is gone.
+        Holder named = ReadHolder(fd);
+        const bool alive =
+            named.pid > 0 && (kill(static_cast<pid_t>(named.pid), 0) == 0 || errno == EPERM);
+        if (alive && flock(fd, LOCK_SH | LOCK_NB) == 0) {
             flock(fd, LOCK_UN);
-        } else if (errno == EWOULDBLOCK) {
-            holder = ReadHolder(fd);
+        } else if (alive && errno == EWOULDBLOCK) {
+            holder = std::move(named);
         }
     }
     close(fd);

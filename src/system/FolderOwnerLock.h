@@ -28,9 +28,10 @@ class FolderOwnerLock {
                                 const std::string& panelUrl);
     // The lock file's path in `folder`.
     static std::string PathIn(const std::string& folder);
-    // Who holds the lock in `folder` now (pid 0 when its file names none); none when it is
-    // free or cannot be checked. Creates and writes nothing; for the moment of the check it
-    // holds a shared lock, which a Take at that very moment would find held.
+    // Who holds the lock in `folder` now; none when it is free or cannot be checked, and also
+    // when its holder left no live process's id in the file (another user's read-only file).
+    // Creates and writes nothing. Only when the file names a live process does it take a
+    // shared lock for a moment, to see whether that process still holds it.
     static std::optional<Holder> Probe(const std::string& folder);
 
     FolderOwnerLock() = default;  // Failed, holding nothing

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,24 @@ TEST_F(FolderServedTest, AServedFolderIsSaidAtTheWindowsStartAndEveryStartStarts
     EXPECT_FALSE(Window().Session().IsRunning());
     FolderOwnerChild after(sim_.Dir().Path(), "tolvard", kPanel);
     EXPECT_EQ(after.Answer(), "taken") << "given up once eserver has ended";
+}
+
+TEST_F(FolderServedTest, AStartAtOnceOnAServedFolderSaysItOnce) {
+    FolderOwnerChild service(sim_.Dir().Path(), "tolvard", kPanel);
+    ASSERT_EQ(service.Answer(), "taken");
+    boxes_.SetAnswer(kIdCancel);
+    // As the program's --start does: queued before the window is made.
+    window_ = std::make_unique<MainDialog>(
+        serverExe_, test::WithQuietPages(0, [](const PageContext& context, QWidget* parent) {
+            return new ServerPage(context, parent);
+        }));
+    QTimer::singleShot(0, window_.get(), [this] { window_->StartServer(); });
+    window_->Create();
+    ASSERT_TRUE(test::ShowActive(*window_));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.Boxes().empty(); }, 15000));
+    test::RunQueuedEvents();
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(Served(service.Pid())));
+    EXPECT_FALSE(SimStarted());
 }
 
 TEST_F(FolderServedTest, AServerThatEndsByItselfGivesTheFolderUpAndItsRestartIsRefused) {

@@ -58,6 +58,9 @@ TEST(FolderOwnerLock, TakesTheLockWritesItsHolderAndEmptiesItOnRelease) {
     EXPECT_EQ(moved.outcome(), Outcome::Failed);
     EXPECT_EQ(ReadFile(path), "") << "no holder named once released";
     EXPECT_FALSE(FolderOwnerLock::Probe(dir.Path()));
+    // A file that names a live process which does not hold the lock (an id used again).
+    test::WriteFile(path, "pid 1\nprogram tolvard\n");
+    EXPECT_FALSE(FolderOwnerLock::Probe(dir.Path()));
     EXPECT_EQ(FolderOwnerLock::Take(dir.Path(), "tolvard", "").outcome(), Outcome::Taken);
 }
 
