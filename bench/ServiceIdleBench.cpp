@@ -212,7 +212,9 @@ void BM_ServiceWithStandIn(benchmark::State& state) {
         ServerFolder folder;
         const pid_t pid =
             Spawn({std::string(TOLVAR_BIN_DIR) + "/tolvard", folder.Path()}, folder.Path(),
-                  {"NOTIFY_SOCKET=", "WATCHDOG_USEC=", "DISPLAY=", "WAYLAND_DISPLAY="});
+                  {"NOTIFY_SOCKET=", "WATCHDOG_USEC=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                   // The API listens, as deployed, on a port of its own choice.
+                   "TOLVARD_LISTEN=127.0.0.1:0"});
         std::this_thread::sleep_for(kSettle);
         const pid_t server = ChildNamed(pid, "eserver-sim");
         const long long serverSwitches = server > 0 ? Switches(server) : 0;

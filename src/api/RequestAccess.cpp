@@ -17,22 +17,22 @@ Verdict JudgeRequest(std::string_view method, std::string_view path, const Crede
                      bool metricsOpen) {
     const bool foreignOrigin = credentials.origin && !credentials.sameOrigin;
     if (path == "/api/login" && method == "POST")
-        return foreignOrigin ? Verdict::Forbidden : Verdict::Allowed;
+        return foreignOrigin ? Verdict::kForbidden : Verdict::kAllowed;
     if (path == "/metrics" && metricsOpen && ChangesNothing(method))
-        return Verdict::Allowed;
+        return Verdict::kAllowed;
     if (!IsApi(path) && path != "/metrics")
-        return ChangesNothing(method) ? Verdict::Allowed : Verdict::Forbidden;
+        return ChangesNothing(method) ? Verdict::kAllowed : Verdict::kForbidden;
     if (credentials.bearer)
-        return Verdict::Allowed;
+        return Verdict::kAllowed;
     if (!credentials.session)
-        return Verdict::Unauthorized;
+        return Verdict::kUnauthorized;
     if (foreignOrigin)
-        return Verdict::Forbidden;
+        return Verdict::kForbidden;
     if (credentials.webSocket)
-        return credentials.sameOrigin ? Verdict::Allowed : Verdict::Forbidden;
+        return credentials.sameOrigin ? Verdict::kAllowed : Verdict::kForbidden;
     if (!ChangesNothing(method) && !credentials.csrf)
-        return Verdict::Forbidden;
-    return Verdict::Allowed;
+        return Verdict::kForbidden;
+    return Verdict::kAllowed;
 }
 
 bool OriginNamesHost(std::string_view origin, std::string_view host, bool overTls) {

@@ -15,7 +15,7 @@ struct Credentials {
     bool webSocket = false;   // an upgrade to a WebSocket
 };
 
-enum class Verdict { Allowed, Unauthorized, Forbidden };
+enum class Verdict { kAllowed, kUnauthorized, kForbidden };
 
 // Who may do what:
 // - the login and the panel's own files are open to all, but a login from a page of another

@@ -18,5 +18,7 @@ std::string RandomToken(std::size_t bytes = 32);
 // enough; passwords get Argon2id (PasswordHash).
 std::string TokenDigest(std::string_view token);
 bool SameSecret(std::string_view a, std::string_view b);
+// Overwrites a secret's bytes before its string goes, so no copy of it lingers in freed memory.
+void WipeSecret(std::string& secret);
 
 }  // namespace tolvar::api

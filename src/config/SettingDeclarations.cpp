@@ -52,7 +52,7 @@ namespace {
 
 using namespace setting;
 
-const std::array<const Setting*, 57> kAll = {
+const std::array<const Setting*, 62> kAll = {
     &kVerbose,
     &kName,
     &kDescription,
@@ -96,6 +96,11 @@ const std::array<const Setting*, 57> kAll = {
     &kServerListMostMB,
     &kServerListUrl,
     &kStatsSeconds,
+    &kServiceListen,
+    &kServiceTlsCert,
+    &kServiceTlsKey,
+    &kServiceAllowPlainRemote,
+    &kServiceMetricsOpen,
     &kServerListSite,
     &kDetectionHost,
     &kDetectionUrl,

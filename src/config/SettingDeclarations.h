@@ -446,6 +446,32 @@ inline constexpr Setting kStatsSeconds{
     .range = {.bounded = true, .min = 1, .max = 86400},
     .repairs = {{.when = RepairWhen::kBelow, .toDefault = true},
                 {.when = RepairWhen::kAbove, .toDefault = true}}};
+// Where the service's API listens: "ADDRESS:PORT" ("[::1]:4680" for IPv6), or "off".
+inline constexpr Setting kServiceListen{.name = "service.listen",
+                                        .section = kService,
+                                        .key = "listen",
+                                        .defaultText = "127.0.0.1:4680"};
+// The API's TLS certificate chain and key (PEM files); without both it speaks plain HTTP,
+// which a listener beyond loopback refuses unless allowPlainRemote says otherwise.
+inline constexpr Setting kServiceTlsCert{
+    .name = "service.tlsCert", .section = kService, .key = "tlsCert", .defaultText = ""};
+inline constexpr Setting kServiceTlsKey{
+    .name = "service.tlsKey", .section = kService, .key = "tlsKey", .defaultText = ""};
+inline constexpr Setting kServiceAllowPlainRemote{.name = "service.allowPlainRemote",
+                                                  .section = kService,
+                                                  .key = "allowPlainRemote",
+                                                  .form = SettingForm::kFlag,
+                                                  .defaultText = "false",
+                                                  .onText = "true",
+                                                  .offText = "false"};
+// Whether /metrics answers without a token.
+inline constexpr Setting kServiceMetricsOpen{.name = "service.metricsOpen",
+                                             .section = kService,
+                                             .key = "metricsOpen",
+                                             .form = SettingForm::kFlag,
+                                             .defaultText = "false",
+                                             .onText = "true",
+                                             .offText = "false"};
 
 // Deployment settings: the build's values (loopback or reserved example addresses unless the
 // build names others), each replaced by its key when that is set and not empty.

@@ -52,6 +52,11 @@ class ServerService : public QObject {
     }
 
     ServerSession& Session() { return session_; }
+    // The operator's Start and Stop, as the Server page's buttons do them.
+    void StartServer() { control_.Runner().OperatorStart(); }
+    void StopServer() { control_.Runner().Stop(); }
+    // The counters of the latest "g" answer.
+    const ServerStats& LatestStats() const { return stats_; }
     const StatsSamples& Samples() const { return samples_; }
 
   Q_SIGNALS:

@@ -16,7 +16,9 @@
 #include "console/ServerExePath.h"
 #include "console/SpawnChild.h"
 #include "control/ExecutableChoice.h"
+#include "service/AccessCommand.h"
 #include "service/ServerService.h"
+#include "service/ServiceApi.h"
 #include "service/ServiceCommandLine.h"
 #include "service/ServiceLog.h"
 #include "system/FolderOwnerLock.h"
@@ -93,6 +95,9 @@ int RunServiceProgram(int argc, char** argv) {
         return kServiceExitNoFolder;
     }
     const std::string folder = CurrentFolder();
+    if (line.access != AccessCommand::kNone) {
+        return RunAccessCommand(line, folder, stdin, stdout, stderr);
+    }
 
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(kProgramName));
@@ -136,6 +141,12 @@ int RunServiceProgram(int argc, char** argv) {
     TerminationSignals terminations;
     ServerService service(settings, serverExe, log, notifier, folder);
     ApplyRestartDelay(service);
+    // Before eserver starts: an API that may not listen as configured ends the service at once.
+    ServiceApi api(service, log, folder);
+    if (!api.Start(settings.Read())) {
+        notifier.Status("the API cannot start");
+        return kServiceExitApiRefused;
+    }
     QObject::connect(&terminations, &TerminationSignals::Received, &service,
                      &ServerService::OnSignal);
     QObject::connect(&service, &ServerService::Finished, &application,

@@ -89,7 +89,10 @@ class ServiceProgramTest : public ::testing::Test {
                                "XDG_CONFIG_HOME=" + home_.Path(),
                                "XDG_RUNTIME_DIR=" + home_.Path(),
                                "LANG=C.UTF-8",
-                               "TOLVAR_SIM_RECORD=" + Record()};
+                               "TOLVAR_SIM_RECORD=" + Record(),
+                               // No API unless a test asks for one, so services of tests
+                               // running side by side never meet on its port.
+                               "TOLVARD_LISTEN=off"};
         options.environment.insert(options.environment.end(), environment.begin(),
                                    environment.end());
         options.directory = home_.Path();

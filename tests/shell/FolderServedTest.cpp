@@ -214,7 +214,8 @@ TEST_F(FolderServedTest, TheRealServiceOnTheFolderKeepsTheWindowFromStartingUnti
                            "HOME=" + home.Path(),
                            "LANG=C.UTF-8",
                            "XDG_CONFIG_HOME=" + home.Path(),
-                           "XDG_RUNTIME_DIR=" + home.Path()};
+                           "XDG_RUNTIME_DIR=" + home.Path(),
+                           "TOLVARD_LISTEN=off"};
     options.directory = home.Path();
     test::StartedProgram service({test::BinDir() + "/tolvard", sim_.Dir().Path()}, options);
     ASSERT_TRUE(service.Started());
