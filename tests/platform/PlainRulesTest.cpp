@@ -4,10 +4,10 @@
 
 #include <limits>
 
+#include "config/IntegerText.h"
 #include "platform/CaptionText.h"
 #include "platform/DialogUnits.h"
 #include "platform/EventTable.h"
-#include "config/IntegerText.h"
 
 namespace tolvar {
 namespace {

@@ -78,21 +78,14 @@ class ServiceProgramTest : public ::testing::Test {
         std::vector<std::string> argv = {test::BinDir() + "/tolvard"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         StartedProgram::Options options;
-        options.environment = {"DISPLAY=",
-                               "WAYLAND_DISPLAY=",
-                               "QT_QPA_PLATFORM=",
-                               "NOTIFY_SOCKET=",
-                               "WATCHDOG_USEC=",
-                               "WATCHDOG_PID=",
-                               "JOURNAL_STREAM=",
-                               "HOME=" + home_.Path(),
-                               "XDG_CONFIG_HOME=" + home_.Path(),
-                               "XDG_RUNTIME_DIR=" + home_.Path(),
-                               "LANG=C.UTF-8",
-                               "TOLVAR_SIM_RECORD=" + Record(),
-                               // No API unless a test asks for one, so services of tests
-                               // running side by side never meet on its port.
-                               "TOLVARD_LISTEN=off"};
+        options.environment = {
+            "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "NOTIFY_SOCKET=", "WATCHDOG_USEC=",
+            "WATCHDOG_PID=", "JOURNAL_STREAM=", "HOME=" + home_.Path(),
+            "XDG_CONFIG_HOME=" + home_.Path(), "XDG_RUNTIME_DIR=" + home_.Path(), "LANG=C.UTF-8",
+            "TOLVAR_SIM_RECORD=" + Record(),
+            // No API unless a test asks for one, so services of tests
+            // running side by side never meet on its port.
+            "TOLVARD_LISTEN=off"};
         options.environment.insert(options.environment.end(), environment.begin(),
                                    environment.end());
         options.directory = home_.Path();
