@@ -71,6 +71,9 @@ bool MoveTo(int fd, int target) {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
         _exit(127);
     }
+    // eserver gets the system's huge pages whatever the program that starts it chose for
+    // itself.
+    prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
     if (!MoveTo(stdinFd, STDIN_FILENO) || !MoveTo(stdoutFd, STDOUT_FILENO) ||
         !MoveTo(stderrFd, STDERR_FILENO)) {
         const int error = errno;

@@ -1,5 +1,6 @@
 #include "service/ServiceProgram.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -74,6 +75,10 @@ void ApplyRestartDelay(ServerService& service) {
 }  // namespace
 
 int RunServiceProgram(int argc, char** argv) {
+    // A service mostly waits: its rings of eserver's output stay small pages, so an idle
+    // service holds what it has written, not a 2 MiB huge page per ring. eserver's start gives
+    // them back to it.
+    ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ServiceCommandLine line = ParseServiceCommandLine(arguments);
     if (!line.error.empty()) {

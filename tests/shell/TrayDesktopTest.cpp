@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ namespace tolvar {
 namespace {
 
 constexpr int kWaitMs = 20000;
+// trayer takes its time on a machine busy with other work; only a broken one needs all of it.
+constexpr int kTrayWaitMs = 60000;
 
 // The desktop, then the one application on it. Without the desktop's programs the application
 // runs on the offscreen platform and every test says what is missing.
@@ -45,14 +48,16 @@ class DesktopEnvironment : public ::testing::Environment {
         for (const std::string& program : test::TestDesktop::Missing()) {
             missing_ += (missing_.empty() ? "" : ", ") + program;
         }
+        // Programs that are there but do not come up are a fault to see, not a reason to skip.
         if (missing_.empty() && !desktop_.Start(error_)) {
-            missing_ = "a working desktop (" + error_ + ")";
+            broken_ = "the desktop did not start (" + error_ + ")";
         }
-        qputenv("QT_QPA_PLATFORM", missing_.empty() ? "xcb" : "offscreen");
+        qputenv("QT_QPA_PLATFORM", missing_.empty() && broken_.empty() ? "xcb" : "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
-        if (missing_.empty() &&
-            !QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kWaitMs)) {
-            missing_ = "a system tray on the display (trayer did not come up)";
+        if (missing_.empty() && broken_.empty() &&
+            !QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                             kTrayWaitMs)) {
+            broken_ = "no system tray on the display (trayer did not come up)";
         }
     }
     void TearDown() override {
@@ -61,10 +66,12 @@ class DesktopEnvironment : public ::testing::Environment {
     }
 
     static const std::string& Missing() { return missing_; }
+    static const std::string& Broken() { return broken_; }
     static test::TestDesktop& Desktop() { return desktop_; }
 
   private:
     static inline std::string missing_;
+    static inline std::string broken_;
     static inline std::string error_;
     static inline test::TestDesktop desktop_;
     int argc_ = 1;
@@ -138,6 +145,12 @@ bool LetGoByTheManager(WId window) {
 class TrayDesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(DesktopEnvironment::Broken().empty()) << DesktopEnvironment::Broken();
+        // CI installs every program (scripts/setup.sh): there a missing one is a failure too.
+        const char* ci = std::getenv("CI");
+        if (!DesktopEnvironment::Missing().empty() && ci != nullptr && std::string(ci) == "true") {
+            FAIL() << "needs " << DesktopEnvironment::Missing();
+        }
         if (!DesktopEnvironment::Missing().empty()) {
             GTEST_SKIP() << "needs " << DesktopEnvironment::Missing()
                          << " (scripts/setup.sh installs openbox, trayer, dunst, dbus-x11, "
