@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,33 @@ TEST(OutputLogTest, TheBoundInBytesReachedInTheMiddleOfALineKeepsTheNewestLinesW
     EXPECT_LE((kept - 1) * 1000 + 14, OutputLog::kMostBytes);
     EXPECT_GE((kept - 1) * 1000 + 14, OutputLog::kMostBytes - 2000);
     ExpectWindows(log, expected, kept);
+}
+
+TEST(OutputLogTest, AViewTakesWholeLinesWhileTheReaderAppends) {
+    // The reader's thread appends a flood in pieces that cut lines anywhere, while the view's
+    // thread takes what is new: every line it gets is whole and has the number it was written
+    // with, however far the log has moved on meanwhile.
+    OutputLog log(1000);
+    constexpr int kLines = 200000;
+    std::thread reader([&] {
+        std::string flood;
+        for (int i = 1; i <= kLines; ++i) {
+            flood += "line " + std::to_string(i) + "\n";
+        }
+        for (std::size_t at = 0, size = 1; at < flood.size(); at += size, size = size * 7 % 4093) {
+            log.Append(Stream::kOut, std::string_view(flood).substr(at, size));
+        }
+    });
+    std::uint64_t seen = 0;
+    std::size_t wrong = 0;
+    while (seen < kLines) {
+        for (const OutputLog::Line& line : log.LinesAfter(seen, 300)) {
+            wrong += line.number <= seen || line.text != "line " + std::to_string(line.number);
+            seen = line.number;
+        }
+    }
+    reader.join();
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(OutputLogTest, AListenerThatWaitsIsToldOnceOfTheFirstLineAfterThoseItHasSeen) {
