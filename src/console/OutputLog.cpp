@@ -3,7 +3,6 @@
 #include "console/LineFeeds.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -20,7 +19,7 @@ constexpr std::uint64_t kStretchBytes = 64 * 1024;
 
 OutputLog::OutputLog(std::size_t maxLines)
     : maxLines_(std::max<std::size_t>(maxLines, 1)),
-      bytes_(kFirstBytes),
+      bytes_(kFirstBytes, kMostBytes),
       stretches_(kFirstStretches) {}
 
 void OutputLog::Append(Stream stream, std::string_view piece) {
@@ -141,7 +140,7 @@ void OutputLog::Clear() {
     stretchCount_ = 0;
     stretchOpen_ = false;
     // What a flood made the rings grow to goes back.
-    BareArray<char>(kFirstBytes).swap(bytes_);
+    bytes_.Shrink();
     BareArray<Stretch>(kFirstStretches).swap(stretches_);
 }
 
@@ -386,18 +385,7 @@ void OutputLog::Reserve(std::size_t more) {
     if (needed <= bytes_.size()) {
         return;
     }
-    BareArray<char> grown(std::bit_ceil(static_cast<std::size_t>(needed)));
-    const std::size_t mask = grown.size() - 1;
-    for (std::uint64_t at = tail_; at < head_;) {
-        // Runs that are unbroken in the old ring and in the new one.
-        const std::size_t oldAt = static_cast<std::size_t>(at) & (bytes_.size() - 1);
-        const std::size_t newAt = static_cast<std::size_t>(at) & mask;
-        const std::size_t run = std::min(
-            {static_cast<std::size_t>(head_ - at), bytes_.size() - oldAt, grown.size() - newAt});
-        std::memcpy(grown.data() + newAt, bytes_.data() + oldAt, run);
-        at += run;
-    }
-    bytes_.swap(grown);
+    bytes_.Grow(static_cast<std::size_t>(needed), tail_, head_);
 }
 
 void OutputLog::Copy(std::uint64_t from, std::size_t size, char* to) const {

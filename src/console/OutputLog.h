@@ -12,6 +12,7 @@
 
 #include "config/SettingDeclarations.h"
 #include "console/BareArray.h"
+#include "console/ByteRing.h"
 
 namespace tolvar {
 
@@ -134,7 +135,7 @@ class OutputLog {
     // goes. `tail_` begins the line numbered `tailNumber_`: every byte from there on is kept.
     // It may lie before the oldest kept line, whose bytes the ring then still holds; it is
     // moved up only when the room is needed, so a flood costs nothing per line it lets go.
-    BareArray<char> bytes_;
+    ByteRing bytes_;
     std::uint64_t tail_ = 0;
     std::uint64_t tailNumber_ = 1;
     std::uint64_t head_ = 0;
