@@ -220,6 +220,25 @@ TEST(OutputLogTest, TheBoundInBytesReachedInTheMiddleOfALineKeepsTheNewestLinesW
     ExpectWindows(log, expected, kept);
 }
 
+TEST(OutputLogTest, LinesStayWholeWhenTheRingGrowsAfterItHasWrapped) {
+    // Three lines of 901 bytes fit the first ring, which the flood wraps many times; then the
+    // bound goes up, and the ring grows several times while its lines lie across its end.
+    OutputLog log(3);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) {
+        if (i == 50) {
+            log.SetMaxLines(1000);
+        }
+        lines.push_back(std::to_string(i) + std::string(900, static_cast<char>('a' + i % 26)));
+        log.Append(Stream::kOut, lines.back() + "\n");
+    }
+    const std::vector<OutputLog::Line> kept = log.LinesAfter(0);
+    ASSERT_EQ(kept.size(), 353u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].text, lines[47 + i]) << i;
+    }
+}
+
 TEST(OutputLogTest, AViewTakesWholeLinesWhileTheReaderAppends) {
     // The reader's thread appends a flood in pieces that cut lines anywhere, while the view's
     // thread takes what is new: every line it gets is whole and has the number it was written
