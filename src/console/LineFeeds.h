@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -9,34 +11,63 @@
 
 namespace tolvar {
 
-// Calls `each` with a pointer to every line feed in [begin, end), in order. Output of short
-// lines has a line feed every few dozen bytes, where a memchr per line costs more in calls than
-// in bytes looked at; a block of bytes at a time the cost follows the bytes.
-template <typename Each>
-void ForEachLineFeed(const char* begin, const char* end, Each&& each) {
+// How many line feeds [begin, end) holds. Output of short lines has a line feed every few dozen
+// bytes, so the count goes by blocks of bytes, not by lines: 16 bytes are compared at once and
+// the matches summed in byte lanes, which costs the same however many lines there are.
+inline std::size_t CountLineFeeds(const char* begin, const char* end) {
+    std::size_t count = 0;
     const char* at = begin;
 #if defined(__SSE2__)
-    // Sixty-four bytes make one mask with a bit per byte, so a block without a line feed costs
-    // one test and a block with some a step per line feed.
     const __m128i feed = _mm_set1_epi8('\n');
-    const auto maskOf = [&](const char* from) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        return static_cast<unsigned long long>(
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed))));
+    const auto load = [](const char* from) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     };
-    for (; end - at >= 64; at += 64) {
-        for (unsigned long long found =
-                 maskOf(at) | maskOf(at + 16) << 16 | maskOf(at + 32) << 32 | maskOf(at + 48) << 48;
-             found != 0; found &= found - 1) {
-            each(at + __builtin_ctzll(found));
+    while (end - at >= 64) {
+        // A lane gains at most 4 a round, so 63 rounds stay below its limit of 255.
+        const std::size_t rounds =
+            std::min<std::size_t>(static_cast<std::size_t>(end - at) / 64, 63);
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t round = 0; round < rounds; ++round, at += 64) {
+            // A match compares as -1, so subtracting it counts it.
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(load(at), feed));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(load(at + 16), feed));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(load(at + 32), feed));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(load(at + 48), feed));
         }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #endif
-    while ((at = static_cast<const char*>(
-                std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
-        each(at);
-        ++at;
+    for (; at < end; ++at) {
+        count += *at == '\n' ? 1 : 0;
     }
+    return count;
+}
+
+// Just past the `count`-th line feed of [begin, end), with `count` then 0; or `end`, with
+// `count` less by the line feeds there were. Whole blocks of bytes are counted and passed over;
+// only the block that holds the line feed wanted is looked through one line at a time.
+inline const char* SkipLineFeeds(const char* begin, const char* end, std::uint64_t& count) {
+    constexpr std::size_t kBlock = 1024;
+    const char* at = begin;
+    while (count > 0 && at < end) {
+        const char* const blockEnd = at + std::min<std::size_t>(kBlock, end - at);
+        const std::size_t inBlock = CountLineFeeds(at, blockEnd);
+        if (inBlock < count) {
+            count -= inBlock;
+            at = blockEnd;
+            continue;
+        }
+        for (;; --count) {
+            at = static_cast<const char*>(std::memchr(at, '\n', blockEnd - at)) + 1;
+            if (count == 1) {
+                count = 0;
+                return at;
+            }
+        }
+    }
+    return at;
 }
 
 }  // namespace tolvar

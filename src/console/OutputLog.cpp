@@ -3,7 +3,6 @@
 #include "console/LineFeeds.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -12,12 +11,16 @@ namespace {
 
 // Small while the server is quiet; the rings grow with a flood, to what its kept lines need.
 constexpr std::size_t kFirstBytes = 4096;
-constexpr std::size_t kFirstMarks = 64;
+constexpr std::size_t kFirstStretches = 16;
+// Finding a line by its number looks at most at about this many bytes.
+constexpr std::uint64_t kStretchBytes = 64 * 1024;
 
 }  // namespace
 
 OutputLog::OutputLog(std::size_t maxLines)
-    : maxLines_(std::max<std::size_t>(maxLines, 1)), bytes_(kFirstBytes), marks_(kFirstMarks) {}
+    : maxLines_(std::max<std::size_t>(maxLines, 1)),
+      bytes_(kFirstBytes, kMostBytes),
+      stretches_(kFirstStretches) {}
 
 void OutputLog::Append(Stream stream, std::string_view piece) {
     std::lock_guard lock(mutex_);
@@ -36,80 +39,89 @@ void OutputLog::AppendLocked(Stream stream, std::string_view piece) {
         EndOpenLine();
     }
     while (!piece.empty()) {
+        if (!stretchOpen_ || StretchAt(stretchCount_ - 1).stream != stream) {
+            BeginStretch(stream);
+        }
         // A line that never ends is cut at the longest length and goes on in the next one.
         const std::size_t take =
             std::min<std::size_t>(piece.size(), kLongestLine - (head_ - openStart_));
         const std::uint64_t at = head_;
         Write(piece.substr(0, take));
-        MarkLines(stream, piece.substr(0, take), at);
+        CountLines(piece.substr(0, take), at);
         piece.remove_prefix(take);
         hasOpen_ = head_ > openStart_;
         openStream_ = stream;
         if (head_ - openStart_ >= kLongestLine) {
             EndOpenLine();
+        } else if (openStart_ - StretchAt(stretchCount_ - 1).start >= kStretchBytes) {
+            BeginStretch(stream);
         }
     }
 }
 
-void OutputLog::MarkLines(Stream stream, std::string_view written, std::uint64_t at) {
-    // Every line the bytes end gets a mark; the line feeds stay in the ring between the lines.
-    // The counts are kept in locals for the loop, which runs once per line of a flood.
-    if (marks_.size() < maxLines_ && markCount_ + written.size() > marks_.size()) {
-        GrowMarks(std::min(maxLines_, markCount_ + written.size()));
-    }
-    Mark* const marks = marks_.data();
-    const std::size_t mask = marks_.size() - 1;
-    const std::size_t maxLines = maxLines_;
-    std::size_t head = markHead_;
-    std::size_t count = markCount_;
-    std::uint64_t start = openStart_;
-    std::uint64_t pushed = 0;
-    const char* const begin = written.data();
-    const char* const end = begin + written.size();
-    ForEachLineFeed(begin, end, [&](const char* feed) {
-        const std::uint64_t feedAt = at + static_cast<std::uint64_t>(feed - begin);
-        // The byte before it is looked at where it came from while it is in these bytes.
-        const bool carriageReturn =
-            feedAt > start && (feed > begin ? feed[-1] : ByteAt(feedAt - 1)) == '\r';
-        if (count >= maxLines) {
-            head = (head + 1) & mask;
-            --count;
-        }
-        marks[(head + count) & mask] = {
-            start, static_cast<std::uint32_t>(feedAt - (carriageReturn ? 1 : 0) - start), stream};
-        ++count;
-        ++pushed;
-        start = feedAt + 1;
-    });
-    if (pushed == 0) {
+void OutputLog::CountLines(std::string_view written, std::uint64_t at) {
+    // Only counted: where each line begins is found when a view asks for it.
+    const std::size_t ended = CountLineFeeds(written.data(), written.data() + written.size());
+    if (ended == 0) {
         return;
     }
-    markHead_ = head;
-    markCount_ = count;
-    openStart_ = start;
-    tail_ = marks_[markHead_].start;
-    lastNumber_ += pushed;
+    const auto* last = static_cast<const char*>(memrchr(written.data(), '\n', written.size()));
+    openStart_ = at + static_cast<std::uint64_t>(last - written.data()) + 1;
+    Ended(ended);
+}
+
+void OutputLog::Ended(std::uint64_t lines) {
+    lastNumber_ += lines;
+    keptLines_ = static_cast<std::size_t>(
+        std::min<std::uint64_t>(keptLines_ + lines, static_cast<std::uint64_t>(maxLines_)));
     if (anyWaiting_) {
         Tell();
     }
 }
 
-void OutputLog::GrowMarks(std::size_t least) {
-    BareArray<Mark> grown(std::bit_ceil(std::max(least, marks_.size() + 1)));
-    for (std::size_t i = 0; i < markCount_; ++i) {
-        grown[i] = MarkAt(i);
+void OutputLog::EndOpenLine() {
+    if (hasOpen_) {
+        hasOpen_ = false;
+        openStart_ = head_;
+        // The line ended without a line feed, so the next one begins a stretch of its own.
+        stretchOpen_ = false;
+        Ended(1);
     }
-    marks_.swap(grown);
-    markHead_ = 0;
+}
+
+void OutputLog::BeginStretch(Stream stream) {
+    stretchOpen_ = true;
+    if (stretchCount_ > 0) {
+        Stretch& last = stretches_[(stretchHead_ + stretchCount_ - 1) & (stretches_.size() - 1)];
+        if (last.number == lastNumber_ + 1 && last.start == openStart_) {
+            last.stream = stream;  // it holds nothing yet
+            return;
+        }
+    }
+    if (stretchCount_ == stretches_.size()) {
+        Settle();
+    }
+    if (stretchCount_ == stretches_.size()) {
+        BareArray<Stretch> grown(stretches_.size() * 2);
+        for (std::size_t i = 0; i < stretchCount_; ++i) {
+            grown[i] = StretchAt(i);
+        }
+        stretches_.swap(grown);
+        stretchHead_ = 0;
+    }
+    stretches_[(stretchHead_ + stretchCount_) & (stretches_.size() - 1)] = {
+        openStart_, lastNumber_ + 1, stream};
+    ++stretchCount_;
 }
 
 void OutputLog::AddNote(const std::string& text) {
     std::lock_guard lock(mutex_);
     EndOpenLine();
-    const std::uint64_t start = head_;
+    BeginStretch(Stream::kNote);
     Write(std::string_view(text).substr(0, kLongestLine));
-    PushLine(Stream::kNote, start, head_);
     openStart_ = head_;
+    stretchOpen_ = false;
+    Ended(1);
 }
 
 void OutputLog::Flush() {
@@ -119,22 +131,23 @@ void OutputLog::Flush() {
 
 void OutputLog::Clear() {
     std::lock_guard lock(mutex_);
-    markCount_ = 0;
-    markHead_ = 0;
+    keptLines_ = 0;
     hasOpen_ = false;
-    tail_ = head_;
     openStart_ = head_;
+    tail_ = head_;
+    tailNumber_ = lastNumber_ + 1;
+    stretchHead_ = 0;
+    stretchCount_ = 0;
+    stretchOpen_ = false;
     // What a flood made the rings grow to goes back.
-    BareArray<char>(kFirstBytes).swap(bytes_);
-    BareArray<Mark>(kFirstMarks).swap(marks_);
+    bytes_.Shrink();
+    BareArray<Stretch>(kFirstStretches).swap(stretches_);
 }
 
 void OutputLog::SetMaxLines(std::size_t maxLines) {
     std::lock_guard lock(mutex_);
     maxLines_ = std::max<std::size_t>(maxLines, 1);
-    while (markCount_ > maxLines_) {
-        DropOldest();
-    }
+    keptLines_ = std::min(keptLines_, maxLines_);
 }
 
 std::vector<OutputLog::Line> OutputLog::LinesAfter(std::uint64_t after) const {
@@ -143,34 +156,72 @@ std::vector<OutputLog::Line> OutputLog::LinesAfter(std::uint64_t after) const {
 
 std::vector<OutputLog::Line> OutputLog::LinesAfter(std::uint64_t after, std::size_t most) const {
     std::string text;
-    std::vector<Mark> marks;
-    std::uint64_t firstNumber = 0;
+    std::vector<Stretch> stretches;
+    std::uint64_t first = 0;
+    std::uint64_t count = 0;
+    std::uint64_t number = 0;
     {
-        // Only copies under the lock, so a reader that appends meanwhile waits the least.
+        // Only copies under the lock, so a reader that appends meanwhile waits the least: the
+        // stretches that hold the lines wanted, and their bytes, from the first line's stretch
+        // (or the kept part of it) to the end of the last one's.
         std::lock_guard lock(mutex_);
-        if (markCount_ == 0 || after >= lastNumber_ || most == 0) {
+        if (keptLines_ == 0 || after >= lastNumber_ || most == 0) {
             return {};
         }
-        // Numbers are consecutive, so the first wanted line is found by arithmetic.
-        const std::uint64_t first = lastNumber_ - markCount_ + 1;
-        const std::size_t skip = after < first ? 0 : static_cast<std::size_t>(after - first + 1);
-        const std::size_t count = std::min(most, markCount_ - skip);
-        firstNumber = first + skip;
-        marks.reserve(count);
-        for (std::size_t i = skip; i < skip + count; ++i) {
-            marks.push_back(MarkAt(i));
+        first = std::max(after + 1, FirstKept());
+        count = std::min<std::uint64_t>(most, lastNumber_ - first + 1);
+        const std::size_t from = StretchOf(first);
+        const std::size_t to = StretchOf(first + count - 1);
+        std::uint64_t begin = StretchAt(from).start;
+        number = StretchAt(from).number;
+        if (tailNumber_ > number) {
+            begin = tail_;
+            number = tailNumber_;
         }
-        // The lines lie one after the other, so their bytes are one run.
-        const std::uint64_t from = marks.front().start;
-        text.resize(static_cast<std::size_t>(marks.back().start + marks.back().length - from));
-        Copy(from, text.size(), text.data());
+        stretches.reserve(to - from + 1);
+        for (std::size_t i = from; i <= to; ++i) {
+            Stretch stretch = StretchAt(i);
+            stretch.start = i == from ? 0 : stretch.start - begin;
+            stretches.push_back(stretch);
+        }
+        text.resize(static_cast<std::size_t>(StretchEnd(to) - begin));
+        Copy(begin, text.size(), text.data());
+    }
+    const char* const bytes = text.data();
+    std::size_t at = 0;
+    std::size_t stretch = 0;
+    const auto stretchEnd = [&] {
+        return stretch + 1 < stretches.size()
+                   ? static_cast<std::size_t>(stretches[stretch + 1].start)
+                   : text.size();
+    };
+    if (first > number) {
+        // Lines of one stretch before its last end at line feeds.
+        std::uint64_t skip = first - number;
+        at = static_cast<std::size_t>(SkipLineFeeds(bytes, bytes + stretchEnd(), skip) - bytes);
+        number = first;
     }
     std::vector<Line> lines;
-    lines.reserve(marks.size());
-    const std::uint64_t from = marks.front().start;
-    for (const Mark& mark : marks) {
-        lines.push_back({firstNumber++, mark.stream,
-                         text.substr(static_cast<std::size_t>(mark.start - from), mark.length)});
+    lines.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i, ++number) {
+        while (stretch + 1 < stretches.size() && stretches[stretch + 1].number <= number) {
+            ++stretch;
+            at = static_cast<std::size_t>(stretches[stretch].start);
+        }
+        const std::size_t end = stretchEnd();
+        const Stream stream = stretches[stretch].stream;
+        const void* feed =
+            stream == Stream::kNote ? nullptr : std::memchr(bytes + at, '\n', end - at);
+        if (feed == nullptr) {
+            // A note, or a line that ended without a line feed where its stretch ends.
+            lines.push_back({number, stream, text.substr(at, end - at)});
+            at = end;
+            continue;
+        }
+        const std::size_t feedAt = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes);
+        const bool carriageReturn = feedAt > at && bytes[feedAt - 1] == '\r';
+        lines.push_back({number, stream, text.substr(at, feedAt - at - (carriageReturn ? 1 : 0))});
+        at = feedAt + 1;
     }
     return lines;
 }
@@ -182,7 +233,7 @@ std::uint64_t OutputLog::LastNumber() const {
 
 std::size_t OutputLog::LineCount() const {
     std::lock_guard lock(mutex_);
-    return markCount_;
+    return keptLines_;
 }
 
 void OutputLog::Listener::Stop() {
@@ -230,35 +281,81 @@ void OutputLog::Tell() {
     anyWaiting_ = false;
 }
 
-void OutputLog::EndOpenLine() {
-    if (hasOpen_) {
-        hasOpen_ = false;
-        PushLine(openStream_, openStart_, head_);
-        openStart_ = head_;
+std::size_t OutputLog::StretchOf(std::uint64_t number) const {
+    // The last stretch that begins at or before the line; numbers grow from stretch to stretch.
+    std::size_t low = 0;
+    std::size_t high = stretchCount_;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (StretchAt(middle).number <= number) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+std::uint64_t OutputLog::StretchEnd(std::size_t index) const {
+    return index + 1 < stretchCount_ ? StretchAt(index + 1).start : head_;
+}
+
+std::uint64_t OutputLog::Locate(std::uint64_t number) const {
+    // Where the kept line begins: in its stretch, every line before it ended at a line feed.
+    const std::size_t index = StretchOf(number);
+    const Stretch& stretch = StretchAt(index);
+    std::uint64_t from = stretch.start;
+    std::uint64_t base = stretch.number;
+    if (tailNumber_ > base) {
+        // The stretch's first bytes may be gone; the tail begins a line of it.
+        from = tail_;
+        base = tailNumber_;
+    }
+    return SkipFeeds(from, StretchEnd(index), number - base);
+}
+
+void OutputLog::Settle() {
+    // The tail moves up to the oldest kept line, and the stretches before it go.
+    const std::uint64_t first = FirstKept();
+    if (tailNumber_ < first) {
+        tail_ = keptLines_ == 0 ? openStart_ : Locate(first);
+        tailNumber_ = first;
+    }
+    DropStretches();
+}
+
+void OutputLog::DropStretches() {
+    while (stretchCount_ > 1 && StretchAt(1).number <= tailNumber_) {
+        stretchHead_ = (stretchHead_ + 1) & (stretches_.size() - 1);
+        --stretchCount_;
     }
 }
 
-void OutputLog::PushLine(Stream stream, std::uint64_t start, std::uint64_t end) {
-    // A full log lets its oldest line go first, so the marks grow only to the bound.
-    if (markCount_ >= maxLines_) {
-        DropOldest();
+void OutputLog::DropBefore(std::uint64_t position) {
+    // The oldest lines go until the first kept one begins at `position` or later; the open line
+    // stays in any case. Needs a settled tail.
+    while (keptLines_ > 0 && tail_ < position) {
+        const std::size_t index = StretchOf(tailNumber_);
+        const Stretch& stretch = StretchAt(index);
+        const std::uint64_t end = StretchEnd(index);
+        std::uint64_t feed = end;
+        if (end > position && stretch.stream != Stream::kNote) {
+            feed = NextFeed(std::max(tail_, position - 1), end);
+        }
+        if (feed < end) {
+            tailNumber_ += CountFeeds(tail_, feed) + 1;
+            tail_ = feed + 1;
+        } else if (index + 1 < stretchCount_) {
+            tail_ = StretchAt(index + 1).start;
+            tailNumber_ = StretchAt(index + 1).number;
+        } else {
+            tail_ = openStart_;
+            tailNumber_ = lastNumber_ + 1;
+        }
+        keptLines_ = static_cast<std::size_t>(
+            std::min<std::uint64_t>(keptLines_, lastNumber_ + 1 - tailNumber_));
+        DropStretches();
     }
-    if (markCount_ == marks_.size()) {
-        GrowMarks(markCount_ + 1);
-    }
-    marks_[(markHead_ + markCount_) & (marks_.size() - 1)] = {
-        start, static_cast<std::uint32_t>(end - start), stream};
-    ++markCount_;
-    ++lastNumber_;
-    if (anyWaiting_) {
-        Tell();
-    }
-}
-
-void OutputLog::DropOldest() {
-    markHead_ = (markHead_ + 1) & (marks_.size() - 1);
-    --markCount_;
-    tail_ = markCount_ > 0 ? marks_[markHead_].start : openStart_;
 }
 
 void OutputLog::Write(std::string_view bytes) {
@@ -275,27 +372,20 @@ void OutputLog::Write(std::string_view bytes) {
 }
 
 void OutputLog::Reserve(std::size_t more) {
-    // Past the bound in bytes the oldest lines make room; the open line always fits, being
-    // shorter than the longest line.
-    while (markCount_ > 0 && head_ + more - tail_ > kMostBytes) {
-        DropOldest();
+    if (head_ + more - tail_ > std::min(bytes_.size(), kMostBytes)) {
+        // The room is needed: the lines let go of meanwhile make it first. Past the bound in
+        // bytes the oldest kept lines go as well; the open line always fits, being shorter than
+        // the longest line.
+        Settle();
+        if (head_ + more - tail_ > kMostBytes) {
+            DropBefore(head_ + more - kMostBytes);
+        }
     }
     const std::uint64_t needed = head_ + more - tail_;
     if (needed <= bytes_.size()) {
         return;
     }
-    BareArray<char> grown(std::bit_ceil(static_cast<std::size_t>(needed)));
-    const std::size_t mask = grown.size() - 1;
-    for (std::uint64_t at = tail_; at < head_;) {
-        // Runs that are unbroken in the old ring and in the new one.
-        const std::size_t oldAt = static_cast<std::size_t>(at) & (bytes_.size() - 1);
-        const std::size_t newAt = static_cast<std::size_t>(at) & mask;
-        const std::size_t run = std::min(
-            {static_cast<std::size_t>(head_ - at), bytes_.size() - oldAt, grown.size() - newAt});
-        std::memcpy(grown.data() + newAt, bytes_.data() + oldAt, run);
-        at += run;
-    }
-    bytes_.swap(grown);
+    bytes_.Grow(static_cast<std::size_t>(needed), tail_, head_);
 }
 
 void OutputLog::Copy(std::uint64_t from, std::size_t size, char* to) const {
@@ -303,6 +393,44 @@ void OutputLog::Copy(std::uint64_t from, std::size_t size, char* to) const {
     const std::size_t first = std::min(size, bytes_.size() - at);
     std::memcpy(to, bytes_.data() + at, first);
     std::memcpy(to + first, bytes_.data(), size - first);
+}
+
+std::size_t OutputLog::CountFeeds(std::uint64_t from, std::uint64_t to) const {
+    std::size_t count = 0;
+    while (from < to) {
+        const std::size_t at = static_cast<std::size_t>(from) & (bytes_.size() - 1);
+        const std::size_t run =
+            static_cast<std::size_t>(std::min<std::uint64_t>(to - from, bytes_.size() - at));
+        count += CountLineFeeds(bytes_.data() + at, bytes_.data() + at + run);
+        from += run;
+    }
+    return count;
+}
+
+std::uint64_t OutputLog::NextFeed(std::uint64_t from, std::uint64_t to) const {
+    while (from < to) {
+        const std::size_t at = static_cast<std::size_t>(from) & (bytes_.size() - 1);
+        const std::size_t run =
+            static_cast<std::size_t>(std::min<std::uint64_t>(to - from, bytes_.size() - at));
+        if (const void* feed = std::memchr(bytes_.data() + at, '\n', run)) {
+            return from + static_cast<std::uint64_t>(static_cast<const char*>(feed) -
+                                                     (bytes_.data() + at));
+        }
+        from += run;
+    }
+    return to;
+}
+
+std::uint64_t OutputLog::SkipFeeds(std::uint64_t from, std::uint64_t to,
+                                   std::uint64_t count) const {
+    while (from < to && count > 0) {
+        const std::size_t at = static_cast<std::size_t>(from) & (bytes_.size() - 1);
+        const std::size_t run =
+            static_cast<std::size_t>(std::min<std::uint64_t>(to - from, bytes_.size() - at));
+        const char* const begin = bytes_.data() + at;
+        from += static_cast<std::uint64_t>(SkipLineFeeds(begin, begin + run, count) - begin);
+    }
+    return from;
 }
 
 }  // namespace tolvar

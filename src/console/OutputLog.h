@@ -12,15 +12,19 @@
 
 #include "config/SettingDeclarations.h"
 #include "console/BareArray.h"
+#include "console/ByteRing.h"
 
 namespace tolvar {
 
 // Everything eserver wrote, line by line, with the stream each line came on, for a console
 // view that shows it live. The readers append from their threads; a view takes the lines it has
 // not seen yet, at most once a frame, so a flood costs it one update per frame and not one per
-// piece. Only the newest `maxLines` lines are kept. The text lies in one ring of bytes and each
-// line is a mark in it, so appending costs a copy and a scan of the bytes and nothing per line
-// but its mark; a line becomes a string of its own only when a view takes it.
+// piece. Only the newest `maxLines` lines are kept. The text lies in one ring of bytes, cut
+// into stretches that each begin a line: the lines of one stretch are ended by line feeds, but
+// for its last one, which may end where the next stretch begins (cut, or ended by other text).
+// Appending costs a copy and a count of the line feeds, and nothing per line; where a line
+// begins is found only when a view takes it, in the one stretch that holds it, and it becomes a
+// string of its own then.
 //
 // A view need not look for news: it asks to be told (AwaitNews), and the log tells it once, on
 // the thread that adds the line, when the first line after those it has seen comes.
@@ -86,9 +90,13 @@ class OutputLog {
     bool AwaitNews(const Listener& listener, std::uint64_t seen);
 
   private:
-    struct Mark {
-        std::uint64_t start;  // where the line begins in the stream of bytes kept so far
-        std::uint32_t length;
+    // Lines of one stream that begin at `start` with the line numbered `number`; a note is
+    // one stretch of its own, of one line, whatever its text holds. A new one begins where the
+    // stream changes, after a line that ended without a line feed, and at a line start every
+    // kStretchBytes, so that finding a line by its number looks at that many bytes at most.
+    struct Stretch {
+        std::uint64_t start;
+        std::uint64_t number;
         Stream stream;
     };
     struct Listening {
@@ -98,33 +106,47 @@ class OutputLog {
     };
 
     void AppendLocked(Stream stream, std::string_view piece);
-    void MarkLines(Stream stream, std::string_view written, std::uint64_t at);
-    void GrowMarks(std::size_t least);
+    void CountLines(std::string_view written, std::uint64_t at);
+    void Ended(std::uint64_t lines);
     void EndOpenLine();
-    void PushLine(Stream stream, std::uint64_t start, std::uint64_t end);
-    void DropOldest();
+    void BeginStretch(Stream stream);
+    void Settle();
+    void DropBefore(std::uint64_t position);
+    void DropStretches();
     void Write(std::string_view bytes);
     void Reserve(std::size_t more);
-    char ByteAt(std::uint64_t position) const { return bytes_[position & (bytes_.size() - 1)]; }
     void Copy(std::uint64_t from, std::size_t size, char* to) const;
-    const Mark& MarkAt(std::size_t index) const {
-        return marks_[(markHead_ + index) & (marks_.size() - 1)];
+    std::size_t CountFeeds(std::uint64_t from, std::uint64_t to) const;
+    std::uint64_t NextFeed(std::uint64_t from, std::uint64_t to) const;
+    std::uint64_t SkipFeeds(std::uint64_t from, std::uint64_t to, std::uint64_t count) const;
+    std::uint64_t Locate(std::uint64_t number) const;
+    std::size_t StretchOf(std::uint64_t number) const;
+    std::uint64_t StretchEnd(std::size_t index) const;
+    const Stretch& StretchAt(std::size_t index) const {
+        return stretches_[(stretchHead_ + index) & (stretches_.size() - 1)];
     }
+    std::uint64_t FirstKept() const { return lastNumber_ + 1 - keptLines_; }
     void Tell();
 
     mutable std::mutex mutex_;
     std::size_t maxLines_;
     // The bytes of the kept lines and of the open one, at their positions modulo the size, a
-    // power of two. Positions count every byte ever written; `tail_` is where the oldest kept
-    // byte lies and `head_` where the next one goes.
-    BareArray<char> bytes_;
+    // power of two. Positions count every byte ever written; `head_` is where the next one
+    // goes. `tail_` begins the line numbered `tailNumber_`: every byte from there on is kept.
+    // It may lie before the oldest kept line, whose bytes the ring then still holds; it is
+    // moved up only when the room is needed, so a flood costs nothing per line it lets go.
+    ByteRing bytes_;
     std::uint64_t tail_ = 0;
+    std::uint64_t tailNumber_ = 1;
     std::uint64_t head_ = 0;
-    // The marks of the kept lines, oldest first from `markHead_`, also a ring of a power of two.
-    BareArray<Mark> marks_;
-    std::size_t markHead_ = 0;
-    std::size_t markCount_ = 0;
+    // The stretches that hold kept lines and the open one, oldest first from `stretchHead_`, a
+    // ring of a power of two as well. The newest takes more bytes while `stretchOpen_`.
+    BareArray<Stretch> stretches_;
+    std::size_t stretchHead_ = 0;
+    std::size_t stretchCount_ = 0;
+    bool stretchOpen_ = false;
     std::uint64_t lastNumber_ = 0;
+    std::size_t keptLines_ = 0;
     // The line not yet ended begins at openStart_ and goes to head_.
     Stream openStream_ = Stream::kOut;
     std::uint64_t openStart_ = 0;

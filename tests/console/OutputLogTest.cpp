@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,169 @@ TEST(OutputLogTest, ALineThatNeverEndsIsCutAndTheBytesKeptAreBounded) {
     ASSERT_EQ(newest.size(), 2u);
     EXPECT_EQ(newest[0].text, longest);
     EXPECT_EQ(newest[1].text, "the end");
+}
+
+// What the log should hold after `steps`, by its rules for lines that end at line feeds, other
+// text and notes (no line here reaches the longest length, no carriage return).
+struct Step {
+    Stream stream;
+    std::string text;
+};
+std::vector<Entry> Expected(const std::vector<Step>& steps) {
+    std::vector<Entry> lines;
+    std::string open;
+    Stream openStream = Stream::kOut;
+    for (const Step& step : steps) {
+        if (!open.empty() && (step.stream != openStream || step.stream == Stream::kNote)) {
+            lines.emplace_back(openStream, std::exchange(open, {}));
+        }
+        if (step.stream == Stream::kNote) {
+            lines.emplace_back(Stream::kNote, step.text);
+            continue;
+        }
+        openStream = step.stream;
+        std::string_view rest = step.text;
+        for (std::size_t feed; (feed = rest.find('\n')) != std::string_view::npos;) {
+            open += rest.substr(0, feed);
+            lines.emplace_back(step.stream, std::exchange(open, {}));
+            rest.remove_prefix(feed + 1);
+        }
+        open += rest;
+    }
+    return lines;
+}
+
+std::vector<Entry> Apply(OutputLog& log, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (step.stream == Stream::kNote) {
+            log.AddNote(step.text);
+        } else {
+            log.Append(step.stream, step.text);
+        }
+    }
+    return Expected(steps);
+}
+
+// Every window of lines a view may ask for, against the lines expected, of which the log keeps
+// the newest `kept`.
+void ExpectWindows(const OutputLog& log, const std::vector<Entry>& expected, std::size_t kept) {
+    ASSERT_EQ(log.LastNumber(), expected.size());
+    ASSERT_EQ(log.LineCount(), kept);
+    const std::uint64_t first = expected.size() - kept + 1;
+    for (std::uint64_t after = 0; after < expected.size(); after += 1 + after % 37) {
+        const std::vector<OutputLog::Line> lines = log.LinesAfter(after, 5);
+        const std::uint64_t from = std::max(after + 1, first);
+        ASSERT_EQ(lines.size(), std::min<std::uint64_t>(5, expected.size() - from + 1)) << after;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].number, from + i) << after;
+            ASSERT_EQ((Entry{lines[i].stream, lines[i].text}), expected[from + i - 1]) << from + i;
+        }
+    }
+    std::vector<Entry> all = Entries(log);
+    ASSERT_EQ(all.size(), kept);
+    EXPECT_TRUE(std::equal(all.begin(), all.end(), expected.end() - static_cast<long>(kept)));
+}
+
+TEST(OutputLogTest, EveryLineIsFoundByItsNumberInAFloodOfBothStreamsAndNotes) {
+    // Lines of many lengths, some empty, one with a NUL, cut into pieces of each size: lines
+    // run over the pieces, over the ring's end and over the places where the log begins anew
+    // to keep its lines findable; error lines and notes come between the pieces, also in the
+    // middle of a line.
+    std::string out;
+    for (int i = 0; i < 6000; ++i) {
+        out += "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 211), '.') +
+               (i % 500 == 7 ? std::string("with a \0 in it") : "") + "\n";
+        if (i % 300 == 5) {
+            out += "\n";
+        }
+    }
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{80}, std::size_t{100000}}) {
+        for (const std::size_t maxLines : {std::size_t{100000}, std::size_t{1000}}) {
+            SCOPED_TRACE(testing::Message() << pieceSize << " bytes a piece, " << maxLines);
+            std::vector<Step> steps;
+            for (std::size_t at = 0, piece = 0; at < out.size(); at += pieceSize, ++piece) {
+                steps.push_back({Stream::kOut, out.substr(at, pieceSize)});
+                if (piece % 997 == 13) {
+                    steps.push_back({Stream::kErr, "error " + std::to_string(piece) + "\n"});
+                }
+                if (piece % 1999 == 3) {
+                    steps.push_back({Stream::kNote, "note\nwith a line feed"});
+                }
+            }
+            OutputLog log(maxLines);
+            const std::vector<Entry> expected = Apply(log, steps);
+            ExpectWindows(log, expected, std::min(maxLines, expected.size()));
+        }
+    }
+}
+
+TEST(OutputLogTest, TheBoundInBytesReachedInTheMiddleOfALineKeepsTheNewestLinesWhole) {
+    // Lines of 1000 bytes in pieces of 300, more of them than the bytes allow.
+    OutputLog log(1000000);
+    std::vector<Step> steps;
+    std::string out;
+    const std::size_t lines = OutputLog::kMostBytes / 1000 + 3000;
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::string line = std::to_string(i);
+        line.resize(999, '-');
+        out += line + "\n";
+    }
+    for (std::size_t at = 0; at < out.size(); at += 300) {
+        steps.push_back({Stream::kOut, out.substr(at, 300)});
+    }
+    steps.push_back({Stream::kErr, "the last line\n"});
+    const std::vector<Entry> expected = Apply(log, steps);
+    ASSERT_EQ(log.LastNumber(), lines + 1);
+    const std::size_t kept = log.LineCount();
+    EXPECT_LE((kept - 1) * 1000 + 14, OutputLog::kMostBytes);
+    EXPECT_GE((kept - 1) * 1000 + 14, OutputLog::kMostBytes - 2000);
+    ExpectWindows(log, expected, kept);
+}
+
+TEST(OutputLogTest, LinesStayWholeWhenTheRingGrowsAfterItHasWrapped) {
+    // Three lines of 901 bytes fit the first ring, which the flood wraps many times; then the
+    // bound goes up, and the ring grows several times while its lines lie across its end.
+    OutputLog log(3);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) {
+        if (i == 50) {
+            log.SetMaxLines(1000);
+        }
+        lines.push_back(std::to_string(i) + std::string(900, static_cast<char>('a' + i % 26)));
+        log.Append(Stream::kOut, lines.back() + "\n");
+    }
+    const std::vector<OutputLog::Line> kept = log.LinesAfter(0);
+    ASSERT_EQ(kept.size(), 353u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].text, lines[47 + i]) << i;
+    }
+}
+
+TEST(OutputLogTest, AViewTakesWholeLinesWhileTheReaderAppends) {
+    // The reader's thread appends a flood in pieces that cut lines anywhere, while the view's
+    // thread takes what is new: every line it gets is whole and has the number it was written
+    // with, however far the log has moved on meanwhile.
+    OutputLog log(1000);
+    constexpr int kLines = 200000;
+    std::thread reader([&] {
+        std::string flood;
+        for (int i = 1; i <= kLines; ++i) {
+            flood += "line " + std::to_string(i) + "\n";
+        }
+        for (std::size_t at = 0, size = 1; at < flood.size(); at += size, size = size * 7 % 4093) {
+            log.Append(Stream::kOut, std::string_view(flood).substr(at, size));
+        }
+    });
+    std::uint64_t seen = 0;
+    std::size_t wrong = 0;
+    while (seen < kLines) {
+        for (const OutputLog::Line& line : log.LinesAfter(seen, 300)) {
+            wrong += line.number <= seen || line.text != "line " + std::to_string(line.number);
+            seen = line.number;
+        }
+    }
+    reader.join();
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(OutputLogTest, AListenerThatWaitsIsToldOnceOfTheFirstLineAfterThoseItHasSeen) {
