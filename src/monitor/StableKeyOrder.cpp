@@ -92,7 +92,7 @@ std::string_view After(std::string_view text, std::size_t depth) {
 constexpr std::uint64_t kGoesOn = kPieceBytes + 1;
 
 // How many items ahead a text is asked of memory.
-constexpr std::size_t kTextsAhead = 16;
+constexpr std::size_t kTextsAhead = 48;
 
 }  // namespace
 

@@ -198,7 +198,7 @@ bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
     spare_.clear();
     spare_.reserve(rows_.size());
     // The rows are asked of memory a few places ahead: in a new order they come from anywhere.
-    constexpr std::size_t kRowsAhead = 16;
+    constexpr std::size_t kRowsAhead = 48;
     for (std::size_t position = 0; position < order.size(); ++position) {
         if (position + kRowsAhead < order.size()) {
             __builtin_prefetch(&rows_[order[position + kRowsAhead]]);
