@@ -15,8 +15,8 @@ std::string_view Cell(const std::vector<std::string>& row, std::size_t column) {
 }
 
 // How many rows ahead the cells are asked of memory. Every row's cells lie in a block of their
-// own, and right after a fill of a hundred thousand rows hardly any is in the cache: reading
-// them one after the other waits for each in turn, most of the time a click takes.
+// own, and right after a fill of a hundred thousand rows hardly any is in the cache: read one
+// after the other, each waits for memory in turn, which was most of the time an order took.
 constexpr std::size_t kCellsAhead = 64;
 
 void PrefetchCell(const std::vector<std::vector<std::string>>& rows, std::size_t row,

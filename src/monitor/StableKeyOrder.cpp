@@ -134,7 +134,7 @@ std::vector<std::size_t> StableOrderOfTextsNoCase(const std::vector<std::string_
             });
             continue;
         }
-        // The texts lie wherever their strings put them: each is asked of memory a few items
+        // The texts lie wherever their strings put them: each is asked of memory some items
         // before its piece is read, so the waits overlap.
         for (std::size_t i = 0; i < run.count; ++i) {
             if (i + kTextsAhead < run.count) {
