@@ -91,6 +91,9 @@ std::string_view After(std::string_view text, std::size_t depth) {
 
 constexpr std::uint64_t kGoesOn = kPieceBytes + 1;
 
+// How many items ahead a text is asked of memory.
+constexpr std::size_t kTextsAhead = 48;
+
 }  // namespace
 
 std::vector<std::size_t> StableOrderOfKeys(const std::vector<std::uint64_t>& keys) {
@@ -131,7 +134,13 @@ std::vector<std::size_t> StableOrderOfTextsNoCase(const std::vector<std::string_
             });
             continue;
         }
+        // The texts lie wherever their strings put them: each is asked of memory some items
+        // before its piece is read, so the waits overlap.
         for (std::size_t i = 0; i < run.count; ++i) {
+            if (i + kTextsAhead < run.count) {
+                const std::string_view ahead = texts[first[i + kTextsAhead].index];
+                __builtin_prefetch(ahead.data() + std::min(run.depth, ahead.size()));
+            }
             first[i].key = PieceKey(texts[first[i].index], run.depth);
         }
         SortByKey(first, scratch.data(), run.count);

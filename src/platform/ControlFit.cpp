@@ -318,7 +318,9 @@ class WindowFit {
     void Apply() {
         for (Placed& item : items_) {
             if (auto* label = qobject_cast<QLabel*>(item.widget);
-                label != nullptr && HoldsOneLine(label, item.place.height())) {
+                label != nullptr && HoldsOneLine(label, item.place.height()) &&
+                label->wordWrap() != item.wrap) {
+                // Setting it, even unchanged, lays the label out again and repaints it.
                 label->setWordWrap(item.wrap);
             }
             if (item.widget->geometry() != item.rect) {

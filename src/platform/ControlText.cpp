@@ -76,11 +76,17 @@ std::string ControlText(const QWidget* control) {
 
 void SetControlText(QWidget* control, const std::string& text) {
     const QString qtext = ToQString(text);
+    // A caption that keeps its text keeps its place too: a page that states the same note after
+    // every answer refits and repaints nothing.
+    bool sameCaption = false;
     if (auto* label = qobject_cast<QLabel*>(control)) {
+        sameCaption = label->text() == qtext;
         label->setText(qtext);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        sameCaption = button->text() == qtext;
         button->setText(qtext);
     } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        sameCaption = group->title() == qtext;
         group->setTitle(qtext);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         // Cut here as well as by the field's validator, which lets through a text set from the
@@ -94,7 +100,9 @@ void SetControlText(QWidget* control, const std::string& text) {
         return;
     }
     UpdateNames(control, text);
-    RefitAfterCaptionChange(control);
+    if (!sameCaption) {
+        RefitAfterCaptionChange(control);
+    }
 }
 
 void NameControl(QWidget* control, const std::string& name) {

@@ -197,8 +197,13 @@ bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
     // so the memory serves many at once, and no new memory is touched.
     spare_.clear();
     spare_.reserve(rows_.size());
-    for (const std::size_t old : order) {
-        spare_.push_back(std::move(rows_[old]));
+    // The rows are asked of memory a few places ahead: in a new order they come from anywhere.
+    constexpr std::size_t kRowsAhead = 48;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        if (position + kRowsAhead < order.size()) {
+            __builtin_prefetch(&rows_[order[position + kRowsAhead]]);
+        }
+        spare_.push_back(std::move(rows_[order[position]]));
     }
     rows_.swap(spare_);
     spare_.clear();

@@ -3,9 +3,12 @@
 // sized to their texts, and the refit when a caption changes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
 #include <string>
 
@@ -341,6 +344,40 @@ TEST(ControlFit, ADeferralFitsOnceAtItsEnd) {
         EXPECT_NE(label->geometry(), PlaceOf(*window, 10));
     }
     EXPECT_EQ(label->geometry(), PlaceOf(*window, 10));
+}
+
+// Counts the paint events of a window's labels.
+struct LabelPaints : QObject {
+    explicit LabelPaints(const QWidget& window) {
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            label->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST(ControlFit, ACaptionSetToTheTextItHasAndAFitThatChangesNothingRepaintNothing) {
+    const auto window = Built(kWrapDialog);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    const QRect wrapped = window->Item(10)->geometry();
+    const LabelPaints paints(*window);
+    window->SetItemText(10, window->ItemText(10));
+    window->SetItemText(20, window->ItemText(20));
+    FitControls(window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(window->Item(10)->geometry(), wrapped);
+    // A text that does change is still fitted and painted.
+    window->SetItemText(20, "short");
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(window->Item(20)->geometry(), PlaceOf(*window, 20));
 }
 
 TEST(ControlFit, AControlsFitStateEndsWithTheControl) {

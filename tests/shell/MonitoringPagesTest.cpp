@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstddef>
@@ -407,6 +410,46 @@ TEST_F(ClientsPageTest, AnAnswerThatMayBeIncompleteIsMarkedWithTheReason) {
     ASSERT_TRUE(RefreshAndWait(*page));
     EXPECT_EQ(page->Report(kIdList)->RowCount(), 20);
     EXPECT_FALSE(page->IsItemShown(kIdAnswerCut));
+}
+
+// Counts the paint events of a page's labels.
+struct LabelPaints : QObject {
+    explicit LabelPaints(const QWidget& page) {
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            label->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+// The note says the same after every answer while no server runs: the list is filled again,
+// and nothing else of the page is laid out or painted anew.
+TEST(ClientsPageAnswers, AnAnswerThatLeavesTheNoteAsItWasRepaintsNoLabel) {
+    using namespace clients_page;
+    ClientsPage page{PageContext{}};
+    page.Create();
+    page.ShowPage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const std::string answer =
+        "[    1] 192.0.2.1         4662 v:60 eMule    z:1  f:12   t:30s    r:0   a:0   i:1k    "
+        "o:1k     l:0  s:0   u:4672  F:ez  | Curious Otter 1\n"
+        "1 clients listed, 1 connected\n";
+    page.OnServerOutput({answer});
+    QApplication::processEvents();
+    ASSERT_EQ(page.Report(kIdList)->RowCount(), 1);
+    ASSERT_TRUE(page.IsItemShown(kIdAnswerCut));
+    page.Report(kIdList)->DeleteAllRows();
+    QApplication::processEvents();
+    const LabelPaints paints(page);
+    page.OnServerOutput({answer});
+    QApplication::processEvents();
+    EXPECT_EQ(page.Report(kIdList)->RowCount(), 1);
+    EXPECT_EQ(page.ItemText(kIdAnswerCut), answer_notes::kListServerEnded);
+    EXPECT_EQ(paints.count, 0);
 }
 
 // A first fill puts every row of the answer into the list at once: one insertion of all of
