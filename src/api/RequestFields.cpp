@@ -21,6 +21,34 @@ bool ReadNumber(std::string_view text, Number& number) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] != '%') {
+            out += text[i];
+        } else if (i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string CookieValue(std::string_view header, std::string_view name) {
@@ -66,12 +94,16 @@ std::optional<QueryOptions> ParseQuery(std::string_view query, std::string& erro
             continue;
         const auto equals = pair.find('=');
         const std::string_view name = pair.substr(0, equals);
-        const std::string_view value =
-            equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
         const auto fail = [&](std::string why) {
             error = std::move(why);
             return std::nullopt;
         };
+        // Browsers escape a value's '/' and ':' as %2F and %3A; '+' is a blank.
+        const auto decoded = Unescaped(equals == std::string_view::npos ? std::string_view()
+                                                                        : pair.substr(equals + 1));
+        if (!decoded)
+            return fail("\"" + std::string(name.substr(0, 32)) + "\" holds a broken %-escape");
+        const std::string_view value = *decoded;
         const auto twice = [&] { return fail("\"" + std::string(name) + "\" is given twice"); };
         const auto bad = [&] { return fail("\"" + std::string(name) + "\" has no valid value"); };
         if (name == "limit") {
@@ -84,13 +116,16 @@ std::optional<QueryOptions> ParseQuery(std::string_view query, std::string& erro
         } else if (name == "range") {
             if (options.range)
                 return twice();
-            const auto dash = value.find('-');
-            std::uint32_t a = 0;
-            std::uint32_t b = 0;
-            if (dash == std::string_view::npos || !ReadNumber(value.substr(0, dash), a) ||
-                !ReadNumber(value.substr(dash + 1), b) || a > b)
+            if (value.empty() || value.size() > 64)
                 return bad();
-            options.range = std::make_pair(a, b);
+            for (char c : value) {
+                const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                                (c >= 'A' && c <= 'Z') || c == '.' || c == '/' || c == ':' ||
+                                c == '-';
+                if (!ok)
+                    return bad();
+            }
+            options.range = std::string(value);
         } else if (name == "working") {
             if (options.working)
                 return twice();

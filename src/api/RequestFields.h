@@ -18,9 +18,12 @@ std::string BearerToken(std::string_view header);
 // (an unknown name, a bad number, a name twice) is refused whole with the reason, so a
 // mistyped option is never silently dropped.
 struct QueryOptions {
-    std::optional<std::uint32_t> limit;                            // limit=N
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> range;  // range=A-B, A <= B
-    std::optional<bool> working;                                   // working=0|1
+    std::optional<std::uint32_t> limit;  // limit=N
+    // range=TEXT: the addresses the clients list asks for, as the Clients page's range field
+    // holds them ("80.145.0.0/16"); 1-64 letters, digits, '.', '/', ':' and '-', so it stays
+    // one word of the console command.
+    std::optional<std::string> range;
+    std::optional<bool> working;         // working=0|1
     std::optional<std::uint64_t> since;  // since=T (seconds since the epoch)
     std::optional<std::uint64_t> after;  // after=SEQ
 };

@@ -28,16 +28,6 @@ bool FileMissing(const std::string& path) {
 
 }  // namespace
 
-// The answers to "g" come here, on the event loop's thread.
-class ServerService::StatsReceiver : public OutputReceiver {
-  public:
-    explicit StatsReceiver(ServerService& service) : service_(service) {}
-    void OnServerOutput(const ServerAnswer& answer) override { service_.OnStats(answer); }
-
-  private:
-    ServerService& service_;
-};
-
 ServerService::ServerService(SettingsStore& settings, ServerExePath& serverExe,
                              const ServiceLog& log, SystemdNotifier& notifier, std::string folder)
     : settings_(settings),
@@ -49,16 +39,15 @@ ServerService::ServerService(SettingsStore& settings, ServerExePath& serverExe,
       ui_(log, kStopLimit),
       session_(ui_, serverExe_),
       control_(&session_, executable_, settings_, ui_, ControlHooks()),
-      statsReceiver_(std::make_shared<StatsReceiver>(*this)) {
+      turns_(session_, ServerSession::kDefaultAnswerWaitLimit + kTurnGiveUpMargin) {
     connect(&ui_, &ServiceSessionUi::StateChanged, this, &ServerService::OnStateChanged);
     connect(&statsTimer_, &QTimer::timeout, this, &ServerService::AskStats);
     connect(&watchdogTimer_, &QTimer::timeout, this, [this] { notifier_.Watchdog(); });
 }
 
-ServerService::~ServerService() {
-    // No answer may reach a service that is going.
-    statsReceiver_.reset();
-}
+// The turns go first of the members that take answers, so no answer reaches a service that is
+// going.
+ServerService::~ServerService() = default;
 
 ServerControl::Hooks ServerService::ControlHooks() {
     ServerControl::Hooks hooks;
@@ -100,6 +89,7 @@ void ServerService::Start() {
     session_.Log().SetMaxLines(static_cast<std::size_t>(current_.consoleLines));
     answerWaitLimit_ = ReadAnswerWaitLimit(settings_);
     session_.SetAnswerWaitLimit(answerWaitLimit_);
+    turns_.SetGiveUp(answerWaitLimit_ + kTurnGiveUpMargin);
     control_.Runner().SetAutoRestartByDefault(true);
     // The start of the Server page's Start button: the settings are written first.
     control_.Runner().OperatorStart();
@@ -284,7 +274,14 @@ void ServerService::AskStats() {
     statsPending_ = true;
     statsRun_ = run;
     statsAskedAt_ = std::chrono::steady_clock::now();
-    session_.CommandQuery("g", statsReceiver_);
+    // Through the turns, so an API client's command and the statistics never share an answer.
+    turns_.Ask("g", [this](const std::optional<ServerAnswer>& answer) {
+        if (answer) {
+            OnStats(*answer);
+        } else {
+            statsPending_ = false;
+        }
+    });
 }
 
 void ServerService::OnStats(const ServerAnswer& answer) {

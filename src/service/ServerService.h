@@ -14,6 +14,7 @@
 #include "control/ServerControl.h"
 #include "monitor/ServerStats.h"
 #include "monitor/StatsSamples.h"
+#include "service/ConsoleTurns.h"
 #include "service/ServiceSessionUi.h"
 #include "service/ServiceSettings.h"
 
@@ -52,6 +53,11 @@ class ServerService : public QObject {
     }
 
     ServerSession& Session() { return session_; }
+    // The one way the service's parts send console commands, one at a time.
+    ConsoleTurns& Turns() { return turns_; }
+    // A turn whose server has said nothing ends without an answer this long after the answer
+    // wait, by which the session hands over whatever came.
+    static constexpr std::chrono::milliseconds kTurnGiveUpMargin{30000};
     // The operator's Start and Stop, as the Server page's buttons do them.
     void StartServer() { control_.Runner().OperatorStart(); }
     void StopServer() { control_.Runner().Stop(); }
@@ -64,8 +70,6 @@ class ServerService : public QObject {
     void Finished(int exitCode);
 
   private:
-    class StatsReceiver;
-
     ServerControl::Hooks ControlHooks();
     void SaveSettings();
     void TakeAddress(const std::string& address);
@@ -94,7 +98,7 @@ class ServerService : public QObject {
     ServiceSettings current_;
     StatsSamples samples_;
     ServerStats stats_;
-    std::shared_ptr<StatsReceiver> statsReceiver_;
+    ConsoleTurns turns_;
     QTimer statsTimer_;
     QTimer watchdogTimer_;
     // One "g" at a time: a server that stops answering holds up one query, not one a period.

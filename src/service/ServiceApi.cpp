@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,12 @@
 #include "config/SettingValue.h"
 #include "console/ReceiverHandle.h"
 #include "control/ServerMessages.h"
+#include "monitor/ClientListOptions.h"
+#include "monitor/ClientsCommand.h"
+#include "monitor/ParseGAnswer.h"
+#include "monitor/ParseVcAnswer.h"
+#include "monitor/ParseVsAnswer.h"
+#include "monitor/StatsSamples.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
 
@@ -88,26 +95,6 @@ const char* PhaseName(ServerState::Phase phase) {
 }
 
 }  // namespace
-
-// Hands a console answer to the request that asked for it.
-class ServiceApi::AnswerReceiver : public OutputReceiver {
-  public:
-    AnswerReceiver(ServiceApi& api, api::Reply reply) : api_(api), reply_(std::move(reply)) {}
-    void OnServerOutput(const ServerAnswer& answer) override {
-        reply_(JsonResponse(200, json{{"answer", answer.text}, {"complete", answer.complete}}));
-        // The session holds this receiver for the call, so it may leave the waiting set now.
-        for (auto it = api_.waiting_.begin(); it != api_.waiting_.end(); ++it) {
-            if (it->get() == this) {
-                api_.waiting_.erase(it);
-                break;
-            }
-        }
-    }
-
-  private:
-    ServiceApi& api_;
-    api::Reply reply_;
-};
 
 ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::string folder)
     : service_(service), log_(log), folder_(std::move(folder)) {
@@ -218,7 +205,12 @@ std::string ServiceApi::SessionCookie(const api::ApiRequest& request) const {
     return cookie ? api::CookieValue(*cookie, kSessionCookie) : std::string();
 }
 
-void ServiceApi::Route(api::ApiRequest request, api::Reply reply) {
+void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
+    // Every answer is counted by its status for /metrics.
+    api::Reply reply = [this, plainReply = std::move(plainReply)](api::ApiResponse response) {
+        ++answered_[response.status];
+        plainReply(std::move(response));
+    };
     api::Credentials credentials;
     if (const auto csrf = sessions_.Touch(SessionCookie(request), Clock::now())) {
         credentials.session = true;
@@ -270,6 +262,23 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply reply) {
         State(std::move(reply));
     } else if (is("POST", "/api/command")) {
         Command(request, std::move(reply));
+    } else if (is("GET", "/metrics")) {
+        Metrics(std::move(reply));
+    } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||
+               is("GET", "/api/samples")) {
+        std::string why;
+        const auto options = api::ParseQuery(request.query, why);
+        if (!options) {
+            reply(api::ErrorResponse(400, "bad_query", why));
+        } else if (request.path == "/api/clients") {
+            Clients(*options, std::move(reply));
+        } else if (request.path == "/api/servers") {
+            Servers(*options, std::move(reply));
+        } else if (request.path == "/api/stats") {
+            Stats(std::move(reply));
+        } else {
+            Samples(*options, std::move(reply));
+        }
     } else {
         reply(api::ErrorResponse(404, "not_found", "There is nothing at " + request.path + "."));
     }
@@ -355,17 +364,158 @@ void ServiceApi::Command(const api::ApiRequest& request, api::Reply reply) {
         reply(api::ErrorResponse(400, "bad_request", "Send {\"command\": TEXT}."));
         return;
     }
+    Query(body["command"].get<std::string>(), reply, [reply](const ServerAnswer& answer) {
+        reply(JsonResponse(200, json{{"answer", answer.text}, {"complete", answer.complete}}));
+    });
+}
+
+void ServiceApi::Query(const std::string& command, const api::Reply& reply,
+                       std::function<void(const ServerAnswer&)> take) {
     if (!service_.Session().IsRunning()) {
         reply(api::ErrorResponse(409, "not_running", kNotRunningMessage));
         return;
     }
-    auto receiver = std::make_shared<AnswerReceiver>(*this, reply);
-    waiting_.insert(receiver);
-    if (!service_.Session().CommandQuery(body["command"].get<std::string>(), receiver)) {
-        waiting_.erase(receiver);
+    const auto asked = service_.Turns().Ask(
+        command, [reply, take = std::move(take)](const std::optional<ServerAnswer>& answer) {
+            if (answer) {
+                take(*answer);
+            } else {
+                reply(api::ErrorResponse(503, "no_answer",
+                                         "eserver stopped or said nothing before its turn ended."));
+            }
+        });
+    if (asked == ConsoleTurns::Asked::kNotOneLine) {
         reply(api::ErrorResponse(422, "not_one_line",
                                  "A command is one line: it may not hold a line break or a NUL."));
+    } else if (asked == ConsoleTurns::Asked::kTooMany) {
+        reply(api::ErrorResponse(503, "busy", "Too many console commands wait; try again."));
     }
+}
+
+void ServiceApi::Clients(const api::QueryOptions& options, api::Reply reply) {
+    // The Clients page's command for these options: "vc", the count, the range.
+    ClientListOptions list;
+    list.limit = options.limit.has_value();
+    list.count = options.limit.value_or(list.count);
+    list.range = options.range.has_value();
+    list.rangeText = options.range.value_or(list.rangeText);
+    const auto asked = std::chrono::steady_clock::now();
+    Query(ClientsCommand(list), reply, [this, reply, asked](const ServerAnswer& answer) {
+        Timed(asked);
+        json rows = json::array();
+        for (const ClientRow& row : ParseVcAnswer(answer.text)) {
+            rows.push_back({{"num", row.num},
+                            {"id", row.id},
+                            {"name", row.name},
+                            {"version", row.version},
+                            {"low", row.low},
+                            {"share", row.share},
+                            {"searches", row.searches},
+                            {"flags", row.flags}});
+        }
+        reply(JsonResponse(200, json{{"rows", std::move(rows)}, {"complete", answer.complete}}));
+    });
+}
+
+void ServiceApi::Servers(const api::QueryOptions& options, api::Reply reply) {
+    const bool working = options.working.value_or(false);
+    const auto asked = std::chrono::steady_clock::now();
+    Query(working ? "vs working" : "vs", reply,
+          [this, reply, working, asked](const ServerAnswer& answer) {
+              Timed(asked);
+              const VsAnswer parsed = ParseVsAnswer(answer.text, working, totals_);
+              totals_ = parsed.totals;
+              json rows = json::array();
+              for (const KnownServerRow& row : parsed.rows) {
+                  rows.push_back({{"num", row.num},
+                                  {"name", row.name},
+                                  {"ip", row.ip},
+                                  {"port", row.port},
+                                  {"users", row.users},
+                                  {"files", row.files}});
+              }
+              reply(JsonResponse(200, json{{"rows", std::move(rows)},
+                                           {"totals",
+                                            {{"users", parsed.totals.totalUsers},
+                                             {"files", parsed.totals.files},
+                                             {"workingServers", parsed.totals.workingServers}}},
+                                           {"complete", answer.complete}}));
+          });
+}
+
+void ServiceApi::Stats(api::Reply reply) {
+    const auto asked = std::chrono::steady_clock::now();
+    Query("g", reply, [this, reply, asked](const ServerAnswer& answer) {
+        Timed(asked);
+        const ServerStats stats = ParseGAnswer(answer.text, ServerStats{});
+        reply(JsonResponse(200, json{{"connectedClients", stats.connectedClients},
+                                     {"zlibClients", stats.zlibClients},
+                                     {"eMuleClients", stats.eMuleClients},
+                                     {"mlTolvarClients", stats.mlTolvarClients},
+                                     {"servers", stats.servers},
+                                     {"workingServers", stats.workingServers},
+                                     {"filesShared", stats.filesShared},
+                                     {"uptime", stats.uptime},
+                                     {"complete", answer.complete}}));
+    });
+}
+
+void ServiceApi::Samples(const api::QueryOptions& options, api::Reply reply) {
+    const auto since = static_cast<std::int64_t>(options.since.value_or(0));
+    json samples = json::array();
+    for (const StatsSample& sample : service_.Samples().Samples()) {
+        if (sample.time <= since)
+            continue;
+        const auto count = [](const std::optional<std::int64_t>& value) {
+            return value ? json(*value) : json(nullptr);
+        };
+        samples.push_back({{"time", sample.time},
+                           {"clients", count(sample.clients)},
+                           {"servers", count(sample.servers)},
+                           {"files", count(sample.files)}});
+    }
+    reply(JsonResponse(200, json{{"samples", std::move(samples)}}));
+}
+
+void ServiceApi::Timed(std::chrono::steady_clock::time_point asked) {
+    answerSeconds_.Observe(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+}
+
+void ServiceApi::Metrics(api::Reply reply) {
+    const ServerState state = service_.Session().State();
+    const ServerStats& stats = service_.LatestStats();
+    api::MetricsText metrics;
+    metrics.Family("tolvard_eserver_up", "gauge", "Whether eserver runs (1) or not (0).");
+    metrics.Sample("tolvard_eserver_up", state.phase == ServerState::Phase::kRunning ? 1 : 0);
+    metrics.Family("tolvard_eserver_start_time_seconds", "gauge",
+                   "When the latest run of eserver started, in seconds since the epoch.");
+    metrics.Sample("tolvard_eserver_start_time_seconds", static_cast<double>(state.since));
+    metrics.Family("tolvard_eserver_runs_total", "counter",
+                   "Runs of eserver since the service started.");
+    metrics.Sample("tolvard_eserver_runs_total", state.run);
+    const auto gauge = [&](const char* name, const char* help, const std::string& field) {
+        const auto value = CountOf(field);
+        metrics.Family(name, "gauge", help);
+        metrics.Sample(name, value ? static_cast<double>(*value) : std::nan(""));
+    };
+    gauge("tolvard_clients", "Connected clients in the latest statistics.", stats.connectedClients);
+    gauge("tolvard_files", "Shared files in the latest statistics.", stats.filesShared);
+    gauge("tolvard_servers", "Known servers in the latest statistics.", stats.servers);
+    gauge("tolvard_working_servers", "Working servers in the latest statistics.",
+          stats.workingServers);
+    metrics.Histogram("tolvard_answer_duration_seconds",
+                      "How long eserver took to answer the API's console commands.",
+                      answerSeconds_);
+    metrics.Family("tolvard_api_requests_total", "counter", "API answers by their HTTP status.");
+    for (const auto& [status, count] : answered_) {
+        metrics.Sample("tolvard_api_requests_total", static_cast<double>(count),
+                       {{"status", std::to_string(status)}});
+    }
+    api::ApiResponse response;
+    response.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    response.body = metrics.Text();
+    reply(std::move(response));
 }
 
 }  // namespace tolvar

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +14,10 @@
 #include "api/ApiMessage.h"
 #include "api/LoginSessions.h"
 #include "api/LoginThrottle.h"
+#include "api/MetricsText.h"
+#include "api/RequestFields.h"
+#include "console/ServerAnswer.h"
+#include "monitor/ServerTotals.h"
 
 namespace tolvar {
 
@@ -43,13 +50,21 @@ class ServiceApi : public QObject {
     std::uint16_t Port() const;
 
   private:
-    class AnswerReceiver;
-
     void Route(api::ApiRequest request, api::Reply reply);
     void Login(const api::ApiRequest& request, api::Reply reply);
     void Logout(const api::ApiRequest& request, api::Reply reply);
     void State(api::Reply reply);
     void Command(const api::ApiRequest& request, api::Reply reply);
+    void Clients(const api::QueryOptions& options, api::Reply reply);
+    void Servers(const api::QueryOptions& options, api::Reply reply);
+    void Stats(api::Reply reply);
+    void Samples(const api::QueryOptions& options, api::Reply reply);
+    void Metrics(api::Reply reply);
+    void Timed(std::chrono::steady_clock::time_point asked);
+    // Sends `command` and hands its answer to `take`; refuses when eserver does not run or
+    // the command is not one line.
+    void Query(const std::string& command, const api::Reply& reply,
+               std::function<void(const ServerAnswer&)> take);
     bool LoadAccess();
     bool EnsurePassword();
     std::string SessionCookie(const api::ApiRequest& request) const;
@@ -65,7 +80,10 @@ class ServiceApi : public QObject {
     // Password checks run on threads of their own (Argon2id takes tens of milliseconds on
     // purpose); a few at a time, the rest are told to come back.
     std::atomic<int> checking_{0};
-    std::set<std::shared_ptr<OutputReceiver>> waiting_;
+    ServerTotals totals_;  // of the latest "vs", kept across answers as the page keeps them
+    // What the API answered, by status, for /metrics; and how long answers to commands took.
+    std::map<int, std::uint64_t> answered_;
+    api::HistogramCounts answerSeconds_{{0.5, 0.7, 1, 2, 5, 10, 30}};
     QThreadPool checks_;
 };
 

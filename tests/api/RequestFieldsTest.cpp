@@ -36,13 +36,17 @@ TEST(RequestFields, CookiesAndBearerTokensAreFoundWhereverTheyStand) {
 
 TEST(RequestFields, AQueryIsReadWholeOrRefusedWithItsReason) {
     std::string error;
-    auto all = ParseQuery("limit=50&range=10-20&working=1&since=1767225600&after=42&", error);
+    auto all =
+        ParseQuery("limit=50&range=80.145.0.0/16&working=1&since=1767225600&after=42&", error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->limit, 50u);
-    EXPECT_EQ(all->range, std::make_pair(10u, 20u));
+    EXPECT_EQ(all->range, "80.145.0.0/16");
     EXPECT_EQ(all->working, true);
     EXPECT_EQ(all->since, 1767225600u);
     EXPECT_EQ(all->after, 42u);
+    auto escaped = ParseQuery("range=10.0.0.0%2F8", error);
+    ASSERT_TRUE(escaped) << error;
+    EXPECT_EQ(escaped->range, "10.0.0.0/8");
     auto empty = ParseQuery("", error);
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->limit);
@@ -55,8 +59,11 @@ TEST(RequestFields, AQueryIsReadWholeOrRefusedWithItsReason) {
         {"limit=-1", "\"limit\" has no valid value"},
         {"limit=99999999999", "\"limit\" has no valid value"},
         {"limit=5&limit=6", "\"limit\" is given twice"},
-        {"range=20-10", "\"range\" has no valid value"},
-        {"range=10", "\"range\" has no valid value"},
+        {"range=", "\"range\" has no valid value"},
+        {"range=10%2", "\"range\" holds a broken %-escape"},
+        {"range=10%0Aquit", "\"range\" has no valid value"},
+        {"range=10.0.0.0/8%0Aquit", "\"range\" has no valid value"},
+        {"range=a b", "\"range\" has no valid value"},
         {"working=yes", "\"working\" has no valid value"},
         {"after=", "\"after\" has no valid value"},
         {"sort=name", "\"sort\" is not an option here"},

@@ -49,19 +49,21 @@ class ServiceApiTest : public ::testing::Test {
             "[server]\r\nname=Api server\r\n[Control]\r\nserverExe=eserver-sim\r\nstay=0\r\n");
     }
 
-    std::unique_ptr<StartedProgram> Start(const std::string& listen = "127.0.0.1:0") {
+    std::unique_ptr<StartedProgram> Start(const std::string& listen = "127.0.0.1:0",
+                                          const std::vector<std::string>& more = {}) {
         StartedProgram::Options options;
         options.environment = {"DISPLAY=",       "WAYLAND_DISPLAY=",        "NOTIFY_SOCKET=",
                                "WATCHDOG_USEC=", "JOURNAL_STREAM=",         "HOME=" + home_.Path(),
                                "LANG=C.UTF-8",   "TOLVARD_LISTEN=" + listen};
+        options.environment.insert(options.environment.end(), more.begin(), more.end());
         options.directory = home_.Path();
         return std::make_unique<StartedProgram>(
             std::vector<std::string>{test::BinDir() + "/tolvard", server_.Path()}, options);
     }
 
     // Starts tolvard and waits for its API; the port it took.
-    std::unique_ptr<StartedProgram> StartWithApi() {
-        auto program = Start();
+    std::unique_ptr<StartedProgram> StartWithApi(const std::vector<std::string>& more = {}) {
+        auto program = Start("127.0.0.1:0", more);
         EXPECT_TRUE(program->WaitForOutput(kListens, kLimit)) << program->Output();
         const auto& output = program->Output();
         port_ = static_cast<std::uint16_t>(
@@ -250,6 +252,62 @@ TEST_F(ServiceApiTest, StateStartStopAndACommandWithItsAnswer) {
     EXPECT_EQ(Ask("POST", "/api/command", json{{"command", "g"}}.dump(), change).status, 409);
     const Answer started = Ask("POST", "/api/server/start", "", change);
     EXPECT_EQ(started.body["phase"], "running") << started.body.dump();
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
+}
+
+TEST_F(ServiceApiTest, TheListsStatisticsSamplesAndMetricsAsThePagesShowThem) {
+    test::WriteFile(server_.File("tolvar.ini"),
+                    test::ReadFile(server_.File("tolvar.ini")) + "[Service]\r\nstatsSeconds=1\r\n");
+    const std::string token = Tolvard("--new-token monitor " + server_.Path());
+    auto program = StartWithApi({"TOLVAR_SIM_CLIENTS=25", "TOLVAR_SIM_SERVERS=7"});
+    ASSERT_TRUE(program->WaitForOutput("eserver started: ", kLimit)) << program->Output();
+    const std::vector<std::string> auth = {"Authorization: Bearer " + token};
+
+    const Answer clients = Ask("GET", "/api/clients", "", auth);
+    ASSERT_EQ(clients.status, 200) << clients.head;
+    EXPECT_EQ(clients.body["rows"].size(), 25u) << clients.body.dump();
+    EXPECT_TRUE(clients.body["rows"][0].contains("name"));
+    const Answer limited = Ask("GET", "/api/clients?limit=5", "", auth);
+    EXPECT_EQ(limited.body["rows"].size(), 5u) << limited.body.dump();
+    EXPECT_EQ(Ask("GET", "/api/clients?limit=x", "", auth).status, 400);
+    EXPECT_EQ(Ask("GET", "/api/clients?range=1.0.0.0%2F8%0Aquit", "", auth).status, 400);
+
+    const Answer servers = Ask("GET", "/api/servers", "", auth);
+    ASSERT_EQ(servers.status, 200) << servers.head;
+    EXPECT_EQ(servers.body["rows"].size(), 7u) << servers.body.dump();
+    EXPECT_EQ(Ask("GET", "/api/servers?working=1", "", auth).status, 200);
+
+    const Answer stats = Ask("GET", "/api/stats", "", auth);
+    EXPECT_EQ(stats.body["connectedClients"].get<std::string>().rfind("25", 0), 0u)
+        << stats.body.dump();
+
+    // The service asks "g" every second here: samples come.
+    Answer samples;
+    ASSERT_TRUE(program->WaitFor(
+        [&] {
+            samples = Ask("GET", "/api/samples", "", auth);
+            return samples.body["samples"].size() >= 2;
+        },
+        kLimit))
+        << samples.body.dump();
+    const auto newest = samples.body["samples"].back()["time"].get<long long>();
+    EXPECT_EQ(samples.body["samples"].back()["clients"], 25);
+    EXPECT_TRUE(Ask("GET", "/api/samples?since=" + std::to_string(newest), "", auth)
+                    .body["samples"]
+                    .empty());
+
+    // Prometheus' own checker takes the metrics.
+    RawHttpClient client(port_);
+    client.Send("GET /metrics HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + auth[0] + "\r\n\r\n");
+    const std::string metrics = test::BodyOf(client.ReadResponse(kLimit));
+    EXPECT_THAT(metrics, HasSubstr("tolvard_eserver_up 1"));
+    EXPECT_THAT(metrics, HasSubstr("tolvard_clients 25"));
+    EXPECT_THAT(metrics, HasSubstr("tolvard_api_requests_total{status=\"200\"}"));
+    test::WriteFile(home_.File("metrics.txt"), metrics);
+    const std::string check = "promtool check metrics < " + home_.File("metrics.txt") + " > " +
+                              home_.File("promtool.txt") + " 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << test::ReadFile(home_.File("promtool.txt"));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
 }
