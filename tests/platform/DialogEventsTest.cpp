@@ -313,7 +313,7 @@ TEST(DialogModal, TheOwnerIsActiveAgainAfterTheRun) {
     script.Start(10000, [&] { dialog.EndDialog(-1); });
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
     EXPECT_TRUE(script.Done()) << script.Waiting();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner, 2000));
+    EXPECT_TRUE(test::WaitForActive(owner));
 }
 
 TEST(PageEvents, PagesIgnoreEnterAndEscape) {

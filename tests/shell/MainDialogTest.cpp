@@ -617,7 +617,7 @@ TEST_F(MainDialogTest, AfterEscapingTheStoppingDialogTheNextCloseIsTaken) {
         .Then(
             "stopping dialog gone", [&] { return !stoppingShown(); },
             [&] {
-                activeAfterEscape = QTest::qWaitForWindowActive(&window, 2000);
+                activeAfterEscape = test::WaitForActive(window);
                 window.windowHandle()->close();
             })
         .Then("stopping dialog up again", stoppingShown, [&] {
@@ -777,14 +777,14 @@ TEST_F(MainDialogTest, BringToFrontShowsAndActivatesTheWindowFromBehindAndFromTh
     ASSERT_FALSE(Window().isActiveWindow());
 
     Window().BringToFront();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    EXPECT_TRUE(test::WaitForActive(Window()));
 
     Window().showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Window().isVisible(); }, 5000));
     ASSERT_TRUE(Window().MinimizedToTray());
     ASSERT_TRUE(test::ShowActive(other));
     Window().BringToFront();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    EXPECT_TRUE(test::WaitForActive(Window()));
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().isMinimized());
     EXPECT_FALSE(Window().MinimizedToTray());

@@ -125,7 +125,15 @@ TEST_F(SeedServerDialogTest, FillsFromTheListInFileOrderAfterTheLibrarysBox) {
     for (int column = 0; column < 4; ++column) {
         EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString().toStdString(),
                   headings[column]);
-        EXPECT_EQ(list->header()->sectionSize(column), widths[column]);
+        // The template's width; "10000" needs the Port column's 50 px to within a pixel, so where
+        // the platform hints digits wider (Wayland) that column grows by the pixel or two it needs.
+        const int size = list->header()->sectionSize(column);
+        if (column == 1) {
+            EXPECT_GE(size, widths[column]);
+            EXPECT_LE(size, widths[column] + 3);
+        } else {
+            EXPECT_EQ(size, widths[column]);
+        }
     }
     using enum ColumnAlign;
     EXPECT_THAT(
