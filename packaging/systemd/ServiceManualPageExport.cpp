@@ -5,27 +5,11 @@
 #include <string>
 
 #include "service/ServiceCommandLine.h"
+#include "text/RoffText.h"
 
 namespace {
 
-// roff takes a leading dot or quote as a request and a backslash as an escape; a hyphen in
-// an option must stay a hyphen when copied from the page.
-std::string Roff(const std::string& line) {
-    std::string out;
-    for (const char c : line) {
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) {
-        out.insert(0, "\\&");
-    }
-    return out;
-}
+using tolvar::RoffText;
 
 std::string ManualPage(const std::string& version, const std::string& date) {
     std::string page = ".TH TOLVARD 8 \"" + date + "\" \"Tolvar-Control " + version +
@@ -42,7 +26,7 @@ std::string ManualPage(const std::string& version, const std::string& date) {
     std::size_t start = help.find('\n') + 1;
     while (start < help.size()) {
         const std::size_t end = help.find('\n', start);
-        page += Roff(help.substr(start, end - start)) + "\n";
+        page += RoffText(help.substr(start, end - start)) + "\n";
         start = end == std::string::npos ? help.size() : end + 1;
     }
     page +=

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/SettingDeclarations.h"
+#include "text/RoffText.h"
 
 namespace tolvar {
 namespace {
@@ -38,25 +39,6 @@ std::string FolderParagraph(const char* lineBreak) {
            " else the" + lineBreak + "program asks for the folder.";
 }
 
-// roff takes a leading dot or quote as a request and a backslash as an escape; a hyphen in
-// an option must stay a hyphen when copied from the page.
-std::string Roff(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) {
-        out.insert(0, "\\&");
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string UsageText(const std::string& programName) {
@@ -77,25 +59,25 @@ std::string ManualPage(const std::string& version, const std::string& date) {
                        "\" \"User Commands\"\n"
                        ".SH NAME\n"
                        "tolvar \\- " +
-                       Roff(kPurpose) +
+                       RoffText(kPurpose) +
                        "\n"
                        ".SH SYNOPSIS\n"
                        ".B tolvar\n"
                        "[\\fIOPTION\\fR]... [\\fIDIRECTORY\\fR]\n"
                        ".SH DESCRIPTION\n" +
-                       Roff(FolderParagraph(" ")) + "\n.SH OPTIONS\n";
+                       RoffText(FolderParagraph(" ")) + "\n.SH OPTIONS\n";
     for (const HelpOption& option : kOptions) {
         page += ".TP\n.B ";
         if (*option.shortName) {
-            page += Roff(option.shortName) + ", ";
+            page += RoffText(option.shortName) + ", ";
         }
-        page += Roff(option.longName) + "\n" + Roff(option.text) + "\n";
+        page += RoffText(option.longName) + "\n" + RoffText(option.text) + "\n";
     }
-    page += ".PP\n" + Roff(kQtOptions) + "\n";
+    page += ".PP\n" + RoffText(kQtOptions) + "\n";
     page +=
         ".SH FILES\n"
         ".TP\n.I " +
-        Roff(kSettingsFileName) +
+        RoffText(kSettingsFileName) +
         "\nthe server's settings, in the server's folder\n"
         ".TP\n.I $XDG_CONFIG_HOME/tolvar\\-control/last\\-run.ini\n"
         "the folder of the last run (~/.config when XDG_CONFIG_HOME is not set)\n";
