@@ -25,8 +25,7 @@ int CountEntries(const char* directory) {
 
 // The state letter of /proc/PID/stat, or 0 when there is no such process.
 char ProcessState(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = test::ReadProcFile(pid, "stat");
     std::size_t close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }

@@ -78,6 +78,9 @@ TEST_F(ServerRunnerTest, TheOperatorsStartSavesFirstClearsTheLogAndStopSendsQuit
     EXPECT_FALSE(test::FileExists("log"));
     EXPECT_TRUE(session_->IsRunning());
     EXPECT_THAT(StartReport(), HasSubstr("config: name=Saved first\n"));
+    // The run's own notice ("running") reaches the runner first, however late a busy machine
+    // delivers it.
+    ASSERT_TRUE(Settle(ServerState::Phase::kRunning));
 
     events_.clear();
     runner_.Stop();
@@ -116,6 +119,7 @@ TEST_F(ServerRunnerTest, AnEndNobodyAskedForIsToldOnceAndNotRestartedUnlessAsked
     StartReport();
     const pid_t pid = LastSimPid();
     ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Settle(ServerState::Phase::kRunning));
     events_.clear();
     kill(pid, SIGKILL);
     ASSERT_TRUE(Settle(ServerState::Phase::kEnded));

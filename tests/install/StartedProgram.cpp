@@ -1,4 +1,5 @@
 #include "install/StartedProgram.h"
+#include "fixtures/Files.h"
 #include "install/ProgramArguments.h"
 
 #include <dirent.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -19,8 +19,7 @@ namespace {
 
 // The fields of /proc/<pid>/stat after the name, which is in brackets and may hold blanks.
 std::vector<std::string> StatFields(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadProcFile(pid, "stat");
     const std::size_t close = text.rfind(')');
     std::vector<std::string> fields;
     if (close == std::string::npos) {
@@ -152,10 +151,8 @@ std::vector<pid_t> StartedProgram::ChildrenOf(pid_t parent) {
 }
 
 std::string StartedProgram::NameOf(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(file, name);
-    return name;
+    const std::string text = ReadProcFile(pid, "comm");
+    return text.substr(0, text.find('\n'));
 }
 
 int StartedProgram::OpenDescriptors(pid_t pid) {

@@ -49,8 +49,7 @@ bool Gone(pid_t pid) {
     if (::kill(pid, 0) != 0) {
         return true;
     }
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = test::ReadProcFile(pid, "stat");
     const std::size_t close = text.rfind(')');
     return close == std::string::npos || text.compare(close + 1, 3, " Z ") == 0;
 }
