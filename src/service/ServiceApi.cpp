@@ -22,6 +22,7 @@
 #include "monitor/ParseVcAnswer.h"
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
+#include "service/ApiEventRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
 
@@ -97,7 +98,10 @@ const char* PhaseName(ServerState::Phase phase) {
 }  // namespace
 
 ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::string folder)
-    : service_(service), log_(log), folder_(std::move(folder)) {
+    : service_(service),
+      log_(log),
+      folder_(std::move(folder)),
+      events_(std::make_unique<ApiEventRoutes>(service)) {
     checks_.setMaxThreadCount(2);
 }
 
@@ -265,7 +269,7 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     } else if (is("GET", "/metrics")) {
         Metrics(std::move(reply));
     } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||
-               is("GET", "/api/samples")) {
+               is("GET", "/api/samples") || is("GET", "/api/log") || is("GET", "/api/events")) {
         std::string why;
         const auto options = api::ParseQuery(request.query, why);
         if (!options) {
@@ -276,6 +280,15 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
             Servers(*options, std::move(reply));
         } else if (request.path == "/api/stats") {
             Stats(std::move(reply));
+        } else if (request.path == "/api/log") {
+            events_->Log(*options, reply);
+        } else if (request.path == "/api/events") {
+            if (request.webSocket) {
+                events_->Open(*options, reply);
+            } else {
+                reply(api::ErrorResponse(400, "not_websocket",
+                                         "/api/events is a WebSocket: ask with an upgrade."));
+            }
         } else {
             Samples(*options, std::move(reply));
         }
@@ -364,7 +377,11 @@ void ServiceApi::Command(const api::ApiRequest& request, api::Reply reply) {
         reply(api::ErrorResponse(400, "bad_request", "Send {\"command\": TEXT}."));
         return;
     }
-    Query(body["command"].get<std::string>(), reply, [reply](const ServerAnswer& answer) {
+    const std::string command = body["command"].get<std::string>();
+    const std::string* sentId = request.Header("x-request-id");
+    std::optional<std::string> id = sentId ? std::optional(*sentId) : std::nullopt;
+    Query(command, reply, [this, reply, command, id](const ServerAnswer& answer) {
+        events_->AnswerFinished(id ? &*id : nullptr, command, answer);
         reply(JsonResponse(200, json{{"answer", answer.text}, {"complete", answer.complete}}));
     });
 }

@@ -22,6 +22,7 @@
 namespace tolvar {
 
 class IniFile;
+class ApiEventRoutes;
 class ServerService;
 class ServiceLog;
 class OutputReceiver;
@@ -73,6 +74,7 @@ class ServiceApi : public QObject {
     const ServiceLog& log_;
     std::string folder_;
     std::unique_ptr<api::HttpService> http_;
+    std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
     api::Access access_;
     api::LoginSessions sessions_;
     api::LoginThrottle throttle_;
