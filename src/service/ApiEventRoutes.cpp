@@ -128,9 +128,7 @@ void ApiEventRoutes::Open(const api::QueryOptions& options, const api::Reply& re
     const std::optional<std::uint64_t> after = options.after;
     // On the network thread once the handshake is done: the client joins on the event loop's.
     response.upgrade = [this, after](std::shared_ptr<api::EventChannel> channel) {
-        QMetaObject::invokeMethod(
-            this, [this, after, channel = std::move(channel)] { Join(channel, after); },
-            Qt::QueuedConnection);
+        joining_.Post([this, after, channel = std::move(channel)] { Join(channel, after); });
     };
     reply(std::move(response));
 }

@@ -14,6 +14,7 @@
 #include "api/RequestFields.h"
 #include "console/OutputLog.h"
 #include "console/ServerAnswer.h"
+#include "service/PostedWork.h"
 
 namespace tolvar {
 
@@ -76,6 +77,7 @@ class ApiEventRoutes : public QObject {
     void OnSampleAdded();
 
     ServerService& service_;
+    PostedWork joining_;  // clients whose handshake is done, from the network thread
     std::shared_ptr<OutputLog::Listener> news_;
     std::vector<Client> clients_;
     QTimer frame_;

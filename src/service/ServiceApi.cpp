@@ -1,6 +1,5 @@
 #include "service/ServiceApi.h"
 
-#include <QMetaObject>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -169,16 +168,13 @@ bool ServiceApi::Start(const IniFile& ini) {
         return false;
     metricsOpen_ = ReadFlag(ini, setting::kServiceMetricsOpen);
 
-    http_ = std::make_unique<api::HttpService>(
-        api::HttpLimits{}, [this](api::ApiRequest request, api::Reply reply) {
-            // On the network thread: the route runs on the event loop's.
-            QMetaObject::invokeMethod(
-                this,
-                [this, request = std::move(request), reply = std::move(reply)]() mutable {
-                    Route(std::move(request), std::move(reply));
-                },
-                Qt::QueuedConnection);
+    http_ = std::make_unique<api::HttpService>(api::HttpLimits{}, [this](api::ApiRequest request,
+                                                                         api::Reply reply) {
+        // On the network thread: the route runs on the event loop's.
+        requests_.Post([this, request = std::move(request), reply = std::move(reply)]() mutable {
+            Route(std::move(request), std::move(reply));
         });
+    });
     const std::string certificate = ReadText(ini, setting::kServiceTlsCert);
     const std::string key = ReadText(ini, setting::kServiceTlsKey);
     std::string error;
@@ -324,27 +320,23 @@ void ServiceApi::Login(const api::ApiRequest& request, api::Reply reply) {
                    reply = std::move(reply)]() mutable {
         const bool matches = api::PasswordMatches(hash, password);
         api::WipeSecret(password);
-        QMetaObject::invokeMethod(
-            this,
-            [this, matches, peer, tls, reply = std::move(reply)]() {
-                --checking_;
-                if (!matches) {
-                    throttle_.Failed(peer, Clock::now());
-                    log_.Warning("API login refused from " + peer);
-                    reply(api::ErrorResponse(401, "wrong_password", "The password is wrong."));
-                    return;
-                }
-                throttle_.Succeeded(peer);
-                const auto opened = sessions_.Open(Clock::now());
-                auto response = JsonResponse(200, json{{"csrf", opened.csrf}});
-                response.headers.emplace_back("Set-Cookie",
-                                              std::string(kSessionCookie) + "=" + opened.cookie +
-                                                  "; Path=/; HttpOnly; SameSite=Strict" +
-                                                  (tls ? "; Secure" : ""));
-                log_.Info("API login from " + peer);
-                reply(std::move(response));
-            },
-            Qt::QueuedConnection);
+        requests_.Post([this, matches, peer, tls, reply = std::move(reply)]() {
+            --checking_;
+            if (!matches) {
+                throttle_.Failed(peer, Clock::now());
+                log_.Warning("API login refused from " + peer);
+                reply(api::ErrorResponse(401, "wrong_password", "The password is wrong."));
+                return;
+            }
+            throttle_.Succeeded(peer);
+            const auto opened = sessions_.Open(Clock::now());
+            auto response = JsonResponse(200, json{{"csrf", opened.csrf}});
+            response.headers.emplace_back(
+                "Set-Cookie", std::string(kSessionCookie) + "=" + opened.cookie +
+                                  "; Path=/; HttpOnly; SameSite=Strict" + (tls ? "; Secure" : ""));
+            log_.Info("API login from " + peer);
+            reply(std::move(response));
+        });
     });
 }
 

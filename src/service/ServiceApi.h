@@ -18,6 +18,7 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/PostedWork.h"
 
 namespace tolvar {
 
@@ -73,6 +74,7 @@ class ServiceApi : public QObject {
     ServerService& service_;
     const ServiceLog& log_;
     std::string folder_;
+    PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
     std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
     api::Access access_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -261,21 +262,27 @@ TEST_F(ServiceEventsTest, AClientThatStopsReadingIsDroppedWhileAnotherGoesOn) {
     ASSERT_EQ(Connect(stalled, "/api/events?after=0", true), "");
     EventSocketClient reader;
     ASSERT_EQ(Connect(reader, "/api/events?after=0"), "");
-    Received read;
-    const std::string lastFlood = FloodLine(kFloodLines - 1);
-    ASSERT_TRUE(read.ReadUntil(reader, [&](const json& message) {
-        return message.value("type", "") == "lines" &&
-               message["lines"].back()["text"].get<std::string>().rfind(lastFlood, 0) == 0;
-    })) << "the reader gets the whole flood";
-    // The reader goes on live.
+    // Looked for in the messages' text: parsing megabytes of them would cost the test more than
+    // the service.
+    const std::string lastFlood = "\"text\":\"" + FloodLine(kFloodLines - 1);
+    std::optional<std::string> message;
+    while ((message = reader.Read(kLimit)) && message->find(lastFlood) == std::string::npos) {
+    }
+    ASSERT_TRUE(message) << "the reader gets the whole flood";
+    // And goes on live.
     ASSERT_EQ(Ask("POST", "/api/command", json{{"command", "g"}}.dump()).first, 200);
-    EXPECT_TRUE(read.ReadUntil(reader, Typed("answer")));
+    while ((message = reader.Read(kLimit)) &&
+           message->find("\"type\":\"answer\"") == std::string::npos) {
+    }
+    EXPECT_TRUE(message) << "the reader's answer";
 
     // The stalled client gets what was on its way, then the end, and never the flood's end.
-    Received stalledGot;
-    EXPECT_FALSE(stalledGot.ReadUntil(stalled, [](const json&) { return false; }));
-    EXPECT_THAT(stalledGot.text, ::testing::Not(HasSubstr(lastFlood)));
-    EXPECT_LT(stalledGot.lastLine, read.lastLine);
+    std::size_t stalledGot = 0;
+    while ((message = stalled.Read(kLimit))) {
+        ++stalledGot;
+        EXPECT_EQ(message->find(lastFlood), std::string::npos) << stalledGot;
+    }
+    EXPECT_GE(stalledGot, 1u) << "its hello at least";
 }
 
 }  // namespace
