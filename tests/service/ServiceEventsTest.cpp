@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,16 +44,16 @@ std::string FloodLine(std::size_t number) {
 
 class ServiceEventsTest : public ::testing::Test {
   protected:
-    // Starts tolvard with its API on a free port and a token for it; `control` goes to the
-    // [Control] section, `environment` to the stand-in.
-    void StartWithApi(const std::string& control = "",
+    // Starts tolvard with its API on a free port and a token for it; `more` goes after the
+    // [Control] section's lines, `environment` to the stand-in.
+    void StartWithApi(const std::string& more = "",
                       const std::vector<std::string>& environment = {}) {
         std::filesystem::create_symlink(test::BinDir() + "/eserver-sim",
                                         server_.File("eserver-sim"));
         test::WriteFile(server_.File("tolvar.ini"),
                         "[server]\r\nname=Events server\r\n[Control]\r\nserverExe=eserver-sim\r\n"
                         "stay=0\r\n" +
-                            control);
+                            more);
         const std::string command = "HOME=" + home_.Path() + " " + test::BinDir() +
                                     "/tolvard --new-token events " + server_.Path() +
                                     " </dev/null 2>/dev/null";
@@ -151,8 +151,8 @@ auto Typed(const std::string& type, const std::string& key = "", const std::stri
     };
 }
 
-TEST_F(ServiceEventsTest, ACommandsLinesAndAnswerAndAStopAndStartReachTheSocket) {
-    StartWithApi();
+TEST_F(ServiceEventsTest, ACommandsLinesAndAnswerAStopAndStartAndSamplesReachTheSocket) {
+    StartWithApi("[Service]\r\nstatsSeconds=1\r\n");
     EventSocketClient client;
     ASSERT_EQ(Connect(client, "/api/events"), "");
     Received got;
@@ -178,6 +178,9 @@ TEST_F(ServiceEventsTest, ACommandsLinesAndAnswerAndAStopAndStartReachTheSocket)
     ASSERT_EQ(Ask("POST", "/api/server/start").first, 200);
     ASSERT_TRUE(got.ReadUntil(client, Typed("state", "phase", "running")));
     EXPECT_EQ(got.messages.back()["runs"], 2);
+    // The statistics timer's samples.
+    ASSERT_TRUE(got.ReadUntil(client, Typed("sample")));
+    EXPECT_EQ(got.messages.back()["clients"], 25) << got.messages.back().dump();
 }
 
 TEST_F(ServiceEventsTest, AReconnectWithAfterGetsTheLinesItMissedThenLiveOnes) {
