@@ -161,6 +161,7 @@ void ServerService::OnStateChanged() {
     }
     lastState_ = state;
     TellStatus();
+    Q_EMIT StateChanged();
 }
 
 void ServerService::Stop(const char* cause) {
@@ -295,6 +296,7 @@ void ServerService::OnStats(const ServerAnswer& answer) {
     if (ParseGAnswer(answer.text, ServerStats{}) != ServerStats{}) {
         samples_.Add(static_cast<std::int64_t>(std::time(nullptr)), stats_);
         TellStatus();
+        Q_EMIT SampleAdded();
     }
 }
 

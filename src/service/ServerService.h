@@ -68,6 +68,10 @@ class ServerService : public QObject {
   Q_SIGNALS:
     // The service has done its last step; the program ends with `exitCode`.
     void Finished(int exitCode);
+    // eserver's state differs from the one told before (a start, a stop, an end).
+    void StateChanged();
+    // A statistics sample was added to Samples().
+    void SampleAdded();
 
   private:
     ServerControl::Hooks ControlHooks();

@@ -1,6 +1,5 @@
 #include "service/ServiceApi.h"
 
-#include <QMetaObject>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "monitor/ParseVcAnswer.h"
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
+#include "service/ApiEventRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
 
@@ -97,7 +97,10 @@ const char* PhaseName(ServerState::Phase phase) {
 }  // namespace
 
 ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::string folder)
-    : service_(service), log_(log), folder_(std::move(folder)) {
+    : service_(service),
+      log_(log),
+      folder_(std::move(folder)),
+      events_(std::make_unique<ApiEventRoutes>(service)) {
     checks_.setMaxThreadCount(2);
 }
 
@@ -165,16 +168,13 @@ bool ServiceApi::Start(const IniFile& ini) {
         return false;
     metricsOpen_ = ReadFlag(ini, setting::kServiceMetricsOpen);
 
-    http_ = std::make_unique<api::HttpService>(
-        api::HttpLimits{}, [this](api::ApiRequest request, api::Reply reply) {
-            // On the network thread: the route runs on the event loop's.
-            QMetaObject::invokeMethod(
-                this,
-                [this, request = std::move(request), reply = std::move(reply)]() mutable {
-                    Route(std::move(request), std::move(reply));
-                },
-                Qt::QueuedConnection);
+    http_ = std::make_unique<api::HttpService>(api::HttpLimits{}, [this](api::ApiRequest request,
+                                                                         api::Reply reply) {
+        // On the network thread: the route runs on the event loop's.
+        requests_.Post([this, request = std::move(request), reply = std::move(reply)]() mutable {
+            Route(std::move(request), std::move(reply));
         });
+    });
     const std::string certificate = ReadText(ini, setting::kServiceTlsCert);
     const std::string key = ReadText(ini, setting::kServiceTlsKey);
     std::string error;
@@ -265,7 +265,7 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     } else if (is("GET", "/metrics")) {
         Metrics(std::move(reply));
     } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||
-               is("GET", "/api/samples")) {
+               is("GET", "/api/samples") || is("GET", "/api/log") || is("GET", "/api/events")) {
         std::string why;
         const auto options = api::ParseQuery(request.query, why);
         if (!options) {
@@ -276,6 +276,15 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
             Servers(*options, std::move(reply));
         } else if (request.path == "/api/stats") {
             Stats(std::move(reply));
+        } else if (request.path == "/api/log") {
+            events_->Log(*options, reply);
+        } else if (request.path == "/api/events") {
+            if (request.webSocket) {
+                events_->Open(*options, reply);
+            } else {
+                reply(api::ErrorResponse(400, "not_websocket",
+                                         "/api/events is a WebSocket: ask with an upgrade."));
+            }
         } else {
             Samples(*options, std::move(reply));
         }
@@ -311,27 +320,23 @@ void ServiceApi::Login(const api::ApiRequest& request, api::Reply reply) {
                    reply = std::move(reply)]() mutable {
         const bool matches = api::PasswordMatches(hash, password);
         api::WipeSecret(password);
-        QMetaObject::invokeMethod(
-            this,
-            [this, matches, peer, tls, reply = std::move(reply)]() {
-                --checking_;
-                if (!matches) {
-                    throttle_.Failed(peer, Clock::now());
-                    log_.Warning("API login refused from " + peer);
-                    reply(api::ErrorResponse(401, "wrong_password", "The password is wrong."));
-                    return;
-                }
-                throttle_.Succeeded(peer);
-                const auto opened = sessions_.Open(Clock::now());
-                auto response = JsonResponse(200, json{{"csrf", opened.csrf}});
-                response.headers.emplace_back("Set-Cookie",
-                                              std::string(kSessionCookie) + "=" + opened.cookie +
-                                                  "; Path=/; HttpOnly; SameSite=Strict" +
-                                                  (tls ? "; Secure" : ""));
-                log_.Info("API login from " + peer);
-                reply(std::move(response));
-            },
-            Qt::QueuedConnection);
+        requests_.Post([this, matches, peer, tls, reply = std::move(reply)]() {
+            --checking_;
+            if (!matches) {
+                throttle_.Failed(peer, Clock::now());
+                log_.Warning("API login refused from " + peer);
+                reply(api::ErrorResponse(401, "wrong_password", "The password is wrong."));
+                return;
+            }
+            throttle_.Succeeded(peer);
+            const auto opened = sessions_.Open(Clock::now());
+            auto response = JsonResponse(200, json{{"csrf", opened.csrf}});
+            response.headers.emplace_back(
+                "Set-Cookie", std::string(kSessionCookie) + "=" + opened.cookie +
+                                  "; Path=/; HttpOnly; SameSite=Strict" + (tls ? "; Secure" : ""));
+            log_.Info("API login from " + peer);
+            reply(std::move(response));
+        });
     });
 }
 
@@ -364,7 +369,11 @@ void ServiceApi::Command(const api::ApiRequest& request, api::Reply reply) {
         reply(api::ErrorResponse(400, "bad_request", "Send {\"command\": TEXT}."));
         return;
     }
-    Query(body["command"].get<std::string>(), reply, [reply](const ServerAnswer& answer) {
+    const std::string command = body["command"].get<std::string>();
+    const std::string* sentId = request.Header("x-request-id");
+    std::optional<std::string> id = sentId ? std::optional(*sentId) : std::nullopt;
+    Query(command, reply, [this, reply, command, id](const ServerAnswer& answer) {
+        events_->AnswerFinished(id ? &*id : nullptr, command, answer);
         reply(JsonResponse(200, json{{"answer", answer.text}, {"complete", answer.complete}}));
     });
 }

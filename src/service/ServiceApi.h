@@ -18,10 +18,12 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/PostedWork.h"
 
 namespace tolvar {
 
 class IniFile;
+class ApiEventRoutes;
 class ServerService;
 class ServiceLog;
 class OutputReceiver;
@@ -72,7 +74,9 @@ class ServiceApi : public QObject {
     ServerService& service_;
     const ServiceLog& log_;
     std::string folder_;
+    PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
+    std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
     api::Access access_;
     api::LoginSessions sessions_;
     api::LoginThrottle throttle_;

@@ -22,7 +22,8 @@ EventSocketClient::EventSocketClient() : impl_(std::make_unique<Impl>()) {}
 EventSocketClient::~EventSocketClient() = default;
 
 std::string EventSocketClient::Connect(std::uint16_t port, const std::string& target,
-                                       const std::string& origin, bool smallReceiveBuffer) {
+                                       const std::string& origin, bool smallReceiveBuffer,
+                                       const std::string& authorization) {
     beast::error_code ec;
     auto& tcp = impl_->socket.next_layer();
     tcp.open(net::ip::tcp::v4(), ec);
@@ -31,10 +32,12 @@ std::string EventSocketClient::Connect(std::uint16_t port, const std::string& ta
     tcp.connect({net::ip::make_address("127.0.0.1"), port}, ec);
     if (ec)
         return "connect: " + ec.message();
-    impl_->socket.set_option(
-        websocket::stream_base::decorator([origin](websocket::request_type& request) {
+    impl_->socket.set_option(websocket::stream_base::decorator(
+        [origin, authorization](websocket::request_type& request) {
             if (!origin.empty())
                 request.set(beast::http::field::origin, origin);
+            if (!authorization.empty())
+                request.set(beast::http::field::authorization, authorization);
         }));
     websocket::response_type response;
     impl_->socket.handshake(response, "127.0.0.1:" + std::to_string(port), target, ec);

@@ -19,9 +19,9 @@ class EventSocketClient {
     EventSocketClient& operator=(const EventSocketClient&) = delete;
 
     // The handshake's outcome: empty when the socket is open, else why not (the status of a
-    // refusal among it).
+    // refusal among it). `authorization` is sent as the Authorization header unless empty.
     std::string Connect(std::uint16_t port, const std::string& target, const std::string& origin,
-                        bool smallReceiveBuffer = false);
+                        bool smallReceiveBuffer = false, const std::string& authorization = {});
     // The next text message, or nullopt when the socket closed or `wait` passed.
     std::optional<std::string> Read(std::chrono::milliseconds wait = std::chrono::seconds(20));
 
