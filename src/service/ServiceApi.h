@@ -18,6 +18,7 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/LocalSocketPlace.h"
 
 namespace tolvar {
 
@@ -73,6 +74,7 @@ class ServiceApi : public QObject {
     const ServiceLog& log_;
     std::string folder_;
     std::unique_ptr<api::HttpService> http_;
+    LocalSocketPlace socketPlace_;
     api::Access access_;
     api::LoginSessions sessions_;
     api::LoginThrottle throttle_;
