@@ -1,7 +1,7 @@
 // docs/openapi.json against the real tolvard: every documented path and method is asked, without
-// credentials and with a token, and each answer's status must be one the file documents for it,
-// its JSON must have the properties and types the file says. Routes added to the file are
-// checked with no change here.
+// credentials and with a token, with the examples of its body and parameters; each answer's
+// status must be one the file documents for it, its media type too, and its JSON must have the
+// properties and types the file says. Routes added to the file are checked with no change here.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,25 +29,32 @@ Json ReadDocument() {
     return Json::parse(text.str(), nullptr, false);
 }
 
-// A schema, or the one its "$ref" ("#/components/schemas/NAME") names.
-const Json& Resolved(const Json& document, const Json& schema) {
-    static const Json kNone = Json::object();
+// A schema, or the one its "$ref" ("#/components/schemas/NAME") names; null when it names none.
+const Json* Resolved(const Json& document, const Json& schema) {
     if (!schema.contains("$ref"))
-        return schema;
+        return &schema;
+    if (!schema["$ref"].is_string())
+        return nullptr;
     const std::string ref = schema["$ref"].get<std::string>();
     constexpr std::string_view kPrefix = "#/components/schemas/";
-    if (ref.rfind(kPrefix, 0) != 0)
-        return kNone;
+    if (ref.rfind(kPrefix, 0) != 0 || !document.contains("components") ||
+        !document["components"].contains("schemas"))
+        return nullptr;
     const Json& schemas = document["components"]["schemas"];
     const std::string name = ref.substr(kPrefix.size());
-    return schemas.contains(name) ? schemas[name] : kNone;
+    return schemas.contains(name) ? &schemas[name] : nullptr;
 }
 
 // The subset of JSON Schema the file uses: type (with nullable), required, properties, items,
 // enum. What does not match is added to `faults`, named by its place in the answer.
 void CheckValue(const Json& document, const Json& schemaOrRef, const nlohmann::json& value,
                 const std::string& where, std::vector<std::string>& faults) {
-    const Json& schema = Resolved(document, schemaOrRef);
+    const Json* resolved = Resolved(document, schemaOrRef);
+    if (resolved == nullptr) {
+        faults.push_back(where + ": the file's " + schemaOrRef.dump() + " names no schema");
+        return;
+    }
+    const Json& schema = *resolved;
     if (value.is_null()) {
         if (!schema.value("nullable", false))
             faults.push_back(where + " is null");
@@ -108,7 +115,7 @@ class OpenApiTest : public test::TolvardFixture {
     void ExpectDocumented(const Json& document, const Json& operation, const std::string& name,
                           const test::TolvardAnswer& answer) {
         const std::string status = std::to_string(answer.status);
-        const Json& responses = operation["responses"];
+        const Json responses = operation.value("responses", Json::object());
         ASSERT_TRUE(responses.contains(status))
             << name << " answered " << status << ", which is not documented\n"
             << answer.head;
@@ -120,7 +127,8 @@ class OpenApiTest : public test::TolvardFixture {
         if (type != "application/json")
             return;
         std::vector<std::string> faults;
-        CheckValue(document, content[type]["schema"], answer.body, name + " " + status, faults);
+        CheckValue(document, content[type].value("schema", Json::object()), answer.body,
+                   name + " " + status, faults);
         EXPECT_THAT(faults, ::testing::IsEmpty()) << answer.head;
     }
 };
@@ -129,6 +137,7 @@ TEST_F(OpenApiTest, EveryDocumentedRouteAnswersAsTheFileSays) {
     const Json document = ReadDocument();
     ASSERT_TRUE(document.is_object()) << TOLVAR_OPENAPI_FILE << " is no JSON";
     ASSERT_EQ(document.value("openapi", "").substr(0, 2), "3.");
+    ASSERT_TRUE(document.contains("paths"));
     const std::string token = NewToken("openapi");
     ASSERT_FALSE(token.empty());
     auto program = StartWithApi();
@@ -144,31 +153,39 @@ TEST_F(OpenApiTest, EveryDocumentedRouteAnswersAsTheFileSays) {
             for (char& c : verb)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             const std::string name = verb + " " + path;
+            // Each parameter with an example is sent: in the query, or as a header.
             std::string query;
+            std::vector<std::string> headers;
             const Json parameters = operation.value("parameters", Json::array());
             for (const auto& parameter : parameters) {
-                if (parameter.value("in", "") == "query" && parameter.contains("example")) {
-                    const Json& example = parameter["example"];
-                    query += (query.empty() ? "?" : "&") + parameter["name"].get<std::string>() +
-                             "=" +
-                             (example.is_string() ? example.get<std::string>() : example.dump());
-                }
+                if (!parameter.contains("example"))
+                    continue;
+                const Json& example = parameter["example"];
+                const std::string value =
+                    example.is_string() ? example.get<std::string>() : example.dump();
+                const std::string where = parameter.value("in", "");
+                if (where == "query")
+                    query +=
+                        (query.empty() ? "?" : "&") + parameter.value("name", "") + "=" + value;
+                if (where == "header")
+                    headers.push_back(parameter.value("name", "") + ": " + value);
             }
             std::string body;
-            if (operation.contains("requestBody")) {
-                const Json& json = operation["requestBody"]["content"]["application/json"];
-                if (json.contains("example"))
-                    body = json["example"].dump();
-            }
-            const Json& security =
-                operation.contains("security") ? operation["security"] : document["security"];
+            const Json bodies =
+                operation.value("requestBody", Json::object()).value("content", Json::object());
+            if (bodies.contains("application/json") &&
+                bodies["application/json"].contains("example"))
+                body = bodies["application/json"]["example"].dump();
+            const Json security = operation.contains("security")
+                                      ? operation["security"]
+                                      : document.value("security", Json::array());
             if (!security.empty()) {
-                const auto refused = Ask(verb, path + query, body);
+                const auto refused = Ask(verb, path + query, body, headers);
                 EXPECT_EQ(refused.status, 401) << name << " without credentials";
                 ExpectDocumented(document, operation, name + " (no credentials)", refused);
             }
-            ExpectDocumented(document, operation, name,
-                             Ask(verb, path + query, body, {"Authorization: Bearer " + token}));
+            headers.push_back("Authorization: Bearer " + token);
+            ExpectDocumented(document, operation, name, Ask(verb, path + query, body, headers));
             ++asked;
         }
     }
