@@ -22,7 +22,7 @@ Verdict JudgeRequest(std::string_view method, std::string_view path, const Crede
         return Verdict::kAllowed;
     if (!IsApi(path) && path != "/metrics")
         return ChangesNothing(method) ? Verdict::kAllowed : Verdict::kForbidden;
-    if (credentials.bearer)
+    if (credentials.bearer || credentials.localUser)
         return Verdict::kAllowed;
     if (!credentials.session)
         return Verdict::kUnauthorized;

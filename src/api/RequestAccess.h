@@ -13,6 +13,8 @@ struct Credentials {
     bool origin = false;      // an Origin header was sent
     bool sameOrigin = false;  // and it names the service itself (the Host it was asked by)
     bool webSocket = false;   // an upgrade to a WebSocket
+    // Over the local socket, from a process of the service's own user (its uid checked).
+    bool localUser = false;
 };
 
 enum class Verdict { kAllowed, kUnauthorized, kForbidden };
@@ -21,6 +23,9 @@ enum class Verdict { kAllowed, kUnauthorized, kForbidden };
 // - the login and the panel's own files are open to all, but a login from a page of another
 //   origin is refused (it would log a browser in behind its user's back);
 // - "/metrics" is open when the operator says so;
+// - the local socket allows everything: only the service's own user can connect, and that
+//   user can read the password file and the access file anyway, while no browser can reach
+//   a UNIX socket, so there is no other site to guard against;
 // - a bearer token allows everything (a script, which no other site can make send it);
 // - a session cookie allows reading; a change needs the CSRF header too, and a request that
 //   names another origin, or a WebSocket that names none, is refused: browsers send cookies to

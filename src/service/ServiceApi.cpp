@@ -108,6 +108,7 @@ ServiceApi::~ServiceApi() {
     // The listener first: no request reaches the event loop from here on.
     if (http_)
         http_->Stop();
+    RemoveLocalSocketFolder(socketPlace_);
     checks_.waitForDone();
 }
 
@@ -193,10 +194,21 @@ bool ServiceApi::Start(const IniFile& ini) {
         log_.Error("the API does not start: " + error);
         return false;
     }
+    socketPlace_ = ChooseLocalSocketPlace(folder_, std::getenv("RUNTIME_DIRECTORY"),
+                                          std::getenv("XDG_RUNTIME_DIR"));
+    if (!socketPlace_.path.empty() && (!MakeLocalSocketFolder(socketPlace_, error) ||
+                                       !http_->ListenUnix(socketPlace_.path, error))) {
+        log_.Error("the API does not start: " + error);
+        return false;
+    }
     http_->Start();
     log_.Info("the API listens on " + std::string(tls ? "https://" : "http://") +
               (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" +
               std::to_string(http_->TcpPort()) + "/");
+    log_.Info(
+        socketPlace_.path.empty()
+            ? std::string("no local socket: neither RUNTIME_DIRECTORY nor XDG_RUNTIME_DIR is set")
+            : "the API's local socket for this user's tools is " + socketPlace_.path);
     return true;
 }
 
@@ -232,6 +244,8 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
         credentials.sameOrigin = host && api::OriginNamesHost(*origin, *host, request.overTls);
     }
     credentials.webSocket = request.webSocket;
+    // The listener lets only this user's processes in by the local socket.
+    credentials.localUser = request.peerAddress == "unix";
     switch (api::JudgeRequest(request.method, request.path, credentials, metricsOpen_)) {
         case api::Verdict::kAllowed:
             break;

@@ -19,6 +19,7 @@
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
 #include "service/PostedWork.h"
+#include "service/LocalSocketPlace.h"
 
 namespace tolvar {
 
@@ -77,6 +78,7 @@ class ServiceApi : public QObject {
     PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
     std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
+    LocalSocketPlace socketPlace_;
     api::Access access_;
     api::LoginSessions sessions_;
     api::LoginThrottle throttle_;

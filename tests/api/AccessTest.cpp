@@ -27,6 +27,8 @@ TEST(RequestAccess, EachKindOfClientGetsWhatItMay) {
     Credentials socketForeign{.session = true, .origin = true, .webSocket = true};
     Credentials socketNoOrigin{.session = true, .webSocket = true};
     Credentials foreignOnly{.origin = true};
+    Credentials local{.localUser = true};
+    Credentials localForeign{.origin = true, .localUser = true};
     struct Case {
         const char* method;
         const char* path;
@@ -57,6 +59,13 @@ TEST(RequestAccess, EachKindOfClientGetsWhatItMay) {
         {"GET", "/metrics", none, false, Verdict::kUnauthorized},
         {"GET", "/metrics", none, true, Verdict::kAllowed},
         {"GET", "/metrics", bearer, false, Verdict::kAllowed},
+        // The local socket: the service's own user, with no session, token or CSRF header.
+        {"GET", "/api/state", local, false, Verdict::kAllowed},
+        {"POST", "/api/server/stop", local, false, Verdict::kAllowed},
+        {"PUT", "/api/settings", local, false, Verdict::kAllowed},
+        {"GET", "/metrics", local, false, Verdict::kAllowed},
+        {"GET", "/api/events", local, false, Verdict::kAllowed},
+        {"POST", "/api/login", localForeign, false, Verdict::kForbidden},
         {"POST", "/api/logout", session, false, Verdict::kForbidden},
         {"POST", "/api/logout", sessionCsrf, false, Verdict::kAllowed},
     };

@@ -55,6 +55,9 @@ class ServiceApiTest : public ::testing::Test {
         options.environment = {"DISPLAY=",       "WAYLAND_DISPLAY=",        "NOTIFY_SOCKET=",
                                "WATCHDOG_USEC=", "JOURNAL_STREAM=",         "HOME=" + home_.Path(),
                                "LANG=C.UTF-8",   "TOLVARD_LISTEN=" + listen};
+        // No local socket here: its tests make a runtime folder of their own.
+        options.environment.insert(options.environment.end(),
+                                   {"XDG_RUNTIME_DIR=", "RUNTIME_DIRECTORY="});
         options.environment.insert(options.environment.end(), more.begin(), more.end());
         options.directory = home_.Path();
         return std::make_unique<StartedProgram>(
