@@ -86,7 +86,8 @@ void End(pid_t pid) {
     }
 }
 
-// The number after `marker` in the file once it is there (within 60 s), or 0.
+// The number after `marker` in the file once its line is there (within 60 s; 0 when no number
+// follows), or -1.
 int WaitForNumber(const std::string& path, const std::string& marker) {
     for (int i = 0; i < 6000; ++i) {
         const std::string text = ReadText(path);
@@ -96,7 +97,7 @@ int WaitForNumber(const std::string& path, const std::string& marker) {
         }
         std::this_thread::sleep_for(10ms);
     }
-    return 0;
+    return -1;
 }
 
 // The body of one GET on 127.0.0.1:`port`, the connection closed by the server after it.
@@ -143,9 +144,12 @@ double WrkSeconds(const std::string& text) {
 }
 
 struct Load {
+    Load(int connectionCount, int threadCount, int span)
+        : connections(connectionCount), threads(threadCount), seconds(span) {}
     int connections = 1;
     int threads = 1;
     int seconds = 3;
+    std::string script;  // a wrk script that makes the request, or the URL's GET
 };
 
 // wrk against `url` for the load's span: {p50 s, p99 s, requests/s}, empty when it failed or
@@ -161,6 +165,9 @@ Sample RunWrk(const std::string& folder, const std::string& url, const std::stri
                              std::to_string(load.seconds) + "s", "--timeout", "30s"});
     if (!header.empty()) {
         argv.insert(argv.end(), {"-H", header});
+    }
+    if (!load.script.empty()) {
+        argv.insert(argv.end(), {"-s", load.script});
     }
     argv.push_back(url);
     const std::string output = folder + "/wrk.txt";
@@ -225,10 +232,14 @@ class Service {
         std::string token = ReadText(folder_ + "/token");
         token = token.substr(0, token.find('\n'));
         header_ = "Authorization: Bearer " + token;
+        WriteText(folder_ + "/vc.lua",
+                  "wrk.method = \"POST\"\n"
+                  "wrk.body = '{\"command\": \"vc\"}'\n"
+                  "wrk.headers[\"Content-Type\"] = \"application/json\"\n");
         tolvard_ = Spawn({std::string(TOLVAR_BIN_DIR) + "/tolvard", folder_}, settings,
                          folder_ + "/home", folder_ + "/tolvard.log");
         port_ = WaitForNumber(folder_ + "/tolvard.log", "the API listens on http://127.0.0.1:");
-        if (port_ == 0 || WaitForNumber(folder_ + "/tolvard.log", "eserver started: ") == 0) {
+        if (port_ <= 0 || WaitForNumber(folder_ + "/tolvard.log", "eserver started: ") < 0) {
             std::fprintf(stderr, "tolvard did not start:\n%s\n",
                          ReadText(folder_ + "/tolvard.log").c_str());
             port_ = 0;
@@ -243,7 +254,7 @@ class Service {
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-    bool Ready() const { return port_ != 0; }
+    bool Ready() const { return port_ > 0; }
     const std::string& Folder() const { return folder_; }
     const std::string& Header() const { return header_; }
     std::string Url(const std::string& path) const {
@@ -272,7 +283,7 @@ class StaticServer {
     StaticServer(const StaticServer&) = delete;
     StaticServer& operator=(const StaticServer&) = delete;
 
-    bool Ready() const { return port_ != 0 && Get(port_, "/", "").size() > 0; }
+    bool Ready() const { return port_ > 0 && !Get(port_, "/", "").empty(); }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -289,7 +300,7 @@ Service& TheService() {
 
 // The route's answer under `load`, beside the anchor's fixed body of the same size.
 void Compare(benchmark::State& state, const std::string& path, const std::string& title,
-             const Load& load) {
+             const Load& load, bool withCommand = false) {
     Service& service = TheService();
     if (!service.Ready()) {
         state.SkipWithError("tolvard did not start");
@@ -305,18 +316,28 @@ void Compare(benchmark::State& state, const std::string& path, const std::string
         state.SkipWithError("bench_static_body did not start");
         return;
     }
+    std::vector<Side> sides = {
+        Side{"GET " + path,
+             [&] { return RunWrk(service.Folder(), service.Url(path), service.Header(), load); }},
+        Side{"the same bytes from bench_static_body",
+             [&] { return RunWrk(service.Folder(), anchor.Url(path), "", load); }}};
+    if (withCommand) {
+        // The same console command with its answer text as it stands: the same turn and the same
+        // wait for the answer's end, without the parse into rows and their JSON.
+        Load command = load;
+        command.script = service.Folder() + "/vc.lua";
+        sides.insert(sides.begin() + 1, Side{"POST /api/command vc", [&service, command] {
+                                                 return RunWrk(service.Folder(),
+                                                               service.Url("/api/command"),
+                                                               service.Header(), command);
+                                             }});
+    }
     for (auto _ : state) {
-        const auto comparison = tolvar::bench::Interleave(
-            title + " (" + std::to_string(body.size()) + " bytes, " +
-                std::to_string(load.connections) + " connection(s), " +
-                std::to_string(load.seconds) + " s of wrk a round)",
-            {Side{"GET " + path,
-                  [&] {
-                      return RunWrk(service.Folder(), service.Url(path), service.Header(), load);
-                  }},
-             Side{"the same bytes from bench_static_body",
-                  [&] { return RunWrk(service.Folder(), anchor.Url(path), "", load); }}},
-            kMetrics, tolvar::bench::Rounds(3));
+        const auto comparison =
+            tolvar::bench::Interleave(title + " (" + std::to_string(body.size()) + " bytes, " +
+                                          std::to_string(load.connections) + " connection(s), " +
+                                          std::to_string(load.seconds) + " s of wrk a round)",
+                                      sides, kMetrics, tolvar::bench::Rounds(3));
         tolvar::bench::Report(state, comparison);
     }
 }
@@ -324,14 +345,14 @@ void Compare(benchmark::State& state, const std::string& path, const std::string
 void BM_ApiState(benchmark::State& state) {
     // The network thread takes the request and the event loop answers it: a few clients at once
     // show both at work.
-    Compare(state, "/api/state", "GET /api/state", Load{8, 2, 3});
+    Compare(state, "/api/state", "GET /api/state", Load(8, 2, 3));
 }
 
 void BM_ApiClients(benchmark::State& state) {
     // Every console command takes its turn, so clients at once would only queue behind each
     // other: one connection shows what one request costs.
     const std::string title = "GET /api/clients at " + std::to_string(kClients) + " clients";
-    Compare(state, "/api/clients", title, Load{1, 1, 10});
+    Compare(state, "/api/clients", title, Load(1, 1, 10), true);
 }
 
 BENCHMARK(BM_ApiState)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -343,8 +364,19 @@ int main(int argc, char** argv) {
     return tolvar::bench::RunBenchmarks(argc, argv, [](const tolvar::bench::Times&) {
         for (const auto& comparison : tolvar::bench::Reported()) {
             if (comparison.title.find("/api/clients") == std::string::npos ||
-                !comparison.error.empty()) {
+                !comparison.error.empty() || comparison.sides.size() < 3) {
                 continue;
+            }
+            // Round by round: the clients route beyond the plain command's time, which holds the
+            // same console turn and answer watch.
+            std::vector<double> beyond[2];
+            for (std::size_t metric = 0; metric < 2; ++metric) {
+                const auto& route = comparison.samples[0][metric];
+                const auto& command = comparison.samples[1][metric];
+                for (std::size_t round = 0; round < route.size() && round < command.size();
+                     ++round) {
+                    beyond[metric].push_back(route[round] - command[round]);
+                }
             }
             const auto p50 = comparison.Of(0, 0);
             const auto p99 = comparison.Of(0, 1);
@@ -353,6 +385,11 @@ int main(int argc, char** argv) {
                 "command): p50 %.1f ms, p99 %.1f ms\n",
                 kAnswerWaitS * 1e3, (p50.median - kAnswerWaitS) * 1e3,
                 (p99.median - kAnswerWaitS) * 1e3);
+            std::printf(
+                "/api/clients beyond POST /api/command vc (the same turn and wait): p50 "
+                "%.1f ms, p99 %.1f ms\n",
+                tolvar::bench::SpreadOf(beyond[0]).median * 1e3,
+                tolvar::bench::SpreadOf(beyond[1]).median * 1e3);
         }
     });
 }
