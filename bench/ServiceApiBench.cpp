@@ -368,15 +368,13 @@ int main(int argc, char** argv) {
                 continue;
             }
             // Round by round: the clients route beyond the plain command's time, which holds the
-            // same console turn and answer watch.
-            std::vector<double> beyond[2];
-            for (std::size_t metric = 0; metric < 2; ++metric) {
-                const auto& route = comparison.samples[0][metric];
-                const auto& command = comparison.samples[1][metric];
-                for (std::size_t round = 0; round < route.size() && round < command.size();
-                     ++round) {
-                    beyond[metric].push_back(route[round] - command[round]);
-                }
+            // same console turn and answer watch. The medians only: with one request at a time
+            // for seconds, a round's 99th percentile is its slowest request or two.
+            std::vector<double> beyond;
+            const auto& route = comparison.samples[0][0];
+            const auto& command = comparison.samples[1][0];
+            for (std::size_t round = 0; round < route.size() && round < command.size(); ++round) {
+                beyond.push_back(route[round] - command[round]);
             }
             const auto p50 = comparison.Of(0, 0);
             const auto p99 = comparison.Of(0, 1);
