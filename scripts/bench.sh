@@ -17,7 +17,9 @@ fi
 if [[ $# -gt 0 ]]; then
     benchmarks=("$@")
 else
-    mapfile -t benchmarks < <(cd build/release/bin && ls bench_* | grep -v -e '^bench_minimal_window$' -e '^bench_minimal_core$' -e '^bench_static_body$')
+    # The helper programs the benchmarks start, which serve or wait until they are stopped.
+    mapfile -t benchmarks < <(cd build/release/bin && ls bench_* |
+        grep -v -e '^bench_minimal_window$' -e '^bench_minimal_core$' -e '^bench_static_body$')
 fi
 for benchmark in "${benchmarks[@]}"; do
     echo "=== $benchmark"
