@@ -385,9 +385,8 @@ int main(int argc, char** argv) {
                 (p99.median - kAnswerWaitS) * 1e3);
             std::printf(
                 "/api/clients beyond POST /api/command vc (the same turn and wait): p50 "
-                "%.1f ms, p99 %.1f ms\n",
-                tolvar::bench::SpreadOf(beyond[0]).median * 1e3,
-                tolvar::bench::SpreadOf(beyond[1]).median * 1e3);
+                "%.1f ms\n",
+                tolvar::bench::SpreadOf(beyond).median * 1e3);
         }
     });
 }
