@@ -31,6 +31,8 @@ packages=(
     curl openssl
     # its metrics are checked by Prometheus' own tools
     prometheus
+    # the API's benchmarks: the load generator
+    wrk
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
     dpkg-dev lintian
     # the service's word to systemd (sd_notify), and systemd-analyze for its units' check
