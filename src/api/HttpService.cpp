@@ -48,26 +48,49 @@ class EventSocketBase {
     virtual bool Enqueue(std::string text) = 0;
     virtual bool IsOpen() = 0;
     virtual void CloseSoon() = 0;
+    // Hands the caller's hold back to the network thread, so that the socket, should this be
+    // its last hold, ends there and not on the caller's thread beside the network's work.
+    virtual void Release(std::shared_ptr<EventSocketBase> self) = 0;
 };
 
 }  // namespace detail
 
 bool EventChannel::Send(std::string text) {
     std::lock_guard lock(gate_->mutex);
-    auto socket = socket_.lock();
-    return gate_->open && socket && socket->Enqueue(std::move(text));
+    if (!gate_->open)
+        return false;
+    std::shared_ptr<detail::EventSocketBase> socket = socket_.lock();
+    if (!socket)
+        return false;
+    detail::EventSocketBase* held = socket.get();
+    const bool sent = held->Enqueue(std::move(text));
+    held->Release(std::move(socket));
+    return sent;
 }
 
 bool EventChannel::Open() const {
     std::lock_guard lock(gate_->mutex);
-    auto socket = socket_.lock();
-    return gate_->open && socket && socket->IsOpen();
+    if (!gate_->open)
+        return false;
+    std::shared_ptr<detail::EventSocketBase> socket = socket_.lock();
+    if (!socket)
+        return false;
+    detail::EventSocketBase* held = socket.get();
+    const bool open = held->IsOpen();
+    held->Release(std::move(socket));
+    return open;
 }
 
 void EventChannel::Close() {
     std::lock_guard lock(gate_->mutex);
-    if (auto socket = socket_.lock(); gate_->open && socket)
-        socket->CloseSoon();
+    if (!gate_->open)
+        return;
+    std::shared_ptr<detail::EventSocketBase> socket = socket_.lock();
+    if (!socket)
+        return;
+    detail::EventSocketBase* held = socket.get();
+    held->CloseSoon();
+    held->Release(std::move(socket));
 }
 
 namespace {
@@ -221,6 +244,11 @@ class EventSocket : public detail::EventSocketBase,
     bool IsOpen() override {
         std::lock_guard lock(mutex_);
         return !closed_;
+    }
+
+    void Release(std::shared_ptr<detail::EventSocketBase> self) override {
+        auto executor = socket_.get_executor();
+        net::post(executor, [self = std::move(self)] {});
     }
 
     void CloseSoon() override {
@@ -420,10 +448,13 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
             auto connection = weak.lock();
             if (!connection)
                 return;
-            net::post(connection->stream_.get_executor(),
-                      [connection, keepAlive, number, response = std::move(response)]() mutable {
-                          connection->Answer(number, std::move(response), keepAlive);
-                      });
+            // The hold moves into the posted work, so the connection ends on the network
+            // thread even when this was its last hold.
+            auto executor = connection->stream_.get_executor();
+            net::post(executor, [connection = std::move(connection), keepAlive, number,
+                                 response = std::move(response)]() mutable {
+                connection->Answer(number, std::move(response), keepAlive);
+            });
         };
         shared_.handler(std::move(request), std::move(reply));
     }

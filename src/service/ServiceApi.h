@@ -18,8 +18,8 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
-#include "service/PostedWork.h"
 #include "service/LocalSocketPlace.h"
+#include "service/PostedWork.h"
 
 namespace tolvar {
 
