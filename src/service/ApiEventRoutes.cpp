@@ -94,8 +94,8 @@ ApiEventRoutes::ApiEventRoutes(ServerService& service) : service_(service) {
     connect(&service_, &ServerService::StateChanged, this, &ApiEventRoutes::OnStateChanged);
     connect(&service_, &ServerService::SampleAdded, this, &ApiEventRoutes::OnSampleAdded);
     // From the reader's thread, with the log locked: only a call by name is posted.
-    news_ = std::make_shared<OutputLog::Listener>(
-        [this] { QMetaObject::invokeMethod(this, "OnNews", Qt::QueuedConnection); });
+    news_ =
+        std::make_shared<OutputLog::Listener>([this] { newsPosted_.Post([this] { OnNews(); }); });
     service_.Session().Log().AddListener(news_);
 }
 

@@ -79,6 +79,7 @@ class ApiEventRoutes : public QObject {
     ServerService& service_;
     PostedWork joining_;  // clients whose handshake is done, from the network thread
     std::shared_ptr<OutputLog::Listener> news_;
+    PostedWork newsPosted_;  // the reader's news, brought to the event loop
     std::vector<Client> clients_;
     QTimer frame_;
     std::chrono::steady_clock::time_point lastFrame_;

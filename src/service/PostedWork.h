@@ -1,26 +1,34 @@
 #pragma once
 
-#include <QObject>
+#include <QSocketNotifier>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace tolvar {
 
-// Work handed from another thread (the API's network thread) to the thread this lives on. The
-// work waits in a queue of our own under a std::mutex, and only a call by name crosses Qt's
-// queue: a functor posted through Qt would be freed on the sending thread in a way the thread
-// sanitizer cannot see as ordered.
-class PostedWork : public QObject {
-    Q_OBJECT
-
+// Work handed from another thread (the API's network thread, eserver's readers) to the thread
+// this was made on. The work waits in a queue of our own under a std::mutex, and an eventfd
+// wakes the event loop through a socket notifier, so nothing of Qt's event queue is touched
+// from the other thread: Qt is not built for the thread sanitizer, which cannot see the order
+// inside Qt's queue and would take every post for a race.
+class PostedWork {
   public:
-    // From any thread; `work` runs on this object's thread, unless it is gone first.
+    PostedWork();
+    ~PostedWork();
+    PostedWork(const PostedWork&) = delete;
+    PostedWork& operator=(const PostedWork&) = delete;
+
+    // From any thread; `work` runs on the thread that made this object, unless it is gone
+    // first (then the work is dropped, not run).
     void Post(std::function<void()> work);
 
   private:
-    Q_INVOKABLE void RunPosted();
+    void RunPosted();
 
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
     std::mutex mutex_;
     std::deque<std::function<void()>> posted_;
 };

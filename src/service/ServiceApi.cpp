@@ -100,16 +100,13 @@ ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::strin
     : service_(service),
       log_(log),
       folder_(std::move(folder)),
-      events_(std::make_unique<ApiEventRoutes>(service)) {
-    checks_.setMaxThreadCount(2);
-}
+      events_(std::make_unique<ApiEventRoutes>(service)) {}
 
 ServiceApi::~ServiceApi() {
     // The listener first: no request reaches the event loop from here on.
     if (http_)
         http_->Stop();
     RemoveLocalSocketFolder(socketPlace_);
-    checks_.waitForDone();
 }
 
 std::uint16_t ServiceApi::Port() const {
@@ -329,9 +326,8 @@ void ServiceApi::Login(const api::ApiRequest& request, api::Reply reply) {
     }
     ++checking_;
     const bool tls = request.overTls;
-    checks_.start([this, hash = access_.passwordHash,
-                   password = body["password"].get<std::string>(), peer, tls,
-                   reply = std::move(reply)]() mutable {
+    checks_.Run([this, hash = access_.passwordHash, password = body["password"].get<std::string>(),
+                 peer, tls, reply = std::move(reply)]() mutable {
         const bool matches = api::PasswordMatches(hash, password);
         api::WipeSecret(password);
         requests_.Post([this, matches, peer, tls, reply = std::move(reply)]() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
 #include "service/LocalSocketPlace.h"
+#include "service/PasswordChecks.h"
 #include "service/PostedWork.h"
 
 namespace tolvar {
@@ -83,14 +83,15 @@ class ServiceApi : public QObject {
     api::LoginSessions sessions_;
     api::LoginThrottle throttle_;
     bool metricsOpen_ = false;
-    // Password checks run on threads of their own (Argon2id takes tens of milliseconds on
+    // Logins waiting for their password check (Argon2id takes tens of milliseconds on
     // purpose); a few at a time, the rest are told to come back.
     std::atomic<int> checking_{0};
     ServerTotals totals_;  // of the latest "vs", kept across answers as the page keeps them
     // What the API answered, by status, for /metrics; and how long answers to commands took.
     std::map<int, std::uint64_t> answered_;
     api::HistogramCounts answerSeconds_{{0.5, 0.7, 1, 2, 5, 10, 30}};
-    QThreadPool checks_;
+    // Last, so it ends first: a check in progress still finds the queue it posts to.
+    PasswordChecks checks_;
 };
 
 }  // namespace tolvar

@@ -149,23 +149,4 @@ bool ServiceSessionUi::RunOnOwnThread(std::function<void()> work, std::stop_toke
     return done;
 }
 
-void ServiceSessionUi::Post(std::function<void()> work) {
-    {
-        std::lock_guard lock(postedMutex_);
-        posted_.push_back(std::move(work));
-    }
-    QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
-}
-
-void ServiceSessionUi::RunPosted() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(postedMutex_);
-        batch.swap(posted_);
-    }
-    for (std::function<void()>& work : batch) {
-        work();
-    }
-}
-
 }  // namespace tolvar

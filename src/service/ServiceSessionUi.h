@@ -10,6 +10,8 @@
 #include "console/SessionUi.h"
 #include "control/OperatorUi.h"
 
+#include "service/PostedWork.h"
+
 class QEventLoop;
 
 namespace tolvar {
@@ -52,18 +54,15 @@ class ServiceSessionUi : public QObject, public SessionUi, public OperatorUi {
 
   private:
     bool RunOnOwnThread(std::function<void()> work, std::stop_token stop);
-    // Hands `work` to the event loop's thread; the work waits in our own queue under a
-    // std::mutex and only a call by name crosses Qt's queue, which the thread sanitizer sees.
-    void Post(std::function<void()> work);
-    Q_INVOKABLE void RunPosted();
+    // Hands `work` to the event loop's thread (see PostedWork).
+    void Post(std::function<void()> work) { posted_.Post(std::move(work)); }
 
     const ServiceLog& log_;
     std::chrono::milliseconds stopLimit_;
     std::thread::id ownThread_;
     QEventLoop* stopLoop_ = nullptr;
     bool forced_ = false;
-    std::mutex postedMutex_;
-    std::deque<std::function<void()>> posted_;
+    PostedWork posted_;
 };
 
 }  // namespace tolvar

@@ -317,6 +317,7 @@ TEST_F(ServiceApiTest, TheListsStatisticsSamplesAndMetricsAsThePagesShowThem) {
 
 TEST_F(ServiceApiTest, ThePasswordIsSetAndATokenRevokedFromTheCommandLine) {
     auto program = StartWithApi();
+    ASSERT_TRUE(program->WaitForOutput("eserver started: ", kLimit)) << program->Output();
     program->Signal(SIGTERM);
     ASSERT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
     const std::string token = Tolvard("--new-token backup " + server_.Path());
