@@ -5,6 +5,15 @@
 namespace tolvar::api {
 namespace {
 
+// A name from the query as a message shows it: short and printable, so the message stays one
+// line whatever the client sent.
+std::string ShownName(std::string_view name) {
+    std::string shown;
+    for (char c : name.substr(0, 32))
+        shown += (c >= ' ' && c <= '~') ? c : '?';
+    return shown;
+}
+
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -102,7 +111,7 @@ std::optional<QueryOptions> ParseQuery(std::string_view query, std::string& erro
         const auto decoded = Unescaped(equals == std::string_view::npos ? std::string_view()
                                                                         : pair.substr(equals + 1));
         if (!decoded)
-            return fail("\"" + std::string(name.substr(0, 32)) + "\" holds a broken %-escape");
+            return fail("\"" + ShownName(name) + "\" holds a broken %-escape");
         const std::string_view value = *decoded;
         const auto twice = [&] { return fail("\"" + std::string(name) + "\" is given twice"); };
         const auto bad = [&] { return fail("\"" + std::string(name) + "\" has no valid value"); };
@@ -148,10 +157,7 @@ std::optional<QueryOptions> ParseQuery(std::string_view query, std::string& erro
             options.after = seq;
         } else {
             // The name is shown only when it is short and printable, so the message stays a line.
-            std::string shown;
-            for (char c : name.substr(0, 32))
-                shown += (c >= ' ' && c <= '~') ? c : '?';
-            return fail("\"" + shown + "\" is not an option here");
+            return fail("\"" + ShownName(name) + "\" is not an option here");
         }
     }
     return options;

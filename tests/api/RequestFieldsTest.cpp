@@ -61,6 +61,7 @@ TEST(RequestFields, AQueryIsReadWholeOrRefusedWithItsReason) {
         {"limit=5&limit=6", "\"limit\" is given twice"},
         {"range=", "\"range\" has no valid value"},
         {"range=10%2", "\"range\" holds a broken %-escape"},
+        {"a\nb=%zz", "\"a?b\" holds a broken %-escape"},
         {"range=10%0Aquit", "\"range\" has no valid value"},
         {"range=10.0.0.0/8%0Aquit", "\"range\" has no valid value"},
         {"range=a b", "\"range\" has no valid value"},
