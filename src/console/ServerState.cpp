@@ -27,4 +27,18 @@ std::string DescribeServerState(const ServerState& state) {
     return LanguageText(language_text::kStopped, "stopped");
 }
 
+const char* PhaseName(ServerState::Phase phase) {
+    switch (phase) {
+        case ServerState::Phase::kNotStarted:
+            return "not started";
+        case ServerState::Phase::kRunning:
+            return "running";
+        case ServerState::Phase::kStopped:
+            return "stopped";
+        case ServerState::Phase::kEnded:
+            return "ended";
+    }
+    return "not started";
+}
+
 }  // namespace tolvar

@@ -30,4 +30,8 @@ struct ServerState {
 // "running since 14:05" (local time), "stopped", "ended (exit code 3)", "ended (signal SIGSEGV)".
 std::string DescribeServerState(const ServerState& state);
 
+// The phase as one word or two, for programs that report it: "not started", "running",
+// "stopped", "ended".
+const char* PhaseName(ServerState::Phase phase);
+
 }  // namespace tolvar

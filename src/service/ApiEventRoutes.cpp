@@ -35,20 +35,6 @@ const char* StreamName(OutputLog::Stream stream) {
     return "stdout";
 }
 
-const char* PhaseName(ServerState::Phase phase) {
-    switch (phase) {
-        case ServerState::Phase::kNotStarted:
-            return "not started";
-        case ServerState::Phase::kRunning:
-            return "running";
-        case ServerState::Phase::kStopped:
-            return "stopped";
-        case ServerState::Phase::kEnded:
-            return "ended";
-    }
-    return "not started";
-}
-
 // The kept lines after `after`, within the bounds of one answer. `missed` counts the lines after
 // `after` that the log let go before they could be taken, `next` is the `after` to ask with next.
 struct Page {

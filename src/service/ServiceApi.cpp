@@ -80,20 +80,6 @@ std::optional<long long> Count(const std::string& text) {
     return value;
 }
 
-const char* PhaseName(ServerState::Phase phase) {
-    switch (phase) {
-        case ServerState::Phase::kNotStarted:
-            return "not started";
-        case ServerState::Phase::kRunning:
-            return "running";
-        case ServerState::Phase::kStopped:
-            return "stopped";
-        case ServerState::Phase::kEnded:
-            return "ended";
-    }
-    return "not started";
-}
-
 }  // namespace
 
 ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::string folder)
