@@ -97,7 +97,7 @@ const char* PhaseName(ServerState::Phase phase) {
 }  // namespace
 
 ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::string folder)
-    : service_(service), log_(log), folder_(std::move(folder)) {
+    : service_(service), log_(log), folder_(std::move(folder)), settingsRoutes_(service) {
     checks_.setMaxThreadCount(2);
 }
 
@@ -262,6 +262,12 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
         State(std::move(reply));
     } else if (is("POST", "/api/command")) {
         Command(request, std::move(reply));
+    } else if (is("GET", "/api/settings")) {
+        settingsRoutes_.Get(std::move(reply));
+    } else if (is("PUT", "/api/settings")) {
+        settingsRoutes_.Put(request, std::move(reply));
+    } else if (is("POST", "/api/settings/apply")) {
+        settingsRoutes_.Apply(request, std::move(reply));
     } else if (is("GET", "/metrics")) {
         Metrics(std::move(reply));
     } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||

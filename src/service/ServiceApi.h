@@ -18,6 +18,7 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/ApiSettingsRoutes.h"
 
 namespace tolvar {
 
@@ -85,6 +86,7 @@ class ServiceApi : public QObject {
     std::map<int, std::uint64_t> answered_;
     api::HistogramCounts answerSeconds_{{0.5, 0.7, 1, 2, 5, 10, 30}};
     QThreadPool checks_;
+    ApiSettingsRoutes settingsRoutes_;
 };
 
 }  // namespace tolvar
