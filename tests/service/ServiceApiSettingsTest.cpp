@@ -56,6 +56,7 @@ class ServiceApiSettingsTest : public ::testing::Test {
         test::WriteFile(server_.File("tolvar.ini"),
                         "[server]\r\nname=Api server\r\nmaxClients=200\r\n[Control]\r\n"
                         "serverExe=eserver-sim\r\nstay=0\r\n");
+        token_ = Tolvard("--new-token settings");
     }
 
     void StartWithApi() {
@@ -76,16 +77,6 @@ class ServiceApiSettingsTest : public ::testing::Test {
         const auto& output = program_->Output();
         port_ = static_cast<std::uint16_t>(
             std::stoi(output.substr(output.find(kListens) + sizeof kListens - 1)));
-        ASSERT_TRUE(program_->WaitForOutput("eserver started: ", kLimit)) << program_->Output();
-        token_ = Tolvard("--new-token settings");
-        // Tokens are read at the start.
-        Stop();
-        program_ = std::make_unique<StartedProgram>(
-            std::vector<std::string>{test::BinDir() + "/tolvard", server_.Path()}, options);
-        ASSERT_TRUE(program_->WaitForOutput(kListens, kLimit)) << program_->Output();
-        const auto& again = program_->Output();
-        port_ = static_cast<std::uint16_t>(
-            std::stoi(again.substr(again.find(kListens) + sizeof kListens - 1)));
         ASSERT_TRUE(program_->WaitForOutput("eserver started: ", kLimit)) << program_->Output();
     }
 
@@ -207,6 +198,10 @@ TEST_F(ServiceApiSettingsTest, AChangeWithTheFilesTagIsWrittenAndOthersLeaveTheB
     EXPECT_EQ(stale.status, 409) << stale.head;
     EXPECT_EQ(stale.Header("ETag"), newTag);
     EXPECT_EQ(Ini(), after);
+    // So is the latest one once someone else edits the file.
+    test::WriteFile(server_.File("tolvar.ini"), after + "[Other]\r\nkey=1\r\n");
+    EXPECT_EQ(Put({{"server.maxClients", 5}}, newTag).status, 409);
+    EXPECT_THAT(Ini(), HasSubstr("maxClients=321\r\n"));
 
     // The next start uses what was saved: the executable, and the limit eserver reads.
     ASSERT_EQ(Ask("POST", "/api/server/stop").status, 200);
