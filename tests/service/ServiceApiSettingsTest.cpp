@@ -243,5 +243,20 @@ TEST_F(ServiceApiSettingsTest, AnUpdateSendsThePagesAssignmentsOneCommandEach) {
     Stop();
 }
 
+TEST_F(ServiceApiSettingsTest, AFileThatCannotBeReadIsToldAndNeverReplaced) {
+    // A folder where the file should be: read as nothing, saved never.
+    std::filesystem::remove(server_.File("tolvar.ini"));
+    std::filesystem::create_directory(server_.File("tolvar.ini"));
+    StartWithApi();
+    const Answer read = Ask("GET", "/api/settings");
+    ASSERT_EQ(read.status, 200) << read.head;
+    EXPECT_THAT(read.body["messages"].dump(), HasSubstr("cannot be read")) << read.body.dump();
+    const Answer put = Put({{"server.maxClients", 300}}, read.Header("ETag"));
+    EXPECT_EQ(put.status, 503) << put.head;
+    EXPECT_THAT(put.body.value("message", ""), HasSubstr("cannot be read"));
+    EXPECT_TRUE(std::filesystem::is_directory(server_.File("tolvar.ini")));
+    Stop();
+}
+
 }  // namespace
 }  // namespace tolvar
