@@ -22,6 +22,7 @@
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
 #include "service/ApiEventRoutes.h"
+#include "service/ApiSettingsRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
 
@@ -86,7 +87,8 @@ ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::strin
     : service_(service),
       log_(log),
       folder_(std::move(folder)),
-      events_(std::make_unique<ApiEventRoutes>(service)) {}
+      events_(std::make_unique<ApiEventRoutes>(service)),
+      settings_(std::make_unique<ApiSettingsRoutes>(service)) {}
 
 ServiceApi::~ServiceApi() {
     // The listener first: no request reaches the event loop from here on.
@@ -242,6 +244,11 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
             return;
     }
 
+    // The route files answer their own paths, one line each.
+    if (events_->Take(request, reply))
+        return;
+    if (settings_->Take(request, reply))
+        return;
     const auto is = [&](const char* method, const char* path) {
         return request.method == method && request.path == path;
     };
@@ -262,7 +269,7 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     } else if (is("GET", "/metrics")) {
         Metrics(std::move(reply));
     } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||
-               is("GET", "/api/samples") || is("GET", "/api/log") || is("GET", "/api/events")) {
+               is("GET", "/api/samples")) {
         std::string why;
         const auto options = api::ParseQuery(request.query, why);
         if (!options) {
@@ -273,15 +280,6 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
             Servers(*options, std::move(reply));
         } else if (request.path == "/api/stats") {
             Stats(std::move(reply));
-        } else if (request.path == "/api/log") {
-            events_->Log(*options, reply);
-        } else if (request.path == "/api/events") {
-            if (request.webSocket) {
-                events_->Open(*options, reply);
-            } else {
-                reply(api::ErrorResponse(400, "not_websocket",
-                                         "/api/events is a WebSocket: ask with an upgrade."));
-            }
         } else {
             Samples(*options, std::move(reply));
         }

@@ -25,6 +25,7 @@ namespace tolvar {
 
 class IniFile;
 class ApiEventRoutes;
+class ApiSettingsRoutes;
 class ServerService;
 class ServiceLog;
 class OutputReceiver;
@@ -77,7 +78,8 @@ class ServiceApi : public QObject {
     std::string folder_;
     PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
-    std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
+    std::unique_ptr<ApiEventRoutes> events_;       // /api/log and /api/events
+    std::unique_ptr<ApiSettingsRoutes> settings_;  // /api/settings and its apply
     LocalSocketPlace socketPlace_;
     api::Access access_;
     api::LoginSessions sessions_;
