@@ -138,6 +138,11 @@ TEST_F(ServiceApiSettingsTest, AChangeWithTheFilesTagIsWrittenAndOthersLeaveTheB
          "Please enter an integer."},
         {"a line break", {"If-Match: " + tag}, R"({"server.name": "a\r\nb"})", 422, "line break"},
         {"no JSON", {"If-Match: " + tag}, "maxClients=300", 400, ""},
+        {"no executable",
+         {"If-Match: " + tag},
+         R"({"control.serverExe": ""})",
+         422,
+         "Name the eserver executable"},
     };
     for (const Case& c : cases) {
         const Answer refused = Ask("PUT", "/api/settings", c.body, c.headers);
