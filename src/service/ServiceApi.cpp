@@ -91,6 +91,9 @@ ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::strin
       settings_(std::make_unique<ApiSettingsRoutes>(service)) {}
 
 ServiceApi::~ServiceApi() {
+    // Answers still waiting for a console turn outlive the API in the turns' queue; from here on
+    // they touch nothing of it.
+    alive_.reset();
     // The listener first: no request reaches the event loop from here on.
     if (http_)
         http_->Stop();
@@ -202,12 +205,18 @@ std::string ServiceApi::SessionCookie(const api::ApiRequest& request) const {
     return cookie ? api::CookieValue(*cookie, kSessionCookie) : std::string();
 }
 
+api::Reply ServiceApi::Counted(api::Reply reply) {
+    return [this, alive = std::weak_ptr<const char>(alive_),
+            reply = std::move(reply)](api::ApiResponse response) {
+        if (alive.lock())
+            ++answered_[response.status];
+        reply(std::move(response));
+    };
+}
+
 void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     // Every answer is counted by its status for /metrics.
-    api::Reply reply = [this, plainReply = std::move(plainReply)](api::ApiResponse response) {
-        ++answered_[response.status];
-        plainReply(std::move(response));
-    };
+    api::Reply reply = Counted(std::move(plainReply));
     api::Credentials credentials;
     if (const auto csrf = sessions_.Touch(SessionCookie(request), Clock::now())) {
         credentials.session = true;
@@ -378,9 +387,11 @@ void ServiceApi::Query(const std::string& command, const api::Reply& reply,
         reply(api::ErrorResponse(409, "not_running", kNotRunningMessage));
         return;
     }
+    // `take` may use the API; an answer after its end only reaches the client.
     const auto asked = service_.Turns().Ask(
-        command, [reply, take = std::move(take)](const std::optional<ServerAnswer>& answer) {
-            if (answer) {
+        command, [alive = std::weak_ptr<const char>(alive_), reply,
+                  take = std::move(take)](const std::optional<ServerAnswer>& answer) {
+            if (answer && alive.lock()) {
                 take(*answer);
             } else {
                 reply(api::ErrorResponse(503, "no_answer",

@@ -65,6 +65,8 @@ class ServiceApi : public QObject {
     void Samples(const api::QueryOptions& options, api::Reply reply);
     void Metrics(api::Reply reply);
     void Timed(std::chrono::steady_clock::time_point asked);
+    // `reply`, counted in answered_ for as long as the API lives.
+    api::Reply Counted(api::Reply reply);
     // Sends `command` and hands its answer to `take`; refuses when eserver does not run or
     // the command is not one line.
     void Query(const std::string& command, const api::Reply& reply,
@@ -76,6 +78,9 @@ class ServiceApi : public QObject {
     ServerService& service_;
     const ServiceLog& log_;
     std::string folder_;
+    // Held by the API alone: an answer that comes after the API has gone (a console turn ends
+    // while the service is torn down) finds it expired and leaves the API's members alone.
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
     PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
     std::unique_ptr<ApiEventRoutes> events_;       // /api/log and /api/events

@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using test::RawHttpClient;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Answer {
     int status = 0;
@@ -234,6 +235,31 @@ TEST_F(ServiceApiSettingsTest, AFileThatCannotBeReadIsToldAndNeverReplaced) {
     EXPECT_THAT(put.body.value("message", ""), HasSubstr("cannot be read"));
     EXPECT_TRUE(std::filesystem::is_directory(server_.File("tolvar.ini")));
     Stop();
+}
+
+TEST_F(ServiceApiSettingsTest, TheServiceEndsCleanlyWithAnUpdateStillWaitingForItsTurns) {
+    // eserver takes its time with every answer: the Update's first assignment is in flight and
+    // its second waits in the turns when the service is told to end.
+    StartWithApi({"TOLVAR_SIM_DELAY_MS=60000"});
+    RawHttpClient apply(port_);
+    apply.Send(Request("POST", "/api/settings/apply", R"({"group": "lowId"})", {}));
+    ASSERT_TRUE(
+        program_->WaitFor([&] { return Received().find("LOWID") != std::string::npos; }, kLimit))
+        << program_->Output();
+    RawHttpClient command(port_);
+    command.Send(Request("POST", "/api/command", R"({"command": "vc"})", {}));
+
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitForExit(kLimit), 0) << program_->Output();
+    EXPECT_THAT(program_->Output(), Not(HasSubstr("Sanitizer")));
+    // Each is told there is no answer, or its connection ends with the service; none is left
+    // waiting.
+    for (RawHttpClient* client : {&apply, &command}) {
+        const std::string response = client->ReadResponse(kLimit);
+        if (!response.empty()) {
+            EXPECT_NE(test::StatusOf(response), 200) << response;
+        }
+    }
 }
 
 }  // namespace
