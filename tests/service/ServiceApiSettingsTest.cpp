@@ -239,7 +239,8 @@ TEST_F(ServiceApiSettingsTest, AFileThatCannotBeReadIsToldAndNeverReplaced) {
 
 TEST_F(ServiceApiSettingsTest, TheServiceEndsCleanlyWithAnUpdateStillWaitingForItsTurns) {
     // eserver takes its time with every answer: the Update's first assignment is in flight and
-    // its second waits in the turns when the service is told to end.
+    // its second waits in the turns when the service is told to end. No statistics come first.
+    test::WriteFile(server_.File("tolvar.ini"), Ini() + "[Service]\r\nstatsSeconds=86400\r\n");
     StartWithApi({"TOLVAR_SIM_DELAY_MS=60000"});
     RawHttpClient apply(port_);
     apply.Send(Request("POST", "/api/settings/apply", R"({"group": "lowId"})", {}));
