@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -139,9 +140,18 @@ class CellWidths {
             ascii_[static_cast<std::size_t>(c - kFirst)] =
                 Units(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
         }
+        widestAscii_ = *std::max_element(ascii_.begin(), ascii_.end());
     }
 
-    std::int64_t Of(const std::string& text) {
+    // False when the text cannot be wider than `widest`: printable ASCII whose every byte, at
+    // the widest such advance, still fits. That test reads eight bytes a step, so most cells of
+    // a long column are passed over at a fraction of the cost of adding up their advances.
+    bool MayExceed(std::string_view text, std::int64_t widest) const {
+        return static_cast<std::int64_t>(text.size()) * widestAscii_ > widest ||
+               !PrintableAscii(text);
+    }
+
+    std::int64_t Of(std::string_view text) {
         std::int64_t width = 0;
         for (const char c : text) {
             const auto code = static_cast<unsigned char>(c);
@@ -160,12 +170,35 @@ class CellWidths {
     static constexpr int kLast = 0x7e;
     static constexpr qreal kUnits = 64;
 
+    static bool PrintableAscii(std::string_view text) {
+        // A byte below the first or beyond the last printable one, eight bytes at a time: the
+        // subtraction borrows into the top bit of a byte below 0x20, the addition carries into
+        // the top bit of one above 0x7e, which a byte of 0x80 or more has already.
+        constexpr std::uint64_t kOnes = 0x0101010101010101U;
+        constexpr std::uint64_t kTops = kOnes * 0x80;
+        const char* bytes = text.data();
+        std::size_t left = text.size();
+        std::uint64_t outside = 0;
+        for (; left >= sizeof(std::uint64_t); left -= sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes, sizeof word);
+            bytes += sizeof word;
+            outside |= ((word - kOnes * kFirst) & ~word) | (word + kOnes * (0x7f - kLast)) | word;
+        }
+        outside &= kTops;
+        for (; left > 0; --left, ++bytes) {
+            const auto code = static_cast<unsigned char>(*bytes);
+            outside |= code < kFirst || code > kLast ? 1U : 0U;
+        }
+        return outside == 0;
+    }
+
     static std::int64_t Units(qreal pixels) {
         return static_cast<std::int64_t>(std::ceil(pixels * kUnits));
     }
 
     // The text as it is painted, invalid bytes replaced, character by character.
-    std::int64_t OfAnyText(const std::string& text) {
+    std::int64_t OfAnyText(std::string_view text) {
         const QString painted = ToQString(text);
         std::int64_t width = 0;
         for (qsizetype i = 0; i < painted.size(); ++i) {
@@ -201,6 +234,7 @@ class CellWidths {
 
     QFontMetricsF metrics_;
     std::array<std::int64_t, kLast - kFirst + 1> ascii_{};
+    std::int64_t widestAscii_ = 0;
     std::unordered_map<char32_t, std::int64_t> others_;
 };
 
@@ -368,10 +402,11 @@ std::vector<int> ReportList::WidthsNeeded(int first, int last) const {
     // Row by row, every column at once: the cells of a row lie together, so the rows are read
     // from memory once.
     for (int row = first; row <= last; ++row) {
-        const ReportListModel::Row& cells = model_.RowAt(row);
-        for (std::size_t column = 0; column < columns && column < cells.size(); ++column) {
-            if (!widths_[column].byOperator && !cells[column].empty()) {
-                widest[column] = std::max(widest[column], widths.Of(cells[column]));
+        for (std::size_t column = 0; column < columns; ++column) {
+            const std::string_view cell = model_.Cell(row, static_cast<int>(column));
+            if (!widths_[column].byOperator && !cell.empty() &&
+                widths.MayExceed(cell, widest[column])) {
+                widest[column] = std::max(widest[column], widths.Of(cell));
             }
         }
     }
@@ -455,12 +490,16 @@ void ReportList::AppendRows(std::vector<ReportListModel::Row>& rows) {
     model_.AppendRows(rows);
 }
 
+void ReportList::AppendCells(CellBlock& cells) {
+    model_.AppendCells(cells);
+}
+
 bool ReportList::SetCell(int row, int column, const std::string& text) {
     return model_.SetCell(row, column, text);
 }
 
 std::string ReportList::Cell(int row, int column) const {
-    return model_.Cell(row, column);
+    return std::string(model_.Cell(row, column));
 }
 
 int ReportList::RowCount() const {

@@ -3,9 +3,11 @@
 #include <QAbstractTableModel>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "monitor/ColumnAlign.h"
+#include "platform/CellBlock.h"
 
 namespace tolvar {
 
@@ -37,13 +39,17 @@ class ReportListModel : public QAbstractTableModel {
     // rows costs the view one update; the rows are moved out of `rows`. Each row gets a cell for
     // every column, extra cells are dropped.
     void AppendRows(std::vector<Row>& rows);
+    // The same for rows kept as one block, which the list keeps as it is: a list filled this way
+    // costs no allocation per row. The block is emptied. A block whose column count differs
+    // from the list's is taken as rows, each row then fitted to the columns.
+    void AppendCells(CellBlock& cells);
     // Sets one cell; false when the row or the column does not exist.
     bool SetCell(int row, int column, const std::string& text);
-    // The text of a cell, empty for a cell that does not exist.
-    const std::string& Cell(int row, int column) const;
+    // The text of a cell, empty for a cell that does not exist; valid until the rows change.
+    std::string_view Cell(int row, int column) const;
     const Row& RowAt(int row) const;
     void DeleteAllRows();
-    const std::vector<Row>& Rows() const { return rows_; }
+    const std::vector<Row>& Rows() const;
     // How a column's cells are aligned, as the view aligns them.
     Qt::Alignment Alignment(int column) const;
     // Puts the rows in ascending order under the comparison; rows that compare equal keep
@@ -59,8 +65,22 @@ class ReportListModel : public QAbstractTableModel {
         ColumnAlign align;
     };
 
+    // Turns the rows of the block into rows of strings, for whatever needs a row as one: a sort,
+    // a change of a cell, rows inserted. The texts stay as they are, so nothing is told.
+    void TakeBlockRows() const;
+    // The block that holds a row of the blocks, and its first row.
+    std::size_t BlockOf(std::size_t row) const;
+    std::size_t BlockRows() const { return blockEnds_.empty() ? 0 : blockEnds_.back(); }
+
     std::vector<Column> columns_;
-    std::vector<Row> rows_;
+    // The rows are either rows of strings or, after fills with blocks of cells, those blocks as
+    // they came, so that no fill copies the rows before it.
+    mutable std::vector<Row> rows_;
+    mutable std::vector<CellBlock> blocks_;
+    // The row after the last of each block.
+    mutable std::vector<std::size_t> blockEnds_;
+    // The block the last cell came from: a paint or a fit asks for the rows one after another.
+    mutable std::size_t lastBlock_ = 0;
     // Room for the next reorder, empty rows only.
     std::vector<Row> spare_;
 };
