@@ -141,26 +141,36 @@ class CellWidths {
                 Units(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
         }
         widestAscii_ = *std::max_element(ascii_.begin(), ascii_.end());
-    }
-
-    // False when the text cannot be wider than `widest`: printable ASCII whose every byte, at
-    // the widest such advance, still fits. That test reads eight bytes a step, so most cells of
-    // a long column are passed over at a fraction of the cost of adding up their advances.
-    bool MayExceed(std::string_view text, std::int64_t widest) const {
-        return static_cast<std::int64_t>(text.size()) * widestAscii_ > widest ||
-               !PrintableAscii(text);
-    }
-
-    std::int64_t Of(std::string_view text) {
-        std::int64_t width = 0;
-        for (const char c : text) {
-            const auto code = static_cast<unsigned char>(c);
-            if (code < kFirst || code > kLast) {
-                return OfAnyText(text);
-            }
-            width += ascii_[code - kFirst];
+        for (int c = kFirst; c <= kLast; ++c) {
+            byByte_[static_cast<std::size_t>(c)] = ascii_[static_cast<std::size_t>(c - kFirst)];
         }
-        return width;
+    }
+
+    // The wider of `widest` and the text. Printable ASCII, found eight bytes a step, is added
+    // up from a table of every byte, four sums at a time; and not at all when even the widest
+    // of its characters in every place would not make it wider, which passes over most cells
+    // of a long column of texts of similar lengths.
+    std::int64_t Wider(std::string_view text, std::int64_t widest) {
+        if (!PrintableAscii(text)) {
+            return std::max(widest, OfAnyText(text));
+        }
+        if (static_cast<std::int64_t>(text.size()) * widestAscii_ <= widest) {
+            return widest;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        std::int64_t sums[4] = {};
+        std::size_t at = 0;
+        for (; at + 4 <= size; at += 4) {
+            sums[0] += byByte_[bytes[at]];
+            sums[1] += byByte_[bytes[at + 1]];
+            sums[2] += byByte_[bytes[at + 2]];
+            sums[3] += byByte_[bytes[at + 3]];
+        }
+        for (; at < size; ++at) {
+            sums[0] += byByte_[bytes[at]];
+        }
+        return std::max(widest, sums[0] + sums[1] + sums[2] + sums[3]);
     }
 
     static qreal Pixels(std::int64_t units) { return static_cast<qreal>(units) / kUnits; }
@@ -235,6 +245,7 @@ class CellWidths {
     QFontMetricsF metrics_;
     std::array<std::int64_t, kLast - kFirst + 1> ascii_{};
     std::int64_t widestAscii_ = 0;
+    std::array<std::int64_t, 256> byByte_{};
     std::unordered_map<char32_t, std::int64_t> others_;
 };
 
@@ -401,15 +412,11 @@ std::vector<int> ReportList::WidthsNeeded(int first, int last) const {
     CellWidths widths(font());
     // Row by row, every column at once: the cells of a row lie together, so the rows are read
     // from memory once.
-    for (int row = first; row <= last; ++row) {
-        for (std::size_t column = 0; column < columns; ++column) {
-            const std::string_view cell = model_.Cell(row, static_cast<int>(column));
-            if (!widths_[column].byOperator && !cell.empty() &&
-                widths.MayExceed(cell, widest[column])) {
-                widest[column] = std::max(widest[column], widths.Of(cell));
-            }
+    model_.ForEachCell(first, last, [&](std::size_t column, std::string_view cell) {
+        if (column < columns && !widths_[column].byOperator && !cell.empty()) {
+            widest[column] = widths.Wider(cell, widest[column]);
         }
-    }
+    });
     std::vector<int> needed(columns, 0);
     for (std::size_t column = 0; column < columns; ++column) {
         const int cells =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ class ReportListModel : public QAbstractTableModel {
     const Row& RowAt(int row) const;
     void DeleteAllRows();
     const std::vector<Row>& Rows() const;
+    // Calls visit(column, text) for every cell of the rows first to last, row by row, reading
+    // the rows where they are kept.
+    template <class Visit>
+    void ForEachCell(int first, int last, Visit&& visit) const;
     // How a column's cells are aligned, as the view aligns them.
     Qt::Alignment Alignment(int column) const;
     // Puts the rows in ascending order under the comparison; rows that compare equal keep
@@ -84,5 +89,29 @@ class ReportListModel : public QAbstractTableModel {
     // Room for the next reorder, empty rows only.
     std::vector<Row> spare_;
 };
+
+template <class Visit>
+void ReportListModel::ForEachCell(int first, int last, Visit&& visit) const {
+    const auto from = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t count = rows_.size() + BlockRows();
+    const std::size_t to = std::min(static_cast<std::size_t>(std::max(last + 1, 0)), count);
+    for (std::size_t row = from; row < std::min(to, rows_.size()); ++row) {
+        const Row& cells = rows_[row];
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            visit(column, std::string_view(cells[column]));
+        }
+    }
+    std::size_t blockStart = 0;
+    for (std::size_t block = 0; block < blocks_.size(); ++block) {
+        const std::size_t blockEnd = blockEnds_[block];
+        const CellBlock& cells = blocks_[block];
+        for (std::size_t row = std::max(from, blockStart); row < std::min(to, blockEnd); ++row) {
+            for (std::size_t column = 0; column < cells.Columns(); ++column) {
+                visit(column, cells.Cell(row - blockStart, column));
+            }
+        }
+        blockStart = blockEnd;
+    }
+}
 
 }  // namespace tolvar
