@@ -18,6 +18,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/CachedScrollBar.h"
 #include "system/QtText.h"
 
 namespace tolvar {
@@ -254,6 +255,9 @@ class CellWidths {
 ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(this) {
     setModel(&model_);
     setItemDelegate(new SelectionDelegate(this, this));
+    // Every fill moves the scroll bars; a refill of as many rows shows the same picture.
+    setVerticalScrollBar(new CachedScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal, this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
