@@ -238,4 +238,36 @@ std::size_t ScanServerList(std::string_view text, char* lines, std::vector<std::
     return static_cast<std::size_t>(out - lines);
 }
 
+std::size_t SplitEntryLine(std::string_view line, std::string_view (&pieces)[4]) {
+    // The bars 16 bytes a step: a line is a few dozen bytes with three bars, so this is a few
+    // loads where a search per bar would be a call each.
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    std::size_t found = 0;
+    std::size_t start = 0;
+    const auto take = [&](std::size_t end) {
+        if (end > start) {
+            pieces[found++] = std::string_view(data + start, end - start);
+        }
+        start = end + 1;
+    };
+    for (std::size_t block = 0; block < size && found < kFields; block += kWidth) {
+        std::uint32_t hits = 0;
+        if (size - block >= kWidth) {
+            hits = Mask(data + block, '|', '|');
+        } else {
+            for (std::size_t i = 0; block + i < size; ++i) {
+                hits |= data[block + i] == '|' ? 1U << i : 0U;
+            }
+        }
+        for (; hits != 0 && found < kFields; hits &= hits - 1) {
+            take(block + static_cast<std::size_t>(__builtin_ctz(hits)));
+        }
+    }
+    if (found < kFields) {
+        take(size);
+    }
+    return found;
+}
+
 }  // namespace velidex

@@ -14,4 +14,9 @@ namespace velidex {
 // value is stored as LF, as a text-mode read gives it.
 std::size_t ScanServerList(std::string_view text, char* lines, std::vector<std::size_t>& ends);
 
+// The first four pieces of a stored line between its bars, as SplitTokens cuts it with "|":
+// empty pieces are dropped, so a value holding a bar shifts the ones after it. Returns how many
+// were found, at most four; `pieces` point into `line`.
+std::size_t SplitEntryLine(std::string_view line, std::string_view (&pieces)[4]);
+
 }  // namespace velidex

@@ -7,7 +7,6 @@
 #include "Velidex/ReadListFile.h"
 #include "Velidex/ScanServerList.h"
 #include "Velidex/ShownText.h"
-#include "text/SplitTokens.h"
 
 namespace {
 
@@ -72,14 +71,9 @@ bool CVelidex::GetNextEntry(std::string& a, std::string& b, std::string& c, std:
         const std::size_t begin = at == 0 ? 0 : entryEnds_[at - 1];
         const std::string_view line(entryLines_.data() + begin, entryEnds_[at] - begin);
         ++readPosition_;
-        std::size_t found = 0;
-        tolvar::ForEachToken(line, "|", [&](std::string_view piece) {
-            pieces[found++] = piece;
-            return found < kFields;
-        });
         // A value made of "|" alone loses fields in the split; such a line is passed over, so
         // that every entry handed out has four non-empty fields.
-        if (found < kFields) {
+        if (velidex::SplitEntryLine(line, pieces) < kFields) {
             continue;
         }
         for (std::size_t i = 0; i < kFields; ++i) {

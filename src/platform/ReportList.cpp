@@ -14,9 +14,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
+#include "platform/CachedScrollBar.h"
 #include "system/QtText.h"
 
 namespace tolvar {
@@ -139,18 +141,37 @@ class CellWidths {
             ascii_[static_cast<std::size_t>(c - kFirst)] =
                 Units(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
         }
+        widestAscii_ = *std::max_element(ascii_.begin(), ascii_.end());
+        for (int c = kFirst; c <= kLast; ++c) {
+            byByte_[static_cast<std::size_t>(c)] = ascii_[static_cast<std::size_t>(c - kFirst)];
+        }
     }
 
-    std::int64_t Of(const std::string& text) {
-        std::int64_t width = 0;
-        for (const char c : text) {
-            const auto code = static_cast<unsigned char>(c);
-            if (code < kFirst || code > kLast) {
-                return OfAnyText(text);
-            }
-            width += ascii_[code - kFirst];
+    // The wider of `widest` and the text. Printable ASCII, found eight bytes a step, is added
+    // up from a table of every byte, four sums at a time; and not at all when even the widest
+    // of its characters in every place would not make it wider, which passes over most cells
+    // of a long column of texts of similar lengths.
+    std::int64_t Wider(std::string_view text, std::int64_t widest) {
+        if (!PrintableAscii(text)) {
+            return std::max(widest, OfAnyText(text));
         }
-        return width;
+        if (static_cast<std::int64_t>(text.size()) * widestAscii_ <= widest) {
+            return widest;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        std::int64_t sums[4] = {};
+        std::size_t at = 0;
+        for (; at + 4 <= size; at += 4) {
+            sums[0] += byByte_[bytes[at]];
+            sums[1] += byByte_[bytes[at + 1]];
+            sums[2] += byByte_[bytes[at + 2]];
+            sums[3] += byByte_[bytes[at + 3]];
+        }
+        for (; at < size; ++at) {
+            sums[0] += byByte_[bytes[at]];
+        }
+        return std::max(widest, sums[0] + sums[1] + sums[2] + sums[3]);
     }
 
     static qreal Pixels(std::int64_t units) { return static_cast<qreal>(units) / kUnits; }
@@ -160,12 +181,35 @@ class CellWidths {
     static constexpr int kLast = 0x7e;
     static constexpr qreal kUnits = 64;
 
+    static bool PrintableAscii(std::string_view text) {
+        // A byte below the first or beyond the last printable one, eight bytes at a time: the
+        // subtraction borrows into the top bit of a byte below 0x20, the addition carries into
+        // the top bit of one above 0x7e, which a byte of 0x80 or more has already.
+        constexpr std::uint64_t kOnes = 0x0101010101010101U;
+        constexpr std::uint64_t kTops = kOnes * 0x80;
+        const char* bytes = text.data();
+        std::size_t left = text.size();
+        std::uint64_t outside = 0;
+        for (; left >= sizeof(std::uint64_t); left -= sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes, sizeof word);
+            bytes += sizeof word;
+            outside |= ((word - kOnes * kFirst) & ~word) | (word + kOnes * (0x7f - kLast)) | word;
+        }
+        outside &= kTops;
+        for (; left > 0; --left, ++bytes) {
+            const auto code = static_cast<unsigned char>(*bytes);
+            outside |= code < kFirst || code > kLast ? 1U : 0U;
+        }
+        return outside == 0;
+    }
+
     static std::int64_t Units(qreal pixels) {
         return static_cast<std::int64_t>(std::ceil(pixels * kUnits));
     }
 
     // The text as it is painted, invalid bytes replaced, character by character.
-    std::int64_t OfAnyText(const std::string& text) {
+    std::int64_t OfAnyText(std::string_view text) {
         const QString painted = ToQString(text);
         std::int64_t width = 0;
         for (qsizetype i = 0; i < painted.size(); ++i) {
@@ -201,6 +245,8 @@ class CellWidths {
 
     QFontMetricsF metrics_;
     std::array<std::int64_t, kLast - kFirst + 1> ascii_{};
+    std::int64_t widestAscii_ = 0;
+    std::array<std::int64_t, 256> byByte_{};
     std::unordered_map<char32_t, std::int64_t> others_;
 };
 
@@ -209,6 +255,9 @@ class CellWidths {
 ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(this) {
     setModel(&model_);
     setItemDelegate(new SelectionDelegate(this, this));
+    // Every fill moves the scroll bars; a refill of as many rows shows the same picture.
+    setVerticalScrollBar(new CachedScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal, this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -367,14 +416,11 @@ std::vector<int> ReportList::WidthsNeeded(int first, int last) const {
     CellWidths widths(font());
     // Row by row, every column at once: the cells of a row lie together, so the rows are read
     // from memory once.
-    for (int row = first; row <= last; ++row) {
-        const ReportListModel::Row& cells = model_.RowAt(row);
-        for (std::size_t column = 0; column < columns && column < cells.size(); ++column) {
-            if (!widths_[column].byOperator && !cells[column].empty()) {
-                widest[column] = std::max(widest[column], widths.Of(cells[column]));
-            }
+    model_.ForEachCell(first, last, [&](std::size_t column, std::string_view cell) {
+        if (column < columns && !widths_[column].byOperator && !cell.empty()) {
+            widest[column] = widths.Wider(cell, widest[column]);
         }
-    }
+    });
     std::vector<int> needed(columns, 0);
     for (std::size_t column = 0; column < columns; ++column) {
         const int cells =
@@ -455,12 +501,16 @@ void ReportList::AppendRows(std::vector<ReportListModel::Row>& rows) {
     model_.AppendRows(rows);
 }
 
+void ReportList::AppendCells(CellBlock& cells) {
+    model_.AppendCells(cells);
+}
+
 bool ReportList::SetCell(int row, int column, const std::string& text) {
     return model_.SetCell(row, column, text);
 }
 
 std::string ReportList::Cell(int row, int column) const {
-    return model_.Cell(row, column);
+    return std::string(model_.Cell(row, column));
 }
 
 int ReportList::RowCount() const {

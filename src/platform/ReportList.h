@@ -31,6 +31,8 @@ class ReportList : public QTreeView {
     int InsertRow(int index, const std::string& firstCell);
     // Appends the rows in one insertion (see ReportListModel::AppendRows).
     void AppendRows(std::vector<ReportListModel::Row>& rows);
+    // The same for rows in one block (see ReportListModel::AppendCells).
+    void AppendCells(CellBlock& cells);
     bool SetCell(int row, int column, const std::string& text);
     std::string Cell(int row, int column) const;
     int RowCount() const;

@@ -20,17 +20,12 @@ Qt::Alignment ToQtAlignment(ColumnAlign align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-const std::string& EmptyText() {
-    static const std::string kEmpty;
-    return kEmpty;
-}
-
 }  // namespace
 
 ReportListModel::ReportListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ReportListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size() + BlockRows());
 }
 
 int ReportListModel::columnCount(const QModelIndex& parent) const {
@@ -77,6 +72,7 @@ int ReportListModel::InsertColumn(int index, const std::string& heading, ColumnA
         return -1;
     }
     index = std::min(index, static_cast<int>(columns_.size()));
+    TakeBlockRows();
     beginInsertColumns(QModelIndex(), index, index);
     columns_.insert(columns_.begin() + index, Column{heading, align});
     for (Row& row : rows_) {
@@ -92,6 +88,7 @@ int ReportListModel::InsertRow(int index, const std::string& firstCell) {
     if (index < 0) {
         return -1;
     }
+    TakeBlockRows();
     index = std::min(index, static_cast<int>(rows_.size()));
     beginInsertRows(QModelIndex(), index, index);
     Row row(std::max<std::size_t>(columns_.size(), 1));
@@ -105,6 +102,7 @@ void ReportListModel::AppendRows(std::vector<Row>& rows) {
     if (rows.empty()) {
         return;
     }
+    TakeBlockRows();
     const int first = static_cast<int>(rows_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     const std::size_t cells = std::max<std::size_t>(columns_.size(), 1);
@@ -116,7 +114,69 @@ void ReportListModel::AppendRows(std::vector<Row>& rows) {
     endInsertRows();
 }
 
+void ReportListModel::AppendCells(CellBlock& cells) {
+    const std::size_t count = cells.RowCount();
+    if (count == 0) {
+        cells.Clear();
+        return;
+    }
+    if (!rows_.empty() || cells.Columns() != std::max<std::size_t>(columns_.size(), 1)) {
+        std::vector<Row> rows(count);
+        for (std::size_t row = 0; row < count; ++row) {
+            rows[row].reserve(cells.Columns());
+            for (std::size_t column = 0; column < cells.Columns(); ++column) {
+                rows[row].emplace_back(cells.Cell(row, column));
+            }
+        }
+        cells.Clear();
+        AppendRows(rows);
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(count) - 1);
+    blockEnds_.push_back(BlockRows() + count);
+    blocks_.push_back(std::move(cells));
+    cells = CellBlock(blocks_.back().Columns());
+    endInsertRows();
+}
+
+std::size_t ReportListModel::BlockOf(std::size_t row) const {
+    if (lastBlock_ < blockEnds_.size() && row < blockEnds_[lastBlock_] &&
+        (lastBlock_ == 0 || row >= blockEnds_[lastBlock_ - 1])) {
+        return lastBlock_;
+    }
+    lastBlock_ = static_cast<std::size_t>(
+        std::upper_bound(blockEnds_.begin(), blockEnds_.end(), row) - blockEnds_.begin());
+    return lastBlock_;
+}
+
+void ReportListModel::TakeBlockRows() const {
+    if (blocks_.empty()) {
+        return;
+    }
+    rows_.reserve(rows_.size() + BlockRows());
+    for (const CellBlock& block : blocks_) {
+        for (std::size_t row = 0; row < block.RowCount(); ++row) {
+            Row cells;
+            cells.reserve(block.Columns());
+            for (std::size_t column = 0; column < block.Columns(); ++column) {
+                cells.emplace_back(block.Cell(row, column));
+            }
+            rows_.push_back(std::move(cells));
+        }
+    }
+    blocks_.clear();
+    blockEnds_.clear();
+    lastBlock_ = 0;
+}
+
+const std::vector<ReportListModel::Row>& ReportListModel::Rows() const {
+    TakeBlockRows();
+    return rows_;
+}
+
 bool ReportListModel::SetCell(int row, int column, const std::string& text) {
+    TakeBlockRows();
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
         column >= static_cast<int>(columns_.size())) {
         return false;
@@ -131,13 +191,25 @@ bool ReportListModel::SetCell(int row, int column, const std::string& text) {
     return true;
 }
 
-const std::string& ReportListModel::Cell(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0) {
-        return EmptyText();
+std::string_view ReportListModel::Cell(int row, int column) const {
+    if (row < 0 || column < 0) {
+        return {};
+    }
+    if (!blocks_.empty()) {
+        const auto at = static_cast<std::size_t>(row);
+        const std::size_t block = BlockOf(at);
+        if (block >= blocks_.size()) {
+            return {};
+        }
+        return blocks_[block].Cell(at - (block == 0 ? 0 : blockEnds_[block - 1]),
+                                   static_cast<std::size_t>(column));
+    }
+    if (row >= static_cast<int>(rows_.size())) {
+        return {};
     }
     const Row& cells = rows_[static_cast<std::size_t>(row)];
     if (column >= static_cast<int>(cells.size())) {
-        return EmptyText();
+        return {};
     }
     return cells[static_cast<std::size_t>(column)];
 }
@@ -151,6 +223,7 @@ Qt::Alignment ReportListModel::Alignment(int column) const {
 
 const ReportListModel::Row& ReportListModel::RowAt(int row) const {
     static const Row kNoRow;
+    TakeBlockRows();
     if (row < 0 || row >= static_cast<int>(rows_.size())) {
         return kNoRow;
     }
@@ -158,16 +231,20 @@ const ReportListModel::Row& ReportListModel::RowAt(int row) const {
 }
 
 void ReportListModel::DeleteAllRows() {
-    if (rows_.empty()) {
+    if (rowCount() == 0) {
         return;
     }
     // A removal rather than a reset, which would also reset the column headings' widths.
-    beginRemoveRows(QModelIndex(), 0, static_cast<int>(rows_.size()) - 1);
+    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
     rows_.clear();
+    blocks_.clear();
+    blockEnds_.clear();
+    lastBlock_ = 0;
     endRemoveRows();
 }
 
 void ReportListModel::SortRows(const RowComparison& compare) {
+    TakeBlockRows();
     std::vector<std::size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -176,6 +253,7 @@ void ReportListModel::SortRows(const RowComparison& compare) {
 }
 
 bool ReportListModel::ReorderRows(const std::vector<std::size_t>& order) {
+    TakeBlockRows();
     if (order.size() != rows_.size()) {
         return false;
     }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "monitor/ColumnAlign.h"
+#include "platform/CellBlock.h"
 
 namespace tolvar {
 
@@ -37,13 +40,21 @@ class ReportListModel : public QAbstractTableModel {
     // rows costs the view one update; the rows are moved out of `rows`. Each row gets a cell for
     // every column, extra cells are dropped.
     void AppendRows(std::vector<Row>& rows);
+    // The same for rows kept as one block, which the list keeps as it is: a list filled this way
+    // costs no allocation per row. The block is emptied. A block whose column count differs
+    // from the list's is taken as rows, each row then fitted to the columns.
+    void AppendCells(CellBlock& cells);
     // Sets one cell; false when the row or the column does not exist.
     bool SetCell(int row, int column, const std::string& text);
-    // The text of a cell, empty for a cell that does not exist.
-    const std::string& Cell(int row, int column) const;
+    // The text of a cell, empty for a cell that does not exist; valid until the rows change.
+    std::string_view Cell(int row, int column) const;
     const Row& RowAt(int row) const;
     void DeleteAllRows();
-    const std::vector<Row>& Rows() const { return rows_; }
+    const std::vector<Row>& Rows() const;
+    // Calls visit(column, text) for every cell of the rows first to last, row by row, reading
+    // the rows where they are kept.
+    template <class Visit>
+    void ForEachCell(int first, int last, Visit&& visit) const;
     // How a column's cells are aligned, as the view aligns them.
     Qt::Alignment Alignment(int column) const;
     // Puts the rows in ascending order under the comparison; rows that compare equal keep
@@ -59,10 +70,48 @@ class ReportListModel : public QAbstractTableModel {
         ColumnAlign align;
     };
 
+    // Turns the rows of the block into rows of strings, for whatever needs a row as one: a sort,
+    // a change of a cell, rows inserted. The texts stay as they are, so nothing is told.
+    void TakeBlockRows() const;
+    // The block that holds a row of the blocks, and its first row.
+    std::size_t BlockOf(std::size_t row) const;
+    std::size_t BlockRows() const { return blockEnds_.empty() ? 0 : blockEnds_.back(); }
+
     std::vector<Column> columns_;
-    std::vector<Row> rows_;
+    // The rows are either rows of strings or, after fills with blocks of cells, those blocks as
+    // they came, so that no fill copies the rows before it.
+    mutable std::vector<Row> rows_;
+    mutable std::vector<CellBlock> blocks_;
+    // The row after the last of each block.
+    mutable std::vector<std::size_t> blockEnds_;
+    // The block the last cell came from: a paint or a fit asks for the rows one after another.
+    mutable std::size_t lastBlock_ = 0;
     // Room for the next reorder, empty rows only.
     std::vector<Row> spare_;
 };
+
+template <class Visit>
+void ReportListModel::ForEachCell(int first, int last, Visit&& visit) const {
+    const auto from = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t count = rows_.size() + BlockRows();
+    const std::size_t to = std::min(static_cast<std::size_t>(std::max(last + 1, 0)), count);
+    for (std::size_t row = from; row < std::min(to, rows_.size()); ++row) {
+        const Row& cells = rows_[row];
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            visit(column, std::string_view(cells[column]));
+        }
+    }
+    std::size_t blockStart = 0;
+    for (std::size_t block = 0; block < blocks_.size(); ++block) {
+        const std::size_t blockEnd = blockEnds_[block];
+        const CellBlock& cells = blocks_[block];
+        for (std::size_t row = std::max(from, blockStart); row < std::min(to, blockEnd); ++row) {
+            for (std::size_t column = 0; column < cells.Columns(); ++column) {
+                visit(column, cells.Cell(row - blockStart, column));
+            }
+        }
+        blockStart = blockEnd;
+    }
+}
 
 }  // namespace tolvar

@@ -11,6 +11,9 @@ namespace {
 // Rows go over in batches of this many, so the window is told some hundred times for a list
 // of a million servers and takes each batch in a moment.
 constexpr std::size_t kRowsPerBatch = 4096;
+// Room for a batch's texts: an entry of a list is some fifty bytes.
+constexpr std::size_t kBatchBytes = kRowsPerBatch * 64;
+static_assert(kSeedServerColumns.size() == SeedListReader::kColumns);
 
 }  // namespace
 
@@ -53,15 +56,19 @@ void SeedListReader::Read() {
         Hand(std::move(failed));
         return;
     }
-    std::vector<Row> rows;
     SeedServerRow entry;
+    CellBlock rows(kColumns);
+    rows.Reserve(kRowsPerBatch, kBatchBytes);
     while (!stop_ &&
            velidex.GetNextEntry(entry.address, entry.port, entry.name, entry.description)) {
-        rows.push_back(TakeCells(entry, kSeedServerColumns));
-        if (rows.size() == kRowsPerBatch) {
+        for (const ListColumn<SeedServerRow>& column : kSeedServerColumns) {
+            rows.AddCell(entry.*column.cell);
+        }
+        if (rows.RowCount() == kRowsPerBatch) {
             Batch batch;
             batch.rows = std::move(rows);
-            rows.clear();
+            rows = CellBlock(kColumns);
+            rows.Reserve(kRowsPerBatch, kBatchBytes);
             Hand(std::move(batch));
         }
     }
@@ -82,12 +89,7 @@ void SeedListReader::Hand(Batch&& batch) {
             waiting_.textComes = true;
             waiting_.text = std::move(batch.text);
         }
-        if (waiting_.rows.empty()) {
-            waiting_.rows = std::move(batch.rows);
-        } else {
-            waiting_.rows.insert(waiting_.rows.end(), std::make_move_iterator(batch.rows.begin()),
-                                 std::make_move_iterator(batch.rows.end()));
-        }
+        waiting_.rows.Append(std::move(batch.rows));
         waiting_.done = waiting_.done || batch.done;
         tell = !told_;
         told_ = true;

@@ -7,21 +7,22 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ReportListModel.h"
+#include "platform/CellBlock.h"
 
 namespace tolvar {
 
 struct VelidexExports;
 
 // Reads a server-list file with the list library on a thread of its own and hands the text to
-// show and the entries, as table rows in batches, to the window thread, which takes them when
-// told. Reading and scanning a list of a million servers takes a second or more; the window
-// meanwhile paints and answers.
+// show and the entries, as blocks of table cells in batches, to the window thread, which takes
+// them when told. Reading and scanning a list of a million servers takes a second or more; the
+// window meanwhile paints and answers.
 class SeedListReader : public QObject {
     Q_OBJECT
 
   public:
-    using Row = ReportListModel::Row;
+    // The cells of an entry: address, port, name, description, as the table shows them.
+    static constexpr std::size_t kColumns = 4;
 
     explicit SeedListReader(std::string path, QObject* parent = nullptr);
     // Stops handing out and waits for the thread, which then has at most the scan to finish.
@@ -37,7 +38,8 @@ class SeedListReader : public QObject {
         // The file was read: its text to show comes once, with the first batch after the read.
         bool textComes = false;
         std::string text;
-        std::vector<Row> rows;
+        // The entries' cells in the order of the table's columns, one row each.
+        CellBlock rows = CellBlock(kColumns);
         // The list library could not be loaded: why, once; nothing else comes.
         std::string failure;
         // Nothing follows: the file could not be read, or every entry has come.

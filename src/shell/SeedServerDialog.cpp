@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <iterator>
 
 #include "monitor/ColumnTables.h"
 #include "platform/MessageBoxes.h"
@@ -64,6 +63,7 @@ void SeedServerDialog::FillTable() {
     }
     list->DeleteAllRows();
     pending_.clear();
+    pendingRows_ = 0;
     readerDone_ = false;
     reader_ = std::make_unique<SeedListReader>(listPath_);
     connect(reader_.get(), &SeedListReader::Arrived, this, &SeedServerDialog::OnListArrived);
@@ -77,8 +77,10 @@ void SeedServerDialog::OnListArrived() {
         return;
     }
     SeedListReader::Batch batch = reader_->Take();
-    pending_.insert(pending_.end(), std::make_move_iterator(batch.rows.begin()),
-                    std::make_move_iterator(batch.rows.end()));
+    if (!batch.rows.Empty()) {
+        pendingRows_ += batch.rows.RowCount();
+        pending_.push_back(std::move(batch.rows));
+    }
     readerDone_ = readerDone_ || batch.done;
     if (!batch.failure.empty()) {
         showingText_ = true;
@@ -106,18 +108,18 @@ void SeedServerDialog::AddSomeRows() {
     // are there: a row is then laid out some ten times at most, not once for every batch after.
     const std::size_t most =
         std::clamp(static_cast<std::size_t>(list->RowCount()), kRowsPerTurn, kMostRowsPerTurn);
-    if (!readerDone_ && list->RowCount() > 0 && pending_.size() < most) {
+    if (!readerDone_ && list->RowCount() > 0 && pendingRows_ < most) {
         return;
     }
-    const std::size_t count = std::min(most, pending_.size());
-    if (count > 0) {
-        std::vector<ReportListModel::Row> rows;
-        rows.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            rows.push_back(std::move(pending_.front()));
-            pending_.pop_front();
-        }
-        list->AppendRows(rows);
+    // Whole blocks as they came, as many as the bound takes and at least one; the table lays
+    // itself out once for all of them, on the next turn.
+    for (std::size_t taken = 0;
+         !pending_.empty() && (taken == 0 || taken + pending_.front().RowCount() <= most);) {
+        CellBlock rows = std::move(pending_.front());
+        pending_.pop_front();
+        taken += rows.RowCount();
+        pendingRows_ -= rows.RowCount();
+        list->AppendCells(rows);
     }
     if (!pending_.empty()) {
         // The rest on a later turn, after the window has painted.

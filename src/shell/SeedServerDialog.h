@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReportListModel.h"
+#include "platform/CellBlock.h"
 #include "platform/ResizableDialog.h"
 #include "seed/ServerListAddress.h"
 
@@ -49,8 +49,10 @@ class SeedServerDialog : public ResizableDialog {
     std::string listPath_;
     // Reads the list while the table fills; gone once every row is in.
     std::unique_ptr<SeedListReader> reader_;
-    // Rows taken from the reader that wait for their turn to go into the table.
-    std::deque<ReportListModel::Row> pending_;
+    // Rows taken from the reader that wait for their turn to go into the table, in the blocks
+    // they came in, and how many they are.
+    std::deque<CellBlock> pending_;
+    std::size_t pendingRows_ = 0;
     bool readerDone_ = false;
     bool showingText_ = false;
     bool addScheduled_ = false;

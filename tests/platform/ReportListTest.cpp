@@ -151,6 +151,104 @@ TEST_F(ReportListRows, BatchesAreOneInsertionEachAndTheirCellsWidenTheColumns) {
     EXPECT_EQ(list_.Cell(1001, 2), accented);
 }
 
+// Rows that come as blocks of cells are the same rows as those that come as strings: the same
+// cells, widths and picture, and the same after everything that changes rows, in either order.
+TEST(ReportListBlocks, HoldAndShowWhatTheSameRowsAsStringsHold) {
+    const std::vector<ReportListModel::Row> rows{
+        {"10.0.0.1", "4661", "Quiet Harbour 1", "fibre; 1 Gbit"},
+        {"10.0.0.2", "", "WWWWWWWWWWWWWWWWWWWWWWWW", "Überlandleitung Süd"},
+        {"192.0.2.33", "10000", "n", ""},
+    };
+    const auto makeList = [](ReportList& list) {
+        list.InsertColumn(0, "IP", ColumnAlign::kLeft, 60);
+        list.InsertColumn(1, "Port", ColumnAlign::kRight, 40);
+        list.InsertColumn(2, "Name", ColumnAlign::kLeft, 60);
+        list.InsertColumn(3, "Description", ColumnAlign::kLeft, 60);
+        // Whichever window is active would show its current row; that is not what is compared.
+        list.setFocusPolicy(Qt::NoFocus);
+        list.resize(500, 200);
+        list.show();
+    };
+    const auto block = [](const std::vector<ReportListModel::Row>& cells, std::size_t columns) {
+        CellBlock made(columns);
+        for (const ReportListModel::Row& row : cells) {
+            for (std::size_t column = 0; column < columns; ++column) {
+                made.AddCell(column < row.size() ? row[column] : std::string());
+            }
+        }
+        return made;
+    };
+    const auto same = [](ReportList& blocks, ReportList& strings, const char* step) {
+        SCOPED_TRACE(step);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(blocks.RowCount(), strings.RowCount());
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(Column(blocks, column), Column(strings, column));
+            EXPECT_EQ(blocks.header()->sectionSize(column), strings.header()->sectionSize(column));
+        }
+        blocks.setCurrentIndex(QModelIndex());
+        strings.setCurrentIndex(QModelIndex());
+        EXPECT_EQ(blocks.viewport()->grab().toImage(), strings.viewport()->grab().toImage());
+    };
+
+    ReportList blocks;
+    ReportList strings;
+    makeList(blocks);
+    makeList(strings);
+    int insertions = 0;
+    QObject::connect(&blocks.Model(), &QAbstractItemModel::rowsInserted,
+                     [&insertions] { ++insertions; });
+    // Three blocks, one row each; the last cell of a row may be empty.
+    for (const ReportListModel::Row& row : rows) {
+        CellBlock one = block({row}, 4);
+        blocks.AppendCells(one);
+        EXPECT_TRUE(one.Empty());
+    }
+    EXPECT_EQ(insertions, 3);
+    std::vector<ReportListModel::Row> copy = rows;
+    strings.AppendRows(copy);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(blocks.Cell(1, 2), rows[1][2]);
+    EXPECT_EQ(blocks.Cell(2, 3), "");
+    EXPECT_EQ(blocks.Cell(3, 0), "");
+    EXPECT_EQ(blocks.Model().data(blocks.Model().index(1, 3), Qt::DisplayRole).toString(),
+              QStringLiteral("Überlandleitung Süd"));
+    same(blocks, strings, "filled");
+
+    // A sort reads rows as a whole; the blocks become rows of strings on the way.
+    blocks.ReorderRows({2, 0, 1});
+    strings.ReorderRows({2, 0, 1});
+    same(blocks, strings, "reordered");
+
+    // A block after rows of strings, and one of other columns than the list's.
+    CellBlock more = block({rows[0]}, 4);
+    blocks.AppendCells(more);
+    copy = {rows[0]};
+    strings.AppendRows(copy);
+    CellBlock narrow = block({{"a", "b"}, {"c", "d"}}, 2);
+    blocks.AppendCells(narrow);
+    copy = {{"a", "b"}, {"c", "d"}};
+    strings.AppendRows(copy);
+    same(blocks, strings, "appended");
+
+    // A change of a cell, a row inserted, rows after blocks.
+    blocks.DeleteAllRows();
+    strings.DeleteAllRows();
+    same(blocks, strings, "emptied");
+    CellBlock again = block(rows, 4);
+    blocks.AppendCells(again);
+    copy = rows;
+    strings.AppendRows(copy);
+    for (ReportList* list : {&blocks, &strings}) {
+        list->SetCell(0, 3, "changed");
+        list->InsertRow(1, "inserted");
+        std::vector<ReportListModel::Row> last{{"1.2.3.4", "1", "last", "row"}};
+        list->AppendRows(last);
+    }
+    same(blocks, strings, "changed");
+    EXPECT_EQ(blocks.Model().Rows(), strings.Model().Rows());
+}
+
 // The widest cell sets the width, whichever it is and wherever it stands among thousands of
 // others, also those longer in bytes but narrower on the screen; the width shows it whole with
 // a little room and no more.
