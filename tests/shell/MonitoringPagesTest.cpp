@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BothSessionsFixture.h"
 #include "ListChecks.h"
 #include "MonitoringFixture.h"
 #include "fixtures/Files.h"
@@ -76,6 +77,10 @@ bool RefreshAndWait(DialogBase& page) {
 
 class KnownServersPageTest : public test::MonitoringFixture {};
 class ClientsPageTest : public test::MonitoringFixture {};
+// Run with a local session and with one through the service.
+class ClientsPageSessionsTest : public test::BothSessionsFixture {};
+INSTANTIATE_TEST_SUITE_P(BothSessions, ClientsPageSessionsTest, test::kBothSessions,
+                         test::SessionKindName);
 class ListPagesTest : public test::MonitoringFixture {};
 
 TEST_F(KnownServersPageTest, RefreshAsksForAllOrOnlyWorkingServersAndFillsTheListInAnswerOrder) {
@@ -197,7 +202,7 @@ std::string ClientLine(const std::string& num, const std::string& id, const std:
            " x7 x8 x9 x10 x11 x12 p:" + searches + " x14 p:" + flags + " " + name + "\n";
 }
 
-TEST_F(ClientsPageTest, RefreshBuildsTheCommandFromTheControlsAsTheyStand) {
+TEST_P(ClientsPageSessionsTest, RefreshBuildsTheCommandFromTheControlsAsTheyStand) {
     using namespace clients_page;
     Launch();
     auto page = MakePage<ClientsPage>();
