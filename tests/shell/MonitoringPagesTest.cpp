@@ -307,6 +307,34 @@ TEST_F(ClientsPageTest, LeavingACountFieldReadsTheOptionsAndRefusesABadCount) {
     }
 }
 
+// Only through a service can the way to the server go while it runs.
+class ClientsPageRemoteTest : public test::BothSessionsFixture {};
+INSTANTIATE_TEST_SUITE_P(ThroughTheService, ClientsPageRemoteTest,
+                         ::testing::Values(test::SessionKind::kRemote), test::SessionKindName);
+
+TEST_P(ClientsPageRemoteTest, ALostServiceIsToldTheListStaysAndRefreshIsRefusedWithAMessage) {
+    Launch();
+    auto page = MakePage<ClientsPage>();
+    ReportList& list = *page->Report(kIdList);
+    ASSERT_EQ(list.RowCount(), 25);
+    QSignalSpy told(&ui_, &QtSessionUi::StateChanged);
+    tolvard_->Kill();
+    ASSERT_TRUE(test::AwaitWith(*tolvard_, [&] {
+        return !told.isEmpty() && Current().Link().status == SessionLink::Status::kLost;
+    }));
+    EXPECT_EQ(list.RowCount(), 25);
+    EXPECT_EQ(StateOf(*page), kReady);
+
+    Click(*page, kIdRefresh);
+    ASSERT_EQ(boxes_.Texts().size(), 1u);
+    EXPECT_THAT(boxes_.Texts()[0],
+                ::testing::StartsWith("No connection to the service at 127.0.0.1:" +
+                                      std::to_string(tolvard_->Port()) + "; nothing was sent."));
+    // The page does not wait for an answer that cannot come.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StateOf(*page) == kReady; }, 15000));
+    EXPECT_EQ(Received(), "");
+}
+
 TEST_F(ClientsPageTest, RefreshWithoutAServerEmptiesTheListAndSaysSo) {
     auto page = MakePage<ClientsPage>();
     page->OnServerOutput({ClientLine("1", "192.0.2.1", "60", "25", "Sample")});
