@@ -173,7 +173,7 @@ void QtApiLink::CheckLife() {
         return;
     }
     if (socket_->state() != QAbstractSocket::ConnectedState || asked_) {
-        EndSocket("no sign of life for " + std::to_string(sinceHeard_.elapsed() / 1000) + " s");
+        EndSocket("no sign of life within " + std::to_string(2 * quiet_.count() / 1000) + " s");
         return;
     }
     asked_ = true;
