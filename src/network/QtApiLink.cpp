@@ -58,7 +58,6 @@ void QtApiLink::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Uncompressed, so the bound counts what crosses the network.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(static_cast<int>(call.limit.count()));
     if (!call.body.empty()) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     }
@@ -85,10 +84,15 @@ void QtApiLink::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
             cut("the answer is larger than " + std::to_string(kMostAnswerBytes >> 20) + " MiB");
         }
     });
-    // The transfer timeout bounds a silence; this bounds the whole request.
-    QTimer::singleShot(call.limit, owner_.get(), [cut, limit = call.limit] {
-        cut("no answer within " + std::to_string(limit.count() / 1000) + " s");
+    // The whole request is bounded, not only its silences: a trickle is cut too.
+    auto* whole = new QTimer(reply);
+    whole->setSingleShot(true);
+    QObject::connect(whole, &QTimer::timeout, owner_.get(), [cut, limit = call.limit] {
+        cut("no answer within " + (limit.count() % 1000 == 0
+                                       ? std::to_string(limit.count() / 1000) + " s"
+                                       : std::to_string(limit.count()) + " ms"));
     });
+    whole->start(call.limit);
     QObject::connect(reply, &QNetworkReply::finished, owner_.get(), [reply, pending] {
         if (pending->cut.empty()) {
             pending->body += Bytes(reply->readAll());
