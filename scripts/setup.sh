@@ -23,6 +23,8 @@ packages=(
     openbox trayer dunst dbus dbus-x11 x11-utils
     # the Wayland tests' compositor (headless weston) and Qt's Wayland platform
     weston qt6-wayland
+    # the window's link to a service: its events socket
+    qt6-websockets-dev
     # the install tests validate the desktop entry and the AppStream description
     desktop-file-utils appstream
     # the service's API: HTTP and WebSocket (Boost.Beast), JSON, passwords and tokens

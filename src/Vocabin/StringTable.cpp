@@ -183,6 +183,13 @@ const StringEntry kStringTable[] = {
     {403, "eserver is not started: the lock of this folder could not be taken (%1)."},
     {404, "Open web panel"},
     {405, "Close"},
+    {515, "No connection to the service at %1; nothing was sent."},
+    {516, "The service at %1 refused:"},
+    {517, "connection to %1 lost, reconnecting"},
+    {518, "connected to %1 again"},
+    {519, "%1 lines were missed"},
+    {520, "connecting to %1"},
+    {521, "the service at %1 refused the login"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -189,6 +189,13 @@ const StringEntry kStringTable[] = {
     {403, "eserver wird nicht gestartet: die Sperre dieses Ordners ließ sich nicht setzen (%1)."},
     {404, "Weboberfläche öffnen"},
     {405, "Schließen"},
+    {515, "Keine Verbindung zum Dienst unter %1; es wurde nichts gesendet."},
+    {516, "Der Dienst unter %1 lehnte ab:"},
+    {517, "Verbindung zu %1 verloren, neuer Versuch läuft"},
+    {518, "wieder mit %1 verbunden"},
+    {519, "%1 Zeilen gingen verloren"},
+    {520, "Verbindung zu %1 wird aufgebaut"},
+    {521, "der Dienst unter %1 lehnte die Anmeldung ab"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

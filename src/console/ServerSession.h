@@ -23,6 +23,7 @@
 #include "console/ReceiverHandle.h"
 #include "console/ServerExePath.h"
 #include "console/ServerState.h"
+#include "console/Session.h"
 #include "console/SessionUi.h"
 
 namespace tolvar {
@@ -31,7 +32,7 @@ namespace tolvar {
 // its standard error, and carries console commands whose answers go back to the window that
 // asked. The main window owns one for the whole run of the program; its operations belong to the
 // user-interface thread, except IsRunning and Write, which any thread may call.
-class ServerSession : public ConsoleRedirector {
+class ServerSession : public ConsoleRedirector, public Session {
   public:
     static constexpr const char* kStartFailureText = "Kann eserver nicht starten";
 
@@ -45,13 +46,13 @@ class ServerSession : public ConsoleRedirector {
 
     // Starts serverExe, ending a run that is still held first. On failure shows
     // kStartFailureText; the start time is kept.
-    void LaunchServer();
+    void LaunchServer() override;
     // Types "quit" and waits in the stopping dialog until eserver has ended or the operator
     // pressed Escape. Does nothing while eserver does not run or the dialog is already up.
     // "quit" is written by a worker after the commands queued before it, so a server that has
     // stopped reading never holds up this thread: the dialog keeps the window painted, and
     // Escape leaves it.
-    void QuitServer();
+    void QuitServer() override;
     // Empties the collected output and sends `command` plus a line feed from a worker, which
     // delivers a copy of the output to `receiver` once the answer has come to its end (see
     // AnswerWatch): it tests 500 ms after the write, then every 200 ms. An answer still growing
@@ -59,22 +60,23 @@ class ServerSession : public ConsoleRedirector {
     // reach eserver in the order of the calls. A text that would reach the console as more than
     // one line (see IsSingleLineCommand) is refused: nothing is written, the output is kept,
     // and the result is false.
-    bool CommandQuery(const std::string& command, ReceiverHandle receiver);
+    bool CommandQuery(const std::string& command, ReceiverHandle receiver) override;
     // How long after its command an answer that is still growing is delivered unfinished; for
     // the queries accepted from now on.
     void SetAnswerWaitLimit(std::chrono::milliseconds limit) { answerWaitLimit_ = limit; }
     static constexpr std::chrono::milliseconds kDefaultAnswerWaitLimit{
         setting::kAnswerWaitMs.DefaultInt()};
     // time() of the last successful LaunchServer; 0 before the first.
-    std::time_t StartTime() const { return startTime_; }
+    std::time_t StartTime() const override { return startTime_; }
     // A copy of everything eserver wrote to standard output since the last query was accepted.
     std::string CollectedOutput() const;
     // Whether eserver runs, since when, or how its last run ended; any thread. An end that no
     // QuitServer, restart or destruction asked for is kEnded, with how it ended.
-    ServerState State() const;
+    ServerState State() const override;
     // Everything eserver wrote, line by line and marked by stream, across runs, with a note
     // where a run started and how it ended; any thread.
-    OutputLog& Log() { return log_; }
+    OutputLog& Log() override { return log_; }
+    bool IsRunning() const override { return ConsoleRedirector::IsRunning(); }
 
   protected:
     void OnChildStdOut(const std::string& text) override;

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "control/OperatorUi.h"
 
 namespace tolvar {
 
-ClientLimitUpdate::ClientLimitUpdate(ServerSession* session, OperatorUi& ui)
+ClientLimitUpdate::ClientLimitUpdate(Session* session, OperatorUi& ui)
     : session_(session), ui_(ui) {
     wait_.setSingleShot(true);
     wait_.setTimerType(Qt::PreciseTimer);

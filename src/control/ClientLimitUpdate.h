@@ -9,7 +9,7 @@
 namespace tolvar {
 
 class OperatorUi;
-class ServerSession;
+class Session;
 
 // Update: the client limit passed to the running eserver as "maxClients=N", confirmed once its
 // wait is over. The confirmation does not wait for eserver's answer: it has no fixed form to
@@ -21,7 +21,7 @@ class ClientLimitUpdate {
     static constexpr int kUpdateWaitMs = 500;
 
     // `session` (null for a page that stands alone) and `ui` outlive the update.
-    ClientLimitUpdate(ServerSession* session, OperatorUi& ui);
+    ClientLimitUpdate(Session* session, OperatorUi& ui);
 
     // Sends the limit that `limit` gives, asked only once eserver is known to run, and answers
     // go to `receiver`; refused with a message when eserver does not run. Returns at once: the
@@ -31,7 +31,7 @@ class ClientLimitUpdate {
     bool Pending() const { return wait_.isActive(); }
 
   private:
-    ServerSession* session_;
+    Session* session_;
     OperatorUi& ui_;
     QTimer wait_;
 };

@@ -1,10 +1,10 @@
 #include "control/ServerControl.h"
 
-#include "console/ServerSession.h"
+#include "console/Session.h"
 
 namespace tolvar {
 
-ServerControl::ServerControl(ServerSession* session, const ExecutableChoice& executable,
+ServerControl::ServerControl(Session* session, const ExecutableChoice& executable,
                              SettingsStore& settings, OperatorUi& ui, Hooks hooks)
     : session_(session),
       hooks_(std::move(hooks)),

@@ -10,7 +10,7 @@ namespace tolvar {
 
 class ExecutableChoice;
 class OperatorUi;
-class ServerSession;
+class Session;
 
 // eserver with its address watch: the runner's every start arms the watch when Stay connected
 // is set, every stop and end disarms it, and a new address stops eserver and starts it again
@@ -35,8 +35,8 @@ class ServerControl {
     };
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive it.
-    ServerControl(ServerSession* session, const ExecutableChoice& executable,
-                  SettingsStore& settings, OperatorUi& ui, Hooks hooks);
+    ServerControl(Session* session, const ExecutableChoice& executable, SettingsStore& settings,
+                  OperatorUi& ui, Hooks hooks);
 
     ServerRunner& Runner() { return runner_; }
     AddressWatcher& Watcher() { return watcher_; }
@@ -45,7 +45,7 @@ class ServerControl {
     ServerRunner::Hooks RunnerHooks();
     AddressWatcher::Steps WatcherSteps();
 
-    ServerSession* session_;
+    Session* session_;
     Hooks hooks_;
     ServerRunner runner_;
     AddressWatcher watcher_;

@@ -1,7 +1,7 @@
 #include "control/ServerRunner.h"
 
 #include "config/SettingValue.h"
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "control/ExecutableChoice.h"
 #include "control/LogClearing.h"
 #include "control/OperatorUi.h"
@@ -10,7 +10,7 @@
 
 namespace tolvar {
 
-ServerRunner::ServerRunner(ServerSession* session, const ExecutableChoice& executable,
+ServerRunner::ServerRunner(Session* session, const ExecutableChoice& executable,
                            SettingsStore& settings, OperatorUi& ui, Hooks hooks)
     : session_(session),
       executable_(executable),

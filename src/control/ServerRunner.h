@@ -11,7 +11,7 @@ namespace tolvar {
 
 class ExecutableChoice;
 class OperatorUi;
-class ServerSession;
+class Session;
 
 // Starts and stops eserver, and starts it again after it ended by itself when the settings ask
 // for that ([Control] autoRestart), under the restart rule. What became of the server is told
@@ -51,8 +51,8 @@ class ServerRunner {
 
     // `session` (null for a page that stands alone), `executable` and `ui` outlive the runner.
     // `settings` outlives the runner.
-    ServerRunner(ServerSession* session, const ExecutableChoice& executable,
-                 SettingsStore& settings, OperatorUi& ui, Hooks hooks);
+    ServerRunner(Session* session, const ExecutableChoice& executable, SettingsStore& settings,
+                 OperatorUi& ui, Hooks hooks);
 
     // The operator's Start: earlier crashes no longer count, the settings are saved, then Start.
     void OperatorStart();
@@ -80,7 +80,7 @@ class ServerRunner {
   private:
     bool AutoRestartWanted() const;
 
-    ServerSession* session_;
+    Session* session_;
     const ExecutableChoice& executable_;
     SettingsStore& settings_;
     OperatorUi& ui_;

@@ -1,12 +1,16 @@
 #pragma once
 
 namespace tolvar {
+class ApiLink;
 class HttpGet;
-}
+}  // namespace tolvar
 
-// The one entry of tolvar-network.so: a new request object, owned by the caller. Its name
-// carries the version of the HttpGet interface, so a library of another version is refused.
+// The entries of tolvar-network.so: a new request object, and a new link to a service's API,
+// each owned by the caller. Their names carry the version of the interface, so a library of
+// another version is refused.
 extern "C" {
 using TolvarMakeHttpGetEntry = tolvar::HttpGet* (*)();
+using TolvarMakeApiLinkEntry = tolvar::ApiLink* (*)();
 }
 inline constexpr char kTolvarMakeHttpGetEntry[] = "TolvarMakeHttpGet1";
+inline constexpr char kTolvarMakeApiLinkEntry[] = "TolvarMakeApiLink1";

@@ -1,7 +1,7 @@
 #include "shell/AdvancedPage.h"
 
 #include "config/AdvancedCacheChoice.h"
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "platform/DataExchange.h"
 #include "platform/MessageBoxes.h"
 #include "shell/SettingField.h"
@@ -151,7 +151,7 @@ void AdvancedPage::OnLimitKillFocus() {
 }
 
 void AdvancedPage::SendUpdate(UpdateTexts texts) {
-    ServerSession* session = Context().session;
+    Session* session = Context().session;
     if (!ServerRunning()) {
         ApplicationBox(kNotRunningMessage);
         return;

@@ -1,6 +1,6 @@
 #include "shell/ClientsPage.h"
 
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "monitor/ClientsCommand.h"
 #include "monitor/ColumnTables.h"
 #include "monitor/ParseVcAnswer.h"

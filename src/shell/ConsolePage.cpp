@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/SettingValue.h"
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "platform/ConsoleView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SaveTextFile.h"

@@ -1,6 +1,6 @@
 #include "shell/KnownServersPage.h"
 
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "monitor/ColumnTables.h"
 #include "monitor/ParseVsAnswer.h"
 #include "platform/DataExchange.h"

@@ -848,7 +848,7 @@ void MainDialog::changeEvent(QEvent* event) {
 }
 
 std::string MainDialog::StateLine() const {
-    return DescribeServerState(session_.State());
+    return DescribeSession(session_);
 }
 
 void MainDialog::ShowServerState() {

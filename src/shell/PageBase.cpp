@@ -1,6 +1,6 @@
 #include "shell/PageBase.h"
 
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "shell/TextLocalizer.h"
 #include "shell/TitleFont.h"
 #include "shell/TitleLabel.h"

@@ -5,14 +5,14 @@
 namespace tolvar {
 
 class ServerExePath;
-class ServerSession;
+class Session;
 class SettingsStore;
 
 // What a page may reach of the window that holds it: the session to send commands with, the
 // program-wide path of the server executable, the window's closing sequence, and the program's
 // store of "tolvar.ini". Each may be null or empty for a page that stands alone (in tests).
 struct PageContext {
-    ServerSession* session = nullptr;
+    Session* session = nullptr;
     ServerExePath* serverExe = nullptr;
     // Runs the main window's closing sequence, as its close box does.
     std::function<void()> requestClose;

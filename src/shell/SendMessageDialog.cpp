@@ -1,6 +1,6 @@
 #include "shell/SendMessageDialog.h"
 
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "platform/DataExchange.h"
 #include "shell/TextLocalizer.h"
 #include "shell/resources/DialogTemplates.h"
@@ -10,7 +10,7 @@ namespace tolvar {
 
 using namespace send_message_dialog;
 
-SendMessageDialog::SendMessageDialog(ServerSession* session, QWidget* parent)
+SendMessageDialog::SendMessageDialog(Session* session, QWidget* parent)
     : DialogBase(SendMessageDialogTemplate(), parent), session_(session) {}
 
 void SendMessageDialog::OnInitDialog() {

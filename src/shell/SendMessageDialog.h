@@ -6,7 +6,7 @@
 
 namespace tolvar {
 
-class ServerSession;
+class Session;
 
 // Dialog 149: one line of text that OK sends to every connected client as "m " and the text,
 // exactly as typed. Every opening starts empty; nothing is kept.
@@ -15,7 +15,7 @@ class SendMessageDialog : public DialogBase {
 
   public:
     // `session` may be null (nothing is ever sent then).
-    explicit SendMessageDialog(ServerSession* session, QWidget* parent = nullptr);
+    explicit SendMessageDialog(Session* session, QWidget* parent = nullptr);
 
     const std::string& Message() const { return message_; }
 
@@ -25,7 +25,7 @@ class SendMessageDialog : public DialogBase {
     void OnOk() override;
 
   private:
-    ServerSession* session_;
+    Session* session_;
     std::string message_;
 };
 

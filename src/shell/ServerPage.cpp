@@ -4,7 +4,7 @@
 
 #include "config/SettingValue.h"
 #include "console/ServerExePath.h"
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "netenv/LocalAddressList.h"
 #include "platform/DataExchange.h"
 #include "platform/FieldStrip.h"
@@ -175,7 +175,7 @@ bool ServerPage::TakeFolder() {
 
 void ServerPage::FollowServer() {
     // The process itself, which has ended before its new state is told.
-    ServerSession* session = Context().session;
+    Session* session = Context().session;
     folderOwner_.Follow(session != nullptr && session->IsRunning());
 }
 

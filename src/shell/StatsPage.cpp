@@ -5,7 +5,7 @@
 
 #include "config/SettingValue.h"
 #include "config/StatsCsvFile.h"
-#include "console/ServerSession.h"
+#include "console/Session.h"
 #include "monitor/FormatUptime.h"
 #include "monitor/ParseGAnswer.h"
 #include "monitor/StatsTimerTick.h"

@@ -61,5 +61,13 @@ inline constexpr int kFolderServedUnnamed = 402;
 inline constexpr int kFolderLockFailed = 403;
 inline constexpr int kOpenWebPanel = 404;
 inline constexpr int kCloseBox = 405;
+// A session through a service: its refusals, the notes of its connection, the window's line.
+inline constexpr int kServiceUnreachable = 515;
+inline constexpr int kServiceRefused = 516;
+inline constexpr int kServiceLost = 517;
+inline constexpr int kServiceConnected = 518;
+inline constexpr int kServiceMissedLines = 519;
+inline constexpr int kServiceConnecting = 520;
+inline constexpr int kServiceLoginRefused = 521;
 
 }  // namespace tolvar::language_text

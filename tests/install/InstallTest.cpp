@@ -160,8 +160,8 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("Vocabin-de.so"))));
     // The network library and what it brings wait until a download or a detection, the
     // server-list library until the seed-server choice.
-    for (const char* library : {"tolvar-network.so", "libQt6Network", "libgssapi_krb5", "libkrb5",
-                                "libproxy", "libVelidex.so"}) {
+    for (const char* library : {"tolvar-network.so", "libQt6Network", "libQt6WebSockets",
+                                "libgssapi_krb5", "libkrb5", "libproxy", "libVelidex.so"}) {
         EXPECT_EQ(MappingOf(run.mappings, library), "");
     }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "BothSessionsFixture.h"
 #include "MonitoringFixture.h"
 #include "console/OutputLog.h"
 #include "fixtures/Files.h"
@@ -51,19 +52,22 @@ class TimerTicks : public QObject {
     int count_ = 0;
 };
 
+std::string Shown(ConsolePage& page) {
+    page.ShowNewLines();
+    return page.View()->AllText();
+}
+
+bool WaitShown(ConsolePage& page, const std::string& part) {
+    return QTest::qWaitFor([&] { return Shown(page).find(part) != std::string::npos; }, 15000);
+}
+
+void Type(ConsolePage& page, const std::string& command) {
+    page.SetItemText(kIdCommand, command);
+    page.ItemAs<QPushButton>(kIdSend)->click();
+}
+
 class ConsolePageTest : public test::MonitoringFixture {
   protected:
-    std::string Shown(ConsolePage& page) {
-        page.ShowNewLines();
-        return page.View()->AllText();
-    }
-    bool WaitShown(ConsolePage& page, const std::string& part) {
-        return QTest::qWaitFor([&] { return Shown(page).find(part) != std::string::npos; }, 15000);
-    }
-    void Type(ConsolePage& page, const std::string& command) {
-        page.SetItemText(kIdCommand, command);
-        page.ItemAs<QPushButton>(kIdSend)->click();
-    }
     std::string Script(const std::string& name, const std::string& body) {
         const std::string path = sim_.Dir().File(name);
         test::WriteFile(path, "#!/bin/sh\n" + body);
@@ -122,7 +126,12 @@ TEST_F(ConsolePageTest, APageMayGoAfterItsSession) {
     page.reset();
 }
 
-TEST_F(ConsolePageTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
+// Run with a local session and with one through the service.
+class ConsolePageSessionsTest : public test::BothSessionsFixture {};
+INSTANTIATE_TEST_SUITE_P(BothSessions, ConsolePageSessionsTest, test::kBothSessions,
+                         test::SessionKindName);
+
+TEST_P(ConsolePageSessionsTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
     Launch();
     {
         auto page = MakePage<ConsolePage>();
@@ -137,7 +146,7 @@ TEST_F(ConsolePageTest, ACommandTypedInTheEntryIsAnsweredAndKeptForTheNextRun) {
         EXPECT_EQ(page->ItemText(kIdCommand), "vs");
         page->ItemAs<QPushButton>(kIdSend)->click();
         EXPECT_TRUE(WaitReceived("g\nvs\n"));
-        EXPECT_TRUE(session_.IsRunning());
+        EXPECT_TRUE(Current().IsRunning());
     }
     EXPECT_EQ(test::ReadFile(sim_.Dir().File("tolvar-history")), "g\nvs\n");
 

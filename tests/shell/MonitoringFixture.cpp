@@ -16,7 +16,7 @@ void MonitoringFixture::Launch(const std::string& options) {
 }
 
 void MonitoringFixture::SettleFirstAsk(const DialogBase& page) {
-    if (!session_.IsRunning()) {
+    if (!current_->IsRunning()) {
         return;
     }
     // The three pages share the id of their Refresh button, which only an answer enables again.

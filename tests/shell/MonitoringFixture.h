@@ -39,7 +39,7 @@ class MonitoringFixture : public ::testing::Test {
   protected:
     // Starts the stand-in with only its answers on its output, plus `options` ([sim] lines).
     void Launch(const std::string& options = "");
-    PageContext Context() { return {&session_, &serverExe_, {}, {}, {}}; }
+    PageContext Context() { return {current_, &serverExe_, {}, {}, {}}; }
     // A page built, initialised and shown as the main window shows it. A monitoring page shown
     // while the server runs has asked once by itself: its answer is waited for, and what the
     // stand-in received for it is left out of Received().
@@ -64,6 +64,8 @@ class MonitoringFixture : public ::testing::Test {
     ServerExePath serverExe_{SimDir::SimPath()};
     QtSessionUi ui_;
     ServerSession session_{ui_, serverExe_};
+    // The session the pages are given: the local one unless a fixture chooses another.
+    Session* current_ = &session_;
 
   private:
     void SettleFirstAsk(const DialogBase& page);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BothSessionsFixture.h"
 #include "ListChecks.h"
 #include "MonitoringFixture.h"
 #include "fixtures/Files.h"
@@ -76,6 +77,10 @@ bool RefreshAndWait(DialogBase& page) {
 
 class KnownServersPageTest : public test::MonitoringFixture {};
 class ClientsPageTest : public test::MonitoringFixture {};
+// Run with a local session and with one through the service.
+class ClientsPageSessionsTest : public test::BothSessionsFixture {};
+INSTANTIATE_TEST_SUITE_P(BothSessions, ClientsPageSessionsTest, test::kBothSessions,
+                         test::SessionKindName);
 class ListPagesTest : public test::MonitoringFixture {};
 
 TEST_F(KnownServersPageTest, RefreshAsksForAllOrOnlyWorkingServersAndFillsTheListInAnswerOrder) {
@@ -197,7 +202,7 @@ std::string ClientLine(const std::string& num, const std::string& id, const std:
            " x7 x8 x9 x10 x11 x12 p:" + searches + " x14 p:" + flags + " " + name + "\n";
 }
 
-TEST_F(ClientsPageTest, RefreshBuildsTheCommandFromTheControlsAsTheyStand) {
+TEST_P(ClientsPageSessionsTest, RefreshBuildsTheCommandFromTheControlsAsTheyStand) {
     using namespace clients_page;
     Launch();
     auto page = MakePage<ClientsPage>();
@@ -300,6 +305,34 @@ TEST_F(ClientsPageTest, LeavingACountFieldReadsTheOptionsAndRefusesABadCount) {
         page->SetChecked(kIdRange, false);
         ASSERT_TRUE(page->UpdateData(true));
     }
+}
+
+// Only through a service can the way to the server go while it runs.
+class ClientsPageRemoteTest : public test::BothSessionsFixture {};
+INSTANTIATE_TEST_SUITE_P(ThroughTheService, ClientsPageRemoteTest,
+                         ::testing::Values(test::SessionKind::kRemote), test::SessionKindName);
+
+TEST_P(ClientsPageRemoteTest, ALostServiceIsToldTheListStaysAndRefreshIsRefusedWithAMessage) {
+    Launch();
+    auto page = MakePage<ClientsPage>();
+    ReportList& list = *page->Report(kIdList);
+    ASSERT_EQ(list.RowCount(), 25);
+    QSignalSpy told(&ui_, &QtSessionUi::StateChanged);
+    tolvard_->Kill();
+    ASSERT_TRUE(test::AwaitWith(*tolvard_, [&] {
+        return !told.isEmpty() && Current().Link().status == SessionLink::Status::kLost;
+    }));
+    EXPECT_EQ(list.RowCount(), 25);
+    EXPECT_EQ(StateOf(*page), kReady);
+
+    Click(*page, kIdRefresh);
+    ASSERT_EQ(boxes_.Texts().size(), 1u);
+    EXPECT_THAT(boxes_.Texts()[0],
+                ::testing::StartsWith("No connection to the service at 127.0.0.1:" +
+                                      std::to_string(tolvard_->Port()) + "; nothing was sent."));
+    // The page does not wait for an answer that cannot come.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StateOf(*page) == kReady; }, 15000));
+    EXPECT_EQ(Received(), "");
 }
 
 TEST_F(ClientsPageTest, RefreshWithoutAServerEmptiesTheListAndSaysSo) {

@@ -1,16 +1,18 @@
 // The program's way to the network: the library that holds Qt Network is loaded when a request
-// is first made, and a missing or broken one is said as such, not a crash.
+// or a link to a service is first made, and a missing or broken one is said as such, not a crash.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "HttpSimChild.h"
 #include "fixtures/Files.h"
 #include "fixtures/TempDir.h"
+#include "network/ApiLink.h"
 #include "network/HttpGet.h"
 #include "system/DetectionRequest.h"
 
@@ -64,6 +66,16 @@ TEST(NetworkModuleTest, TheFirstRequestLoadsTheLibraryBesideTheProgram) {
     EXPECT_EQ(answer->body, "198.51.100.9\n");
     EXPECT_THAT(Mappings(), HasSubstr(test::BinDir() + "/tolvar-network.so"));
     EXPECT_THAT(Mappings(), HasSubstr("libQt6Network"));
+}
+
+TEST(NetworkModuleTest, TheFirstLinkToAServiceLoadsTheLibraryAndItsWebSockets) {
+    EXPECT_THAT(Mappings(), Not(HasSubstr("tolvar-network.so")));
+    EXPECT_THAT(Mappings(), Not(HasSubstr("libQt6WebSockets")));
+    std::string error;
+    const std::unique_ptr<ApiLink> link = MakeApiLink(error);
+    ASSERT_NE(link, nullptr) << error;
+    EXPECT_THAT(Mappings(), HasSubstr(test::BinDir() + "/tolvar-network.so"));
+    EXPECT_THAT(Mappings(), HasSubstr("libQt6WebSockets"));
 }
 
 }  // namespace
