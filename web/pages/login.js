@@ -29,7 +29,15 @@ export function mount(root, ctx) {
   const hint = document.createElement("p");
   hint.className = "hint";
   hint.textContent = t(481);
-  form.append(label, input, button);
+  // The service has one password and no user names; the hidden name lets a password manager
+  // keep the password under a name of its own.
+  const user = document.createElement("input");
+  user.type = "text";
+  user.name = "username";
+  user.autocomplete = "username";
+  user.value = "tolvard";
+  user.hidden = true;
+  form.append(user, label, input, button);
   root.append(heading, form, message, hint);
   if (ctx.notice) message.textContent = ctx.notice;
 
