@@ -87,7 +87,8 @@ ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::strin
     : service_(service),
       log_(log),
       folder_(std::move(folder)),
-      events_(std::make_unique<ApiEventRoutes>(service)) {}
+      events_(std::make_unique<ApiEventRoutes>(service)),
+      settingsRoutes_(service) {}
 
 ServiceApi::~ServiceApi() {
     // The listener first: no request reaches the event loop from here on.
@@ -261,6 +262,12 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
         State(std::move(reply));
     } else if (is("POST", "/api/command")) {
         Command(request, std::move(reply));
+    } else if (is("GET", "/api/settings")) {
+        settingsRoutes_.Get(std::move(reply));
+    } else if (is("PUT", "/api/settings")) {
+        settingsRoutes_.Put(request, std::move(reply));
+    } else if (is("POST", "/api/settings/apply")) {
+        settingsRoutes_.Apply(request, std::move(reply));
     } else if (is("GET", "/metrics")) {
         Metrics(std::move(reply));
     } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||

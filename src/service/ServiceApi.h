@@ -17,6 +17,7 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/ApiSettingsRoutes.h"
 #include "service/ApiStaticRoutes.h"
 #include "service/LocalSocketPlace.h"
 #include "service/PasswordChecks.h"
@@ -92,6 +93,7 @@ class ServiceApi : public QObject {
     // What the API answered, by status, for /metrics; and how long answers to commands took.
     std::map<int, std::uint64_t> answered_;
     api::HistogramCounts answerSeconds_{{0.5, 0.7, 1, 2, 5, 10, 30}};
+    ApiSettingsRoutes settingsRoutes_;
     // Last, so it ends first: a check in progress still finds the queue it posts to.
     PasswordChecks checks_;
 };
