@@ -78,9 +78,9 @@ def test_a_saved_setting_is_in_the_file_with_the_pages_confirmation(tolvard, bro
     "page, name, value, message",
     [
         ("server", "server.port", "four", "Please enter an integer."),
-        ("server", "server.port", "70000", "Please enter an integer between"),
-        ("server", "server.maxClients", "-5", "Please enter an integer"),
-        ("advanced", "server.zlib_complevel", "x", "Please enter an integer."),
+        ("server", "server.seedPort", "46 61", "Please enter an integer."),
+        ("advanced", "server.zlib_complevel", "10", "Please enter an integer between 0 and 9."),
+        ("advanced", "server.LOWIDpercent", "x", "Please enter an integer."),
     ],
 )
 def test_a_refused_value_is_told_at_its_field_and_the_file_is_left_alone(tolvard, browser, page, name, value, message):
@@ -125,8 +125,7 @@ def test_an_update_group_saves_and_reaches_the_running_server(recorded_tolvard, 
     wait_for(driver, lambda d: d.find_element(By.ID, "advanced-update-limits").is_enabled())
     set_field(driver, "advanced", "server.softLimit", "321")
     driver.find_element(By.ID, "advanced-update-limits").click()
-    wait_for(driver, lambda d: "ok" in d.find_element(By.ID, "advanced-message").get_attribute("class"),
-             "no confirmation of the Update")
+    wait_text(driver, "advanced-message", "updated Limit parameters")  # the page's confirmation
     assert b"softLimit=321\r\n" in service.ini_bytes()
     with open(service.record, encoding="utf-8", errors="replace") as file:
-        assert "321" in file.read()
+        assert "softLimit=321\n" in file.read()

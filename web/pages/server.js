@@ -33,12 +33,17 @@ export function mount(root, ctx) {
   const endValue = element("dd", { id: "server-end" });
   const runsValue = element("dd", { id: "server-runs" });
   const list = element("dl", { className: "status" });
-  list.append(
-    element("dt", { textContent: t(333) }), stateText,
-    element("dt", { textContent: t(479) }), sinceValue,
-    element("dt", { textContent: t(480) }), endValue,
-    element("dt", { textContent: t(475) }), runsValue,
-  );
+  const rows = new Map();
+  for (const [caption, value] of [[333, stateText], [479, sinceValue], [480, endValue], [475, runsValue]]) {
+    const term = element("dt", { textContent: t(caption) });
+    rows.set(value, term);
+    list.append(term, value);
+  }
+  // A row without a value (no run yet, no end yet) is left out rather than shown empty.
+  function showRow(value, text) {
+    value.textContent = text;
+    value.hidden = rows.get(value).hidden = text === "";
+  }
   const start = element("button", { type: "button", id: "server-start", textContent: t(16) });
   const stop = element("button", { type: "button", id: "server-stop", textContent: t(15) });
   const stateMessage = element("p", { className: "message", id: "server-state-message" });
@@ -52,9 +57,10 @@ export function mount(root, ctx) {
   function showState(next) {
     state = { ...state, ...next };
     stateText.textContent = describeState(state, t);
-    sinceValue.textContent = state.running ? sinceText(state) : "";
-    endValue.textContent = state.phase === "ended" || state.phase === "stopped" ? describeEnd(state, t) || t(state.phase === "ended" ? 357 : 356) : "";
-    runsValue.textContent = String(state.runs ?? 0);
+    showRow(sinceValue, state.running ? sinceText(state, ctx.lang) : "");
+    const over = state.phase === "ended" || state.phase === "stopped";
+    showRow(endValue, over ? describeEnd(state, t) || t(state.phase === "ended" ? 357 : 356) : "");
+    showRow(runsValue, String(state.runs ?? 0));
     start.disabled = state.running === true;
     stop.disabled = state.running !== true;
     settings.setRunning(state.running === true);
