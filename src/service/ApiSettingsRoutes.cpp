@@ -101,6 +101,19 @@ api::ApiResponse ApiSettingsRoutes::Document(const Loaded& loaded,
     return response;
 }
 
+bool ApiSettingsRoutes::Take(const api::ApiRequest& request, const api::Reply& reply) {
+    if (request.method == "GET" && request.path == "/api/settings") {
+        Get(reply);
+    } else if (request.method == "PUT" && request.path == "/api/settings") {
+        Put(request, reply);
+    } else if (request.method == "POST" && request.path == "/api/settings/apply") {
+        Apply(request, reply);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void ApiSettingsRoutes::Get(api::Reply reply) {
     BasicSettingsSaveState basic;
     AdvancedSettingsSaveState advanced;

@@ -20,6 +20,9 @@ class ApiSettingsRoutes {
     // `service` outlives the routes.
     explicit ApiSettingsRoutes(ServerService& service);
 
+    // Answers GET and PUT /api/settings and POST /api/settings/apply; false for any other
+    // request.
+    bool Take(const api::ApiRequest& request, const api::Reply& reply);
     // GET /api/settings: every setting with its value, the load's repairs and the file's tag.
     void Get(api::Reply reply);
     // PUT /api/settings: the changes of the body, if the If-Match tag is the file's.

@@ -52,8 +52,7 @@ void ApiStaticRoutes::Load(const IniFile& ini, const ServiceLog& log) {
 
     const std::string folder = WebFolder();
     std::string error;
-    served_ = files_.Load(folder, error);
-    if (served_) {
+    if (files_.Load(folder, error)) {
         log.Info("the web panel is served from " + folder + " (" + std::to_string(files_.Count()) +
                  " files)");
     } else {
@@ -61,27 +60,23 @@ void ApiStaticRoutes::Load(const IniFile& ini, const ServiceLog& log) {
     }
 }
 
-bool ApiStaticRoutes::Serves(const api::ApiRequest& request) {
+bool ApiStaticRoutes::Take(const api::ApiRequest& request, const api::Reply& reply) const {
     if (request.method != "GET")
         return false;
-    if (request.path == "/api/texts")
-        return true;
-    return request.path != "/api" && request.path.rfind("/api/", 0) != 0 &&
-           request.path != "/metrics";
-}
-
-void ApiStaticRoutes::Answer(const api::ApiRequest& request, const api::Reply& reply) const {
     if (request.path == "/api/texts") {
         api::ApiResponse response;
         response.body = texts_;
         response.headers.emplace_back("Cache-Control", "no-cache");
         reply(std::move(response));
-        return;
+        return true;
     }
+    if (request.path == "/api" || request.path.rfind("/api/", 0) == 0 || request.path == "/metrics")
+        return false;
     const std::string* ifNoneMatch = request.Header("if-none-match");
     const std::string* host = request.Header("host");
     reply(files_.Answer(request.path, ifNoneMatch ? *ifNoneMatch : std::string(),
                         host ? *host : std::string()));
+    return true;
 }
 
 }  // namespace tolvar

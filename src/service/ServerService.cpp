@@ -211,6 +211,8 @@ void ServerService::Finish(int exitCode) {
         session_.QuitServer();
     }
     AwaitEndNotice();
+    // A turn of a server that ended without a word would wait for its give-up beyond the end.
+    turns_.EndAll();
     // The session's end, when the service goes, kills whatever is left of eserver.
     Q_EMIT Finished(exitCode);
 }

@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "api/AccessFile.h"
 #include "api/RawHttpClient.h"
 #include "fixtures/Files.h"
-#include "fixtures/TempDir.h"
-#include "install/StartedProgram.h"
+#include "service/TolvardFixture.h"
 
 namespace tolvar {
 namespace {
@@ -25,12 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using test::RawHttpClient;
-using test::StartedProgram;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr auto kLimit = 60s;
-constexpr char kListens[] = "the API listens on http://127.0.0.1:";
 
 struct Answer {
     int status = 0;
@@ -47,36 +41,23 @@ struct Answer {
     }
 };
 
-class ServiceApiSettingsTest : public ::testing::Test {
+class ServiceApiSettingsTest : public test::TolvardFixture {
   protected:
     void SetUp() override {
-        for (const char* name : {"eserver-sim", "eserver-other"}) {
-            std::filesystem::create_symlink(test::BinDir() + "/eserver-sim", server_.File(name));
-        }
+        TolvardFixture::SetUp();
+        std::filesystem::create_symlink(test::BinDir() + "/eserver-sim",
+                                        server_.File("eserver-other"));
         test::WriteFile(server_.File("tolvar.ini"),
                         "[server]\r\nname=Api server\r\nmaxClients=200\r\n[Control]\r\n"
                         "serverExe=eserver-sim\r\nstay=0\r\n");
-        token_ = Tolvard("--new-token settings");
+        token_ = NewToken("settings");
     }
 
-    void StartWithApi() {
-        StartedProgram::Options options;
-        options.environment = {"DISPLAY=",
-                               "WAYLAND_DISPLAY=",
-                               "NOTIFY_SOCKET=",
-                               "WATCHDOG_USEC=",
-                               "JOURNAL_STREAM=",
-                               "HOME=" + home_.Path(),
-                               "LANG=C.UTF-8",
-                               "TOLVARD_LISTEN=127.0.0.1:0",
-                               "TOLVAR_SIM_RECORD=" + home_.File("received")};
-        options.directory = home_.Path();
-        program_ = std::make_unique<StartedProgram>(
-            std::vector<std::string>{test::BinDir() + "/tolvard", server_.Path()}, options);
-        ASSERT_TRUE(program_->WaitForOutput(kListens, kLimit)) << program_->Output();
-        const auto& output = program_->Output();
-        port_ = static_cast<std::uint16_t>(
-            std::stoi(output.substr(output.find(kListens) + sizeof kListens - 1)));
+    void StartWithApi(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> environment = {"TOLVAR_SIM_RECORD=" + home_.File("received")};
+        environment.insert(environment.end(), more.begin(), more.end());
+        program_ = TolvardFixture::StartWithApi(environment);
+        ASSERT_NE(port_, 0) << program_->Output();
         ASSERT_TRUE(program_->WaitForOutput("eserver started: ", kLimit)) << program_->Output();
     }
 
@@ -85,30 +66,18 @@ class ServiceApiSettingsTest : public ::testing::Test {
         EXPECT_EQ(program_->WaitForExit(kLimit), 0) << program_->Output();
     }
 
-    std::string Tolvard(const std::string& arguments) const {
-        const std::string command = "HOME=" + home_.Path() + " " + test::BinDir() + "/tolvard " +
-                                    arguments + " " + server_.Path() + " </dev/null 2>/dev/null";
-        std::string output;
-        if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-            char piece[256];
-            while (std::fgets(piece, sizeof piece, pipe) != nullptr)
-                output += piece;
-            ::pclose(pipe);
-        }
-        return output.substr(0, output.find('\n'));
-    }
-
-    Answer Ask(const std::string& method, const std::string& path, const std::string& body = "",
-               const std::vector<std::string>& headers = {}) {
-        RawHttpClient client(port_);
+    // The request as it goes out with the token.
+    std::string Request(const std::string& method, const std::string& path, const std::string& body,
+                        const std::vector<std::string>& headers) const {
         std::string request =
             method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
             "\r\nConnection: close\r\n" + "Authorization: Bearer " + token_ + "\r\n";
         for (const auto& header : headers)
             request += header + "\r\n";
-        request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-        client.Send(request);
-        const std::string response = client.ReadResponse(kLimit);
+        return request + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+
+    static Answer Parsed(const std::string& response) {
         Answer answer;
         answer.status = test::StatusOf(response);
         answer.head = response.substr(0, response.find("\r\n\r\n") + 2);
@@ -116,16 +85,21 @@ class ServiceApiSettingsTest : public ::testing::Test {
         return answer;
     }
 
+    Answer Ask(const std::string& method, const std::string& path, const std::string& body = "",
+               const std::vector<std::string>& headers = {}) {
+        RawHttpClient client(port_);
+        client.Send(Request(method, path, body, headers));
+        return Parsed(client.ReadResponse(kLimit));
+    }
+
     Answer Put(const json& changes, const std::string& tag) {
         return Ask("PUT", "/api/settings", changes.dump(), {"If-Match: " + tag});
     }
 
     std::string Ini() const { return test::ReadFile(server_.File("tolvar.ini")); }
+    std::string Received() const { return test::ReadFile(home_.File("received")); }
 
-    test::TempDir server_;
-    test::TempDir home_;
-    std::unique_ptr<StartedProgram> program_;
-    std::uint16_t port_ = 0;
+    std::unique_ptr<test::StartedProgram> program_;
     std::string token_;
 };
 
@@ -165,6 +139,11 @@ TEST_F(ServiceApiSettingsTest, AChangeWithTheFilesTagIsWrittenAndOthersLeaveTheB
          "Please enter an integer."},
         {"a line break", {"If-Match: " + tag}, R"({"server.name": "a\r\nb"})", 422, "line break"},
         {"no JSON", {"If-Match: " + tag}, "maxClients=300", 400, ""},
+        {"no executable",
+         {"If-Match: " + tag},
+         R"({"control.serverExe": ""})",
+         422,
+         "Name the eserver executable"},
     };
     for (const Case& c : cases) {
         const Answer refused = Ask("PUT", "/api/settings", c.body, c.headers);
@@ -229,7 +208,7 @@ TEST_F(ServiceApiSettingsTest, AnUpdateSendsThePagesAssignmentsOneCommandEach) {
     ASSERT_EQ(lowId.status, 200) << lowId.body.dump();
     EXPECT_EQ(lowId.body["confirmation"], "updated LowID parameters");
     EXPECT_EQ(lowId.body["commands"].size(), 2u);
-    const std::string received = test::ReadFile(home_.File("received"));
+    const std::string received = Received();
     EXPECT_THAT(received, HasSubstr("maxClients=250\n"));
     EXPECT_THAT(received, HasSubstr("LOWIDpercent=30\n"));
     const Answer g = Ask("POST", "/api/command", json{{"command", "g"}}.dump());
@@ -256,6 +235,31 @@ TEST_F(ServiceApiSettingsTest, AFileThatCannotBeReadIsToldAndNeverReplaced) {
     EXPECT_THAT(put.body.value("message", ""), HasSubstr("cannot be read"));
     EXPECT_TRUE(std::filesystem::is_directory(server_.File("tolvar.ini")));
     Stop();
+}
+
+TEST_F(ServiceApiSettingsTest, TheServiceEndsCleanlyWithAnUpdateStillWaitingForItsTurns) {
+    // eserver takes its time with every answer: the Update's first assignment is in flight and
+    // its second waits in the turns when the service is told to end.
+    StartWithApi({"TOLVAR_SIM_DELAY_MS=60000"});
+    RawHttpClient apply(port_);
+    apply.Send(Request("POST", "/api/settings/apply", R"({"group": "lowId"})", {}));
+    ASSERT_TRUE(
+        program_->WaitFor([&] { return Received().find("LOWID") != std::string::npos; }, kLimit))
+        << program_->Output();
+    RawHttpClient command(port_);
+    command.Send(Request("POST", "/api/command", R"({"command": "vc"})", {}));
+
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitForExit(kLimit), 0) << program_->Output();
+    EXPECT_THAT(program_->Output(), Not(HasSubstr("Sanitizer")));
+    // Each is told there is no answer, or its connection ends with the service; none is left
+    // waiting.
+    for (RawHttpClient* client : {&apply, &command}) {
+        const std::string response = client->ReadResponse(kLimit);
+        if (!response.empty()) {
+            EXPECT_NE(test::StatusOf(response), 200) << response;
+        }
+    }
 }
 
 }  // namespace
