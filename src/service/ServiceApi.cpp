@@ -22,6 +22,7 @@
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
 #include "service/ApiEventRoutes.h"
+#include "service/ApiExecutableRoute.h"
 #include "service/ApiSettingsRoutes.h"
 #include "service/ApiStaticRoutes.h"
 #include "service/ServerService.h"
@@ -261,6 +262,8 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     if (settings_->Take(request, reply))
         return;
     if (statics_.Take(request, reply))
+        return;
+    if (TakeExecutablesRequest(request, reply))
         return;
     const auto is = [&](const char* method, const char* path) {
         return request.method == method && request.path == path;

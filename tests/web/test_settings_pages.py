@@ -66,6 +66,9 @@ def test_stop_and_start_are_seen_in_the_state(tolvard, browser):
 def test_a_saved_setting_is_in_the_file_with_the_pages_confirmation(tolvard, browser):
     driver = browser.driver
     server_page(driver, tolvard)
+    # The folder's programs are offered for the executable, as the window lists them.
+    offered = "return [...document.querySelectorAll('#server-control-serverExe-offers option')].map(o => o.value)"
+    wait_for(driver, lambda d: d.execute_script(offered) == ["eserver-sim"], "no executables offered")
     set_field(driver, "server", "server.name", "Renamed in a browser")
     set_field(driver, "server", "server.maxClients", "150").send_keys("\n")  # Enter saves
     wait_text(driver, "server-message", "Saved.")

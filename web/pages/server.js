@@ -19,7 +19,7 @@ const kLayout = [
   { fields: [{ name: "server.maxClients", caption: 12, kind: "number" }], update: "maxClients" },
   {
     fields: [
-      { name: "control.serverExe", caption: 301, kind: "text" },
+      { name: "control.serverExe", caption: 301, kind: "text", offers: true },
       { name: "server.welcome", caption: 13, kind: "lines" },
     ],
   },
@@ -85,12 +85,18 @@ export function mount(root, ctx) {
   ctx.api.get("/api/state").then((answer) => {
     if (answer.status === 200) showState(answer.body);
   });
-  settings.load();
+  function refresh() {
+    settings.load();
+    ctx.api.get("/api/executables").then((answer) => {
+      if (answer.status === 200) settings.offer("control.serverExe", answer.body.executables ?? []);
+    });
+  }
+  refresh();
 
   return {
     show() {
       // Fresh values each time the page comes back, unless the operator is editing them.
-      if (!settings.dirty()) settings.load();
+      if (!settings.dirty()) refresh();
     },
     unmount() {
       off();
