@@ -243,6 +243,7 @@ export function createSettingsForm(ctx, { id, layout }) {
     stale,
     status,
     load,
+    save: saveChanges,
     setRunning,
     dirty: () => loaded !== null && Object.keys(changes()).length > 0,
     say,

@@ -45,7 +45,7 @@ def server_page(driver, service):
              "the settings never reached the page")
 
 
-def test_stop_and_start_are_seen_in_the_state(tolvard, browser):
+def test_stop_and_start_are_seen_in_the_state_and_start_saves_first(tolvard, browser):
     driver = browser.driver
     server_page(driver, tolvard)
     # The service started eserver with itself.
@@ -56,9 +56,12 @@ def test_stop_and_start_are_seen_in_the_state(tolvard, browser):
     wait_text(driver, "server-status", "stopped")
     wait_text(driver, "server-state", "stopped")  # the header tells it on every page
     wait_for(driver, lambda d: d.find_element(By.ID, "server-start").is_enabled())
+    # What the page shows is what starts: an unsaved change is saved first.
+    set_field(driver, "server", "server.name", "Started as shown")
     driver.find_element(By.ID, "server-start").click()
     wait_text(driver, "server-status", "running since")
     wait_text(driver, "server-runs", "2")
+    assert b"name=Started as shown\r\n" in tolvard.ini_bytes()
     wait_text(driver, "server-state", "running since")
     assert not driver.find_element(By.ID, "server-start").is_enabled()
 

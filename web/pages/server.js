@@ -78,7 +78,12 @@ export function mount(root, ctx) {
       if (state) showState({});
     }
   }
-  start.addEventListener("click", () => ask("/api/server/start"));
+  start.addEventListener("click", async () => {
+    // The server starts with what the page shows: unsaved changes are saved first, and a
+    // refused one stops the start where the page tells it.
+    if (settings.dirty() && !(await settings.save())) return;
+    ask("/api/server/start");
+  });
   stop.addEventListener("click", () => ask("/api/server/stop"));
 
   const off = ctx.events.on("state", showState);
