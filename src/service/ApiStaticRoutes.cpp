@@ -1,6 +1,7 @@
 #include "service/ApiStaticRoutes.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "config/IniFile.h"
@@ -17,7 +18,10 @@ using nlohmann::json;
 
 std::string ApiStaticRoutes::WebFolder() {
     const std::string directory = ProgramDirectory();
-    return directory.empty() ? std::string() : directory + "/" TOLVAR_WEB_DIRECTORY;
+    if (directory.empty())
+        return {};
+    // "bin/../share/..." as "share/...": the log names the folder as an operator would.
+    return std::filesystem::path(directory + "/" TOLVAR_WEB_DIRECTORY).lexically_normal().string();
 }
 
 void ApiStaticRoutes::Load(const IniFile& ini, const ServiceLog& log) {
