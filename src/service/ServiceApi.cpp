@@ -22,7 +22,9 @@
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
 #include "service/ApiEventRoutes.h"
+#include "service/ApiExecutableRoute.h"
 #include "service/ApiSettingsRoutes.h"
+#include "service/ApiStaticRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
 
@@ -189,6 +191,7 @@ bool ServiceApi::Start(const IniFile& ini) {
         log_.Error("the API does not start: " + error);
         return false;
     }
+    statics_.Load(ini, log_);
     http_->Start();
     log_.Info("the API listens on " + std::string(tls ? "https://" : "http://") +
               (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" +
@@ -257,6 +260,10 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     if (events_->Take(request, reply))
         return;
     if (settings_->Take(request, reply))
+        return;
+    if (statics_.Take(request, reply))
+        return;
+    if (TakeExecutablesRequest(request, reply))
         return;
     const auto is = [&](const char* method, const char* path) {
         return request.method == method && request.path == path;

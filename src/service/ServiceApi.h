@@ -17,6 +17,8 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/ApiSettingsRoutes.h"
+#include "service/ApiStaticRoutes.h"
 #include "service/LocalSocketPlace.h"
 #include "service/PasswordChecks.h"
 #include "service/PostedWork.h"
@@ -85,6 +87,7 @@ class ServiceApi : public QObject {
     std::unique_ptr<api::HttpService> http_;
     std::unique_ptr<ApiEventRoutes> events_;       // /api/log and /api/events
     std::unique_ptr<ApiSettingsRoutes> settings_;  // /api/settings and its apply
+    ApiStaticRoutes statics_;                      // the web panel's files and texts
     LocalSocketPlace socketPlace_;
     api::Access access_;
     api::LoginSessions sessions_;
