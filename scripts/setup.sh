@@ -35,8 +35,8 @@ packages=(
     wrk
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
     dpkg-dev lintian
-    # the service's word to systemd (sd_notify), and systemd-analyze for its units' check
-    libsystemd-dev pkg-config systemd
+    # pkg-config finds libsodium; systemd-analyze checks the service's units
+    pkg-config systemd
 )
 
 missing=()
