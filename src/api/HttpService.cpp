@@ -138,6 +138,14 @@ bool TlsTruncated([[maybe_unused]] const beast::error_code& ec) {
 #endif
 }
 
+// The server's side of a TLS handshake; never called for a plain stream.
+template <class Stream, class Then>
+void ServerHandshake([[maybe_unused]] Stream& stream, [[maybe_unused]] Then then) {
+#if TOLVAR_HTTP_TLS
+    stream.async_handshake(net::ssl::stream_base::server, std::move(then));
+#endif
+}
+
 class ConnectionBase {
   public:
     virtual ~ConnectionBase() = default;
@@ -364,21 +372,18 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
           place_(std::move(place)) {}
 
     void Run() {
-#if TOLVAR_HTTP_TLS
         if constexpr (kIsTls<Stream>) {
             Lowest(stream_).expires_after(shared_.limits.request);
-            stream_.async_handshake(net::ssl::stream_base::server,
-                                    [self = Self()](beast::error_code ec) {
-                                        if (ec) {
-                                            self->Close();
-                                            return;
-                                        }
-                                        self->ReadNext();
-                                    });
-            return;
+            ServerHandshake(stream_, [self = Self()](beast::error_code ec) {
+                if (ec) {
+                    self->Close();
+                    return;
+                }
+                self->ReadNext();
+            });
+        } else {
+            ReadNext();
         }
-#endif
-        ReadNext();
     }
 
     // Answers at once and closes: the service is full, or the peer may not use it.
@@ -393,14 +398,10 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     }
 
   private:
-    std::shared_ptr<Connection> Self() {
-        return this->shared_from_this();
-    }
+    std::shared_ptr<Connection> Self() { return this->shared_from_this(); }
 
     // Drops the service's hold; the connection ends when its last operation has.
-    void Forget() {
-        shared_.open.erase(Self());
-    }
+    void Forget() { shared_.open.erase(Self()); }
 
     void ReadNext() {
         if (buffer_.size() > 0) {
