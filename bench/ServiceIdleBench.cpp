@@ -126,6 +126,8 @@ Idle Measure(pid_t pid) {
             (CpuSeconds(pid) - cpu) * 1000 / seconds};
 }
 
+// A server folder, and a runtime folder of the service's own for its local socket, so that the
+// bench never lays a socket into the caller's session.
 class ServerFolder {
   public:
     ServerFolder() {
@@ -134,9 +136,12 @@ class ServerFolder {
         std::filesystem::create_symlink(std::string(TOLVAR_BIN_DIR) + "/eserver-sim",
                                         path_ + "/eserver-sim");
         std::ofstream(path_ + "/tolvar.ini") << "[Control]\r\nserverExe=eserver-sim\r\n";
+        std::filesystem::create_directory(Runtime());
+        std::filesystem::permissions(Runtime(), std::filesystem::perms::owner_all);
     }
     ~ServerFolder() { std::filesystem::remove_all(path_); }
     const std::string& Path() const { return path_; }
+    std::string Runtime() const { return path_ + "/run"; }
 
   private:
     std::string path_;
@@ -173,6 +178,7 @@ void BM_ServiceWithStandIn(benchmark::State& state) {
         const pid_t pid =
             Spawn({std::string(TOLVAR_BIN_DIR) + "/tolvard", folder.Path()}, folder.Path(),
                   {"NOTIFY_SOCKET=", "WATCHDOG_USEC=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                   "RUNTIME_DIRECTORY=", "XDG_RUNTIME_DIR=" + folder.Runtime(),
                    // The API listens, as deployed, on a port of its own choice.
                    "TOLVARD_LISTEN=127.0.0.1:0"});
         std::this_thread::sleep_for(kSettle);
@@ -184,9 +190,17 @@ void BM_ServiceWithStandIn(benchmark::State& state) {
         state.counters["CPU ms/s"] = idle.cpuMs;
         state.counters["stand-in wakeups/s"] =
             server > 0 ? static_cast<double>(Switches(server) - serverSwitches) / seconds : -1;
-        state.counters["RSS KiB"] = static_cast<double>(StatusKb(pid, "VmRSS"));
+        const long long rss = StatusKb(pid, "VmRSS");
+        state.counters["RSS KiB"] = static_cast<double>(rss);
         state.counters["anon KiB"] = static_cast<double>(StatusKb(pid, "RssAnon"));
         End(pid, SIGTERM);
+        // The minimal program right after, so that both met the same machine.
+        const pid_t minimal = Spawn({std::string(TOLVAR_BIN_DIR) + "/bench_minimal_core"}, "/");
+        std::this_thread::sleep_for(kSettle);
+        const long long minimalRss = StatusKb(minimal, "VmRSS");
+        End(minimal, SIGKILL);
+        state.counters["RSS ratio"] =
+            minimalRss > 0 ? static_cast<double>(rss) / static_cast<double>(minimalRss) : -1;
     }
 }
 

@@ -1,17 +1,21 @@
 #include "api/HttpService.h"
 
+#if TOLVAR_HTTP_TLS
 #include <openssl/ssl.h>
+#endif
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#if TOLVAR_HTTP_TLS
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#endif
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,6 +23,16 @@
 #include <set>
 #include <thread>
 #include <type_traits>
+
+#include "api/HttpListener.h"
+#include "api/TlsModuleEntry.h"
+
+// This file is built twice: into the program without TLS (TOLVAR_HTTP_TLS 0), and with TLS
+// into tolvard-tls.so, which the program loads only when a certificate is set, so that a
+// service without TLS never maps OpenSSL.
+#ifndef TOLVAR_HTTP_TLS
+#define TOLVAR_HTTP_TLS 0
+#endif
 
 namespace tolvar::api {
 
@@ -30,7 +44,9 @@ using Tcp = net::ip::tcp;
 using Local = net::local::stream_protocol;
 using PlainStream = beast::tcp_stream;
 using LocalStream = beast::basic_stream<Local>;
+#if TOLVAR_HTTP_TLS
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+#endif
 
 namespace detail {
 
@@ -105,8 +121,30 @@ constexpr std::chrono::milliseconds kLingerTime{1'000};
 constexpr std::chrono::milliseconds kAcceptPause{100};
 constexpr std::size_t kReadPiece = 16 * 1024;
 
+#if TOLVAR_HTTP_TLS
 template <class Stream>
 constexpr bool kIsTls = std::is_same_v<Stream, TlsStream>;
+#else
+template <class Stream>
+constexpr bool kIsTls = false;
+#endif
+
+// A TLS client that closed without saying so first.
+bool TlsTruncated([[maybe_unused]] const beast::error_code& ec) {
+#if TOLVAR_HTTP_TLS
+    return ec == net::ssl::error::stream_truncated;
+#else
+    return false;
+#endif
+}
+
+// The server's side of a TLS handshake; never called for a plain stream.
+template <class Stream, class Then>
+void ServerHandshake([[maybe_unused]] Stream& stream, [[maybe_unused]] Then then) {
+#if TOLVAR_HTTP_TLS
+    stream.async_handshake(net::ssl::stream_base::server, std::move(then));
+#endif
+}
 
 class ConnectionBase {
   public:
@@ -336,14 +374,13 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     void Run() {
         if constexpr (kIsTls<Stream>) {
             Lowest(stream_).expires_after(shared_.limits.request);
-            stream_.async_handshake(net::ssl::stream_base::server,
-                                    [self = Self()](beast::error_code ec) {
-                                        if (ec) {
-                                            self->Close();
-                                            return;
-                                        }
-                                        self->ReadNext();
-                                    });
+            ServerHandshake(stream_, [self = Self()](beast::error_code ec) {
+                if (ec) {
+                    self->Close();
+                    return;
+                }
+                self->ReadNext();
+            });
         } else {
             ReadNext();
         }
@@ -405,7 +442,7 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
         }
         if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
             ec == net::error::eof || ec == net::error::operation_aborted ||
-            ec == net::error::connection_reset || ec == net::ssl::error::stream_truncated) {
+            ec == net::error::connection_reset || TlsTruncated(ec)) {
             Close();
             return;
         }
@@ -553,6 +590,7 @@ bool OwnedPrivateFolder(const std::string& folder, std::string& error) {
     return true;
 }
 
+#if TOLVAR_HTTP_TLS
 // Whether the key file holds a key OpenSSL can read, without a certificate to match.
 bool KeyReadsAlone(const std::string& keyFile) {
     net::ssl::context context(net::ssl::context::tls_server);
@@ -560,10 +598,9 @@ bool KeyReadsAlone(const std::string& keyFile) {
     context.use_private_key_file(keyFile, net::ssl::context::pem, ec);
     return !ec;
 }
+#endif
 
-}  // namespace
-
-struct HttpService::Impl {
+struct Impl {
     explicit Impl(HttpLimits limits, RequestHandler handler) {
         shared.limits = limits;
         shared.handler = std::move(handler);
@@ -578,11 +615,14 @@ struct HttpService::Impl {
                 return;
             }
             std::string peer = PeerAddress(socket);
+#if TOLVAR_HTTP_TLS
             if (tls) {
                 Launch(TlsStream(std::move(socket), *tls), std::move(peer), true);
-            } else {
-                Launch(PlainStream(std::move(socket)), std::move(peer), true);
+                AcceptTcp();
+                return;
             }
+#endif
+            Launch(PlainStream(std::move(socket)), std::move(peer), true);
             AcceptTcp();
         });
     }
@@ -641,7 +681,9 @@ struct HttpService::Impl {
     Shared shared;
     net::io_context io{1};
     std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+#if TOLVAR_HTTP_TLS
     std::optional<net::ssl::context> tls;
+#endif
     std::optional<Tcp::acceptor> tcp;
     std::optional<Local::acceptor> local;
     std::string localPath;
@@ -650,15 +692,34 @@ struct HttpService::Impl {
     bool stopped = false;
 };
 
-HttpService::HttpService(HttpLimits limits, RequestHandler handler)
+// The listener HttpService runs on, without TLS or, in the TLS library, with it.
+class Listener final : public HttpListener {
+  public:
+    Listener(HttpLimits limits, RequestHandler handler);
+    ~Listener() override;
+#if TOLVAR_HTTP_TLS
+    bool UseTls(const std::string& certificateFile, const std::string& keyFile, std::string& error);
+#endif
+    bool ListenTcp(const std::string& address, std::uint16_t port, std::string& error) override;
+    std::uint16_t TcpPort() const override;
+    bool ListenUnix(const std::string& path, std::string& error) override;
+    void Start() override;
+    void Stop() override;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+Listener::Listener(HttpLimits limits, RequestHandler handler)
     : impl_(std::make_unique<Impl>(limits, std::move(handler))) {}
 
-HttpService::~HttpService() {
+Listener::~Listener() {
     Stop();
 }
 
-bool HttpService::UseTls(const std::string& certificateFile, const std::string& keyFile,
-                         std::string& error) {
+#if TOLVAR_HTTP_TLS
+bool Listener::UseTls(const std::string& certificateFile, const std::string& keyFile,
+                      std::string& error) {
     net::ssl::context context(net::ssl::context::tls_server);
     // TLS 1.2 and newer only; the older versions have known breaks.
     SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
@@ -686,8 +747,9 @@ bool HttpService::UseTls(const std::string& certificateFile, const std::string& 
     impl_->tls.emplace(std::move(context));
     return true;
 }
+#endif
 
-bool HttpService::ListenTcp(const std::string& address, std::uint16_t port, std::string& error) {
+bool Listener::ListenTcp(const std::string& address, std::uint16_t port, std::string& error) {
     beast::error_code ec;
     const auto ip = net::ip::make_address(address, ec);
     if (ec) {
@@ -712,14 +774,14 @@ bool HttpService::ListenTcp(const std::string& address, std::uint16_t port, std:
     return true;
 }
 
-std::uint16_t HttpService::TcpPort() const {
+std::uint16_t Listener::TcpPort() const {
     if (!impl_->tcp)
         return 0;
     beast::error_code ec;
     return impl_->tcp->local_endpoint(ec).port();
 }
 
-bool HttpService::ListenUnix(const std::string& path, std::string& error) {
+bool Listener::ListenUnix(const std::string& path, std::string& error) {
     const auto slash = path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -754,7 +816,7 @@ bool HttpService::ListenUnix(const std::string& path, std::string& error) {
     return true;
 }
 
-void HttpService::Start() {
+void Listener::Start() {
     if (impl_->thread.joinable() || impl_->stopped)
         return;
     impl_->work.emplace(impl_->io.get_executor());
@@ -765,7 +827,7 @@ void HttpService::Start() {
     impl_->thread = std::thread([this] { impl_->io.run(); });
 }
 
-void HttpService::Stop() {
+void Listener::Stop() {
     if (impl_->stopped)
         return;
     impl_->stopped = true;
@@ -790,5 +852,71 @@ void HttpService::Stop() {
             unlink(impl_->localPath.c_str());
     }
 }
+
+}  // namespace
+
+#if TOLVAR_HTTP_TLS
+extern "C" __attribute__((visibility("default"))) HttpListener* TolvarMakeTlsListener1(
+    const HttpLimits& limits, RequestHandler handler, const std::string& certificateFile,
+    const std::string& keyFile, std::string& error) {
+    auto listener = std::make_unique<Listener>(limits, std::move(handler));
+    if (!listener->UseTls(certificateFile, keyFile, error))
+        return nullptr;
+    return listener.release();
+}
+static_assert(std::is_same_v<decltype(&TolvarMakeTlsListener1), TolvarMakeTlsListenerEntry>);
+#else
+std::unique_ptr<HttpListener> MakePlainListener(HttpLimits limits, RequestHandler handler) {
+    return std::make_unique<Listener>(limits, std::move(handler));
+}
+
+HttpService::HttpService(HttpLimits limits, RequestHandler handler)
+    : limits_(limits), handler_(std::move(handler)) {}
+
+HttpService::~HttpService() {
+    Stop();
+}
+
+bool HttpService::UseTls(const std::string& certificateFile, const std::string& keyFile,
+                         std::string& error) {
+    if (listening_) {
+        error = "TLS is chosen before the service listens.";
+        return false;
+    }
+    auto listener = MakeTlsListener(limits_, handler_, certificateFile, keyFile, error);
+    if (!listener)
+        return false;
+    listener_ = std::move(listener);
+    return true;
+}
+
+HttpListener& HttpService::ChosenListener() {
+    if (!listener_)
+        listener_ = MakePlainListener(limits_, handler_);
+    listening_ = true;
+    return *listener_;
+}
+
+bool HttpService::ListenTcp(const std::string& address, std::uint16_t port, std::string& error) {
+    return ChosenListener().ListenTcp(address, port, error);
+}
+
+std::uint16_t HttpService::TcpPort() const {
+    return listener_ ? listener_->TcpPort() : 0;
+}
+
+bool HttpService::ListenUnix(const std::string& path, std::string& error) {
+    return ChosenListener().ListenUnix(path, error);
+}
+
+void HttpService::Start() {
+    ChosenListener().Start();
+}
+
+void HttpService::Stop() {
+    if (listener_)
+        listener_->Stop();
+}
+#endif
 
 }  // namespace tolvar::api

@@ -10,6 +10,8 @@
 
 namespace tolvar::api {
 
+class HttpListener;
+
 // The service's HTTP/1.1 listener: a TCP address and a UNIX socket, one network thread of its
 // own, each request read whole within the limits and handed to the handler, which answers
 // through its Reply whenever it is ready. A handler never runs long on the network thread: it
@@ -27,7 +29,8 @@ class HttpService {
     std::uint16_t TcpPort() const;
 
     // Before ListenTcp: its connections speak TLS with this certificate chain and key (PEM
-    // files). False with the reason when they cannot be read or do not match.
+    // files). False with the reason when they cannot be read or do not match, or when the
+    // library that holds TLS (tolvard-tls.so) cannot be loaded.
     bool UseTls(const std::string& certificateFile, const std::string& keyFile, std::string& error);
 
     // Before Start. The socket is made at `path` (a socket left there by an earlier run is
@@ -40,8 +43,13 @@ class HttpService {
     void Stop();
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // The plain listener, made at the first use unless UseTls chose one.
+    HttpListener& ChosenListener();
+
+    HttpLimits limits_;
+    RequestHandler handler_;
+    std::unique_ptr<HttpListener> listener_;
+    bool listening_ = false;
 };
 
 }  // namespace tolvar::api

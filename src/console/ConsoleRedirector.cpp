@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "console/PipeEnds.h"
@@ -310,7 +311,10 @@ void ConsoleRedirector::CollectChildLocked() {
 }
 
 void ConsoleRedirector::ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut) {
-    std::vector<char> buffer(isStdOut ? kOutputReadBuffer : kErrorReadBuffer);
+    // Left unfilled: the kernel gives its pages only as reads reach them, so a quiet child's
+    // reader holds a few kilobytes, not the whole buffer.
+    const std::size_t size = isStdOut ? kOutputReadBuffer : kErrorReadBuffer;
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(size);
     // The end is non-blocking: while a flood lasts the reader reads on without a poll between
     // reads, and waits in poll only once the pipe is empty. Close's wake-up is seen in the flag
     // between reads and by the poll.
@@ -321,10 +325,10 @@ void ConsoleRedirector::ReadLoop(ReadEnd& end, int wakeFd, bool isStdOut) {
         // Set before the read and cleared after the hand-on, so that bytes on their way are
         // always seen either in the pipe or here.
         end.handingOn.store(true, std::memory_order_release);
-        const ssize_t got = read(end.fd, buffer.data(), buffer.size());
+        const ssize_t got = read(end.fd, buffer.get(), size);
         const int readError = errno;
         if (got > 0) {
-            HandOn(buffer.data(), static_cast<std::size_t>(got), isStdOut);
+            HandOn(buffer.get(), static_cast<std::size_t>(got), isStdOut);
         }
         end.handingOn.store(false, std::memory_order_release);
         if (got > 0 || (got < 0 && readError == EINTR)) {

@@ -5,9 +5,11 @@
 
 namespace tolvar {
 
-// Tells systemd how a service stands, through libsystemd's sd_notify: ready, what it is doing,
-// stopping, still alive. Started without NOTIFY_SOCKET (on a terminal, by a test) every call
-// does nothing.
+// Tells systemd how a service stands, by the datagrams of sd_notify(3) on the socket of
+// NOTIFY_SOCKET: ready, what it is doing, stopping, still alive. Written here rather than
+// linked from libsystemd, which with the libraries it brings costs the service most of a
+// megabyte of resident memory for these few lines. Started without NOTIFY_SOCKET (on a
+// terminal, by a test) every call does nothing.
 class SystemdNotifier {
   public:
     SystemdNotifier();
@@ -25,6 +27,7 @@ class SystemdNotifier {
     void Send(const std::string& state) const;
 
     bool active_ = false;
+    std::string socket_;  // as NOTIFY_SOCKET names it
     std::chrono::microseconds watchdogInterval_{0};
 };
 

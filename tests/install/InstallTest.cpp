@@ -37,6 +37,7 @@ const std::vector<std::string>& InstalledFiles() {
             PrivateLibrary("Vocabin.so"),
             PrivateLibrary("Vocabin-de.so"),
             PrivateLibrary("tolvar-network.so"),
+            PrivateLibrary("tolvard-tls.so"),
             "share/man/man1/tolvar.1.gz",
             "share/doc/tolvar-control/copyright",
             "share/doc/tolvar-control/changelog.gz",

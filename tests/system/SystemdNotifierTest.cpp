@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -19,17 +20,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A datagram socket in a temporary folder, named in NOTIFY_SOCKET for the object's lifetime,
-// with the watchdog variables as the test sets them.
+// A datagram socket in a temporary folder, or with `abstractName` in the abstract namespace,
+// named in NOTIFY_SOCKET for the object's lifetime, with the watchdog variables as the test sets
+// them.
 class NotifySocket {
   public:
-    NotifySocket() {
+    explicit NotifySocket(const std::string& abstractName = "") {
         fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string path = dir_.File("notify");
+        const std::string path = abstractName.empty() ? dir_.File("notify") : "@" + abstractName;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        socklen_t size = sizeof address;
+        if (!abstractName.empty()) {
+            address.sun_path[0] = '\0';
+            size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+        }
+        bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0;
         setenv("NOTIFY_SOCKET", path.c_str(), 1);
     }
     ~NotifySocket() {
@@ -88,6 +95,16 @@ TEST(SystemdNotifier, AsksForNoWatchdogThatIsMeantForAnotherProcessOrNotSet) {
     setenv("WATCHDOG_USEC", "30000000", 1);
     setenv("WATCHDOG_PID", std::to_string(getpid() + 1).c_str(), 1);
     EXPECT_EQ(SystemdNotifier().WatchdogInterval(), 0us) << "the variable was inherited";
+}
+
+// systemd may name a socket of the abstract namespace, "@" and its name.
+TEST(SystemdNotifier, ReachesASocketOfTheAbstractNamespace) {
+    NotifySocket socket("tolvar-notify-test-" + std::to_string(getpid()));
+    ASSERT_TRUE(socket.Bound());
+    SystemdNotifier notifier;
+    EXPECT_TRUE(notifier.Active());
+    notifier.Ready("ready");
+    EXPECT_EQ(socket.Next(), "READY=1\nSTATUS=ready");
 }
 
 TEST(SystemdNotifier, DoesNothingWithoutNotifySocket) {
