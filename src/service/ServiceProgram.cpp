@@ -107,6 +107,9 @@ int RunServiceProgram(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(kProgramName));
     SystemdNotifier notifier;
+    if (!notifier.Problem().empty()) {
+        log.Warning(notifier.Problem());
+    }
 
     FolderOwnerLock lock = FolderOwnerLock::Take(folder, kProgramName, "");
     switch (lock.outcome()) {

@@ -1,12 +1,8 @@
 #include "system/SystemdNotifier.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
 namespace tolvar {
 namespace {
@@ -24,36 +20,41 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-// A whole decimal number; false for anything else.
-bool ReadNumber(const char* text, unsigned long long& value) {
-    if (text == nullptr || *text < '0' || *text > '9') {
-        return false;
-    }
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return *end == '\0';
-}
-
 }  // namespace
 
 SystemdNotifier::SystemdNotifier() {
-    // The socket is a path, or after "@" a name in the abstract namespace.
+    // libsystemd is loaded only for a service systemd started with a notify socket: linked at
+    // start it and the libraries it brings cost every run most of a megabyte of resident memory.
     const char* socket = std::getenv("NOTIFY_SOCKET");
-    const std::size_t length = socket != nullptr ? std::strlen(socket) : 0;
-    active_ = length > 0 && length < sizeof(sockaddr_un::sun_path) &&
-              (socket[0] == '/' || socket[0] == '@');
-    if (active_) {
-        socket_ = socket;
+    if (socket == nullptr || socket[0] == '\0') {
+        return;
     }
-    // The watchdog is meant for this process unless WATCHDOG_PID names another, which then
-    // passed the variables on.
-    unsigned long long interval = 0;
-    unsigned long long pid = 0;
-    const char* pidText = std::getenv("WATCHDOG_PID");
-    if (ReadNumber(std::getenv("WATCHDOG_USEC"), interval) && interval > 0 &&
-        (pidText == nullptr ||
-         (ReadNumber(pidText, pid) && pid == static_cast<unsigned long long>(getpid())))) {
+    library_ = ::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        const char* why = ::dlerror();
+        problem_ = "libsystemd.so.0 cannot be loaded (" +
+                   std::string(why != nullptr ? why : "no reason given") +
+                   "), so systemd is not told how the service stands";
+        return;
+    }
+    notify_ = reinterpret_cast<NotifyFunction>(::dlsym(library_, "sd_notify"));
+    const auto watchdogEnabled =
+        reinterpret_cast<WatchdogFunction>(::dlsym(library_, "sd_watchdog_enabled"));
+    if (notify_ == nullptr || watchdogEnabled == nullptr) {
+        problem_ = "libsystemd.so.0 lacks sd_notify, so systemd is not told how the service stands";
+        notify_ = nullptr;
+        return;
+    }
+    std::uint64_t interval = 0;
+    // 0: the environment is kept, so the process's own later calls still find the socket.
+    if (watchdogEnabled(0, &interval) > 0) {
         watchdogInterval_ = std::chrono::microseconds(interval);
+    }
+}
+
+SystemdNotifier::~SystemdNotifier() {
+    if (library_ != nullptr) {
+        ::dlclose(library_);
     }
 }
 
@@ -73,28 +74,10 @@ void SystemdNotifier::Watchdog() {
     Send("WATCHDOG=1");
 }
 
-// One datagram to the socket systemd named, as sd_notify(3) describes it; a socket that is
-// gone or full loses the word, which systemd then misses as it would a crashed service's.
 void SystemdNotifier::Send(const std::string& state) const {
-    if (!active_) {
-        return;
+    if (notify_ != nullptr) {
+        notify_(0, state.c_str());
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socket_.data(), socket_.size());
-    if (socket_[0] == '@') {
-        address.sun_path[0] = '\0';
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return;
-    }
-    // An abstract name's length is what is given; a path ends at its terminating zero.
-    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socket_.size() +
-                                             (socket_[0] == '@' ? 0 : 1));
-    ::sendto(fd, state.data(), state.size(), MSG_NOSIGNAL,
-             reinterpret_cast<const sockaddr*>(&address), size);
-    ::close(fd);
 }
 
 }  // namespace tolvar

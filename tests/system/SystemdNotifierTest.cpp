@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "fixtures/TempDir.h"
@@ -107,14 +108,36 @@ TEST(SystemdNotifier, ReachesASocketOfTheAbstractNamespace) {
     EXPECT_EQ(socket.Next(), "READY=1\nSTATUS=ready");
 }
 
-TEST(SystemdNotifier, DoesNothingWithoutNotifySocket) {
+// Whether libsystemd is mapped into this process now.
+bool LibsystemdMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libsystemd.so") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Without a notify socket libsystemd stays out of the process: it is memory the service would
+// carry for nothing on a terminal or under another supervisor.
+TEST(SystemdNotifier, DoesNothingWithoutNotifySocketAndLeavesLibsystemdUnloaded) {
     NotifySocket socket;
     unsetenv("NOTIFY_SOCKET");
+    {
+        SystemdNotifier notifier;
+        EXPECT_FALSE(notifier.Active());
+        EXPECT_EQ(notifier.Problem(), "");
+        notifier.Ready("ready");
+        notifier.Watchdog();
+        EXPECT_EQ(socket.Next(0ms), "");
+        EXPECT_FALSE(LibsystemdMapped());
+    }
+    setenv("NOTIFY_SOCKET", "/nonexistent/notify", 1);
     SystemdNotifier notifier;
-    EXPECT_FALSE(notifier.Active());
-    notifier.Ready("ready");
-    notifier.Watchdog();
-    EXPECT_EQ(socket.Next(0ms), "");
+    EXPECT_TRUE(notifier.Active());
+    EXPECT_TRUE(LibsystemdMapped());
 }
 
 }  // namespace
