@@ -124,6 +124,9 @@ class ServerSession : public ConsoleRedirector {
     SessionUi& ui_;
     const ServerExePath& serverExe_;
 
+    // Before the collected output, whose bytes lie in it.
+    OutputLog log_;
+
     mutable std::mutex outputMutex_;
     // Held by every query that has not taken its copy yet.
     CappedText output_;
@@ -142,8 +145,6 @@ class ServerSession : public ConsoleRedirector {
     std::thread errorBoxes_;
 
     std::time_t startTime_ = 0;
-
-    OutputLog log_;
 
     mutable std::mutex stateMutex_;
     ServerState state_;
