@@ -1,8 +1,8 @@
 #include "console/CappedText.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+
+#include "console/OutputLog.h"
 
 namespace tolvar {
 
@@ -16,30 +16,60 @@ void CappedText::Append(std::string_view piece) {
     if (piece.empty()) {
         return;
     }
-    if (ring_.empty()) {
-        BareArray<char>(std::bit_ceil(std::max<std::size_t>(limit_, 1))).swap(ring_);
+    if (!ranges_.empty()) {
+        // Bytes of its own follow those in the log: the text keeps its order as one string.
+        PutTogether(front_);
+        ranges_.clear();
     }
-    // Only the bytes that can still be kept are written.
-    const std::size_t size = ring_.size();
-    const std::size_t skip = piece.size() > size ? piece.size() - size : 0;
-    for (std::size_t at = skip; at < piece.size();) {
-        const std::size_t into = (ringEnd_ + at) & (size - 1);
-        const std::size_t run = std::min(piece.size() - at, size - into);
-        std::memcpy(ring_.data() + into, piece.data() + at, run);
-        at += run;
+    front_.append(piece);
+    Added(piece.size());
+}
+
+void CappedText::Append(std::string_view piece, std::uint64_t at) {
+    if (holds_ > 0 || log_ == nullptr) {
+        Append(piece);
+        return;
     }
-    ringEnd_ += piece.size();
-    ringSize_ += piece.size();
-    if (ringSize_ > limit_) {
-        ringSize_ = trimTo_;
+    if (piece.empty()) {
+        return;
     }
+    if (!ranges_.empty() && ranges_.back().at + ranges_.back().size == at) {
+        ranges_.back().size += piece.size();
+    } else {
+        ranges_.push_back({at, piece.size()});
+    }
+    Added(piece.size());
+}
+
+void CappedText::Added(std::size_t size) {
+    size_ += size;
+    if (size_ > limit_) {
+        // The oldest bytes go, those of its own first.
+        std::size_t drop = size_ - trimTo_;
+        size_ = trimTo_;
+        const std::size_t own = std::min(drop, front_.size());
+        front_.erase(0, own);
+        drop -= own;
+        while (drop > 0) {
+            Range& range = ranges_.front();
+            if (range.size > drop) {
+                range.at += drop;
+                range.size -= drop;
+                break;
+            }
+            drop -= range.size;
+            ranges_.pop_front();
+        }
+    }
+    KeepInLog();
     text_.clear();
 }
 
 void CappedText::Hold() {
     if (holds_++ == 0) {
-        FromRing();
-        ringSize_ = 0;
+        text_.clear();
+        PutTogether(text_);
+        LetGo();
     }
 }
 
@@ -48,13 +78,17 @@ void CappedText::Release() {
         if (text_.size() > limit_) {
             text_.erase(0, text_.size() - trimTo_);
         }
-        ToRing();
+        // What the reader got stays readable as the text's own bytes.
+        front_ = std::move(text_);
+        std::string().swap(text_);
+        size_ = front_.size();
     }
 }
 
 const std::string& CappedText::Text() const {
     if (holds_ == 0) {
-        FromRing();
+        text_.clear();
+        PutTogether(text_);
     }
     return text_;
 }
@@ -66,24 +100,35 @@ void CappedText::Clear() {
     } else {
         text_.clear();
     }
-    ringSize_ = 0;
+    LetGo();
 }
 
-void CappedText::ToRing() {
-    const std::string held = std::move(text_);
-    std::string().swap(text_);
-    ringSize_ = 0;
-    Append(held);
+void CappedText::PutTogether(std::string& into) const {
+    into.append(front_);
+    for (const Range& range : ranges_) {
+        log_->CopyBytes(range.at, range.size, into);
+    }
 }
 
-void CappedText::FromRing() const {
-    text_.resize(ringSize_);
-    const std::size_t size = ring_.size();
-    for (std::size_t at = 0; at < ringSize_;) {
-        const std::size_t from = (ringEnd_ - ringSize_ + at) & (size - 1);
-        const std::size_t run = std::min(ringSize_ - at, size - from);
-        std::memcpy(text_.data() + at, ring_.data() + from, run);
-        at += run;
+void CappedText::LetGo() {
+    if (front_.capacity() > trimTo_) {
+        std::string().swap(front_);
+    } else {
+        front_.clear();
+    }
+    ranges_.clear();
+    size_ = 0;
+    KeepInLog();
+}
+
+void CappedText::KeepInLog() {
+    if (log_ == nullptr) {
+        return;
+    }
+    const std::uint64_t from = ranges_.empty() ? OutputLog::kKeepNothing : ranges_.front().at;
+    if (from != keptFrom_) {
+        keptFrom_ = from;
+        log_->KeepBytesFrom(from);
     }
 }
 

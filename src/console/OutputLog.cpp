@@ -22,16 +22,20 @@ OutputLog::OutputLog(std::size_t maxLines)
       bytes_(kFirstBytes, kMostBytes),
       stretches_(kFirstStretches) {}
 
-void OutputLog::Append(Stream stream, std::string_view piece) {
+std::uint64_t OutputLog::Append(Stream stream, std::string_view piece) {
     std::lock_guard lock(mutex_);
+    const std::uint64_t at = head_;
     AppendLocked(stream, piece);
+    return at;
 }
 
-void OutputLog::Append(Stream stream, std::span<const std::string_view> pieces) {
+std::uint64_t OutputLog::Append(Stream stream, std::span<const std::string_view> pieces) {
     std::lock_guard lock(mutex_);
+    const std::uint64_t at = head_;
     for (std::string_view piece : pieces) {
         AppendLocked(stream, piece);
     }
+    return at;
 }
 
 void OutputLog::AppendLocked(Stream stream, std::string_view piece) {
@@ -139,9 +143,37 @@ void OutputLog::Clear() {
     stretchHead_ = 0;
     stretchCount_ = 0;
     stretchOpen_ = false;
-    // What a flood made the rings grow to goes back.
+    // What a flood made the rings grow to goes back, but for the bytes kept by position, which
+    // go back to their places in the smaller ring.
+    std::string kept;
+    if (keepFrom_ < head_) {
+        kept.resize(static_cast<std::size_t>(head_ - keepFrom_));
+        Copy(keepFrom_, kept.size(), kept.data());
+    }
     bytes_.Shrink();
+    bytes_.Grow(kept.size(), head_, head_);
+    Put(head_ - kept.size(), kept);
     BareArray<Stretch>(kFirstStretches).swap(stretches_);
+}
+
+void OutputLog::KeepBytesFrom(std::uint64_t position) {
+    std::lock_guard lock(mutex_);
+    // What is gone already cannot be kept.
+    keepFrom_ = std::max(position, Floor());
+}
+
+std::size_t OutputLog::CopyBytes(std::uint64_t from, std::size_t size, std::string& to) const {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t begin = std::max(from, Floor());
+    const std::uint64_t end = std::min(from + size, head_);
+    if (begin >= end) {
+        return 0;
+    }
+    const std::size_t count = static_cast<std::size_t>(end - begin);
+    const std::size_t at = to.size();
+    to.resize(at + count);
+    Copy(begin, count, to.data() + at);
+    return count;
 }
 
 void OutputLog::SetMaxLines(std::size_t maxLines) {
@@ -363,29 +395,37 @@ void OutputLog::Write(std::string_view bytes) {
         return;
     }
     Reserve(bytes.size());
-    const std::size_t mask = bytes_.size() - 1;
-    const std::size_t at = static_cast<std::size_t>(head_) & mask;
-    const std::size_t first = std::min(bytes.size(), bytes_.size() - at);
-    std::memcpy(bytes_.data() + at, bytes.data(), first);
-    std::memcpy(bytes_.data(), bytes.data() + first, bytes.size() - first);
+    Put(head_, bytes);
     head_ += bytes.size();
 }
 
+void OutputLog::Put(std::uint64_t position, std::string_view bytes) {
+    const std::size_t mask = bytes_.size() - 1;
+    const std::size_t at = static_cast<std::size_t>(position) & mask;
+    const std::size_t first = std::min(bytes.size(), bytes_.size() - at);
+    std::memcpy(bytes_.data() + at, bytes.data(), first);
+    std::memcpy(bytes_.data(), bytes.data() + first, bytes.size() - first);
+}
+
 void OutputLog::Reserve(std::size_t more) {
-    if (head_ + more - tail_ > std::min(bytes_.size(), kMostBytes)) {
+    if (head_ + more - Floor() > std::min(bytes_.size(), kMostBytes)) {
         // The room is needed: the lines let go of meanwhile make it first. Past the bound in
-        // bytes the oldest kept lines go as well; the open line always fits, being shorter than
-        // the longest line.
+        // bytes the oldest kept lines go as well, and so do the bytes kept by position; the
+        // open line always fits, being shorter than the longest line.
         Settle();
         if (head_ + more - tail_ > kMostBytes) {
             DropBefore(head_ + more - kMostBytes);
         }
+        if (keepFrom_ < head_ && head_ + more - keepFrom_ > kMostBytes) {
+            keepFrom_ = head_ + more - kMostBytes;
+        }
     }
-    const std::uint64_t needed = head_ + more - tail_;
+    const std::uint64_t floor = Floor();
+    const std::uint64_t needed = head_ + more - floor;
     if (needed <= bytes_.size()) {
         return;
     }
-    bytes_.Grow(static_cast<std::size_t>(needed), tail_, head_);
+    bytes_.Grow(static_cast<std::size_t>(needed), floor, head_);
 }
 
 void OutputLog::Copy(std::uint64_t from, std::size_t size, char* to) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,9 +50,12 @@ class OutputLog {
 
     // A piece of a stream, cut into lines at LF (a CR before it is dropped). A line not yet
     // ended waits for the rest of it, unless the other stream or a note comes in between.
-    void Append(Stream stream, std::string_view piece);
-    // The pieces of one read, in order, as if appended one by one, under one lock.
-    void Append(Stream stream, std::span<const std::string_view> pieces);
+    // Returns where its bytes begin among all the bytes the log was given: they lie there one
+    // after the other, as they came, for a reader that takes them by position (CopyBytes).
+    std::uint64_t Append(Stream stream, std::string_view piece);
+    // The pieces of one read, in order, as if appended one by one, under one lock; they lie one
+    // after the other from the position returned.
+    std::uint64_t Append(Stream stream, std::span<const std::string_view> pieces);
     // A line of the program's own (a run started or ended); ends any line still open.
     void AddNote(const std::string& text);
     // Ends a line still open, for instance when the run is over.
@@ -64,6 +68,17 @@ class OutputLog {
     std::vector<Line> LinesAfter(std::uint64_t after) const;
     // The same, but at most `most` of them, the oldest first.
     std::vector<Line> LinesAfter(std::uint64_t after, std::size_t most) const;
+    // Keeps the bytes from `position` on, however few lines are kept and across Clear, so that
+    // one who collects output need not copy it again: the output of a query lies here, taken by
+    // position. Only one such position is held, and it gives way to the bound in bytes, so bytes
+    // further back than that from the newest are gone even so. kKeepNothing lets go of it.
+    static constexpr std::uint64_t kKeepNothing = ~std::uint64_t{0};
+    void KeepBytesFrom(std::uint64_t position);
+    // Appends to `to` the bytes of [from, from + size) that are still there (those from the
+    // position kept, and those of the kept lines), and returns how many it appended: the part
+    // of the range that is gone is left out at its front.
+    std::size_t CopyBytes(std::uint64_t from, std::size_t size, std::string& to) const;
+
     // The number of the newest line; 0 before the first.
     std::uint64_t LastNumber() const;
     std::size_t LineCount() const;
@@ -114,7 +129,10 @@ class OutputLog {
     void DropBefore(std::uint64_t position);
     void DropStretches();
     void Write(std::string_view bytes);
+    void Put(std::uint64_t at, std::string_view bytes);
     void Reserve(std::size_t more);
+    // The first position whose byte is still in the ring.
+    std::uint64_t Floor() const { return std::min(tail_, std::min(keepFrom_, head_)); }
     void Copy(std::uint64_t from, std::size_t size, char* to) const;
     std::size_t CountFeeds(std::uint64_t from, std::uint64_t to) const;
     std::uint64_t NextFeed(std::uint64_t from, std::uint64_t to) const;
@@ -139,6 +157,8 @@ class OutputLog {
     std::uint64_t tail_ = 0;
     std::uint64_t tailNumber_ = 1;
     std::uint64_t head_ = 0;
+    // Bytes from here on stay as well (KeepBytesFrom).
+    std::uint64_t keepFrom_ = kKeepNothing;
     // The stretches that hold kept lines and the open one, oldest first from `stretchHead_`, a
     // ring of a power of two as well. The newest takes more bytes while `stretchOpen_`.
     BareArray<Stretch> stretches_;

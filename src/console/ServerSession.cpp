@@ -38,7 +38,7 @@ std::vector<std::string_view> TouchingJoined(std::span<const std::string_view> p
 }  // namespace
 
 ServerSession::ServerSession(SessionUi& ui, const ServerExePath& serverExe)
-    : ui_(ui), serverExe_(serverExe) {}
+    : ui_(ui), serverExe_(serverExe), output_(log_) {}
 
 ServerSession::~ServerSession() {
     AskEnd();
@@ -157,16 +157,18 @@ void ServerSession::OnChildStdOut(const std::string& text) {
 }
 
 void ServerSession::TakeOutput(std::span<const std::string_view> pieces) {
-    // The text of one read goes in with one lock of each kind: its bytes are copied once into
-    // the log and once into the collected output.
+    // The text of one read goes in with one lock of each kind: its bytes are copied into the
+    // log, where they lie one after the other, and the collected output notes where; only an
+    // answer a query holds takes a copy of its own.
     const std::vector<std::string_view> runs = TouchingJoined(pieces);
-    log_.Append(OutputLog::Stream::kOut, runs);
+    std::uint64_t at = log_.Append(OutputLog::Stream::kOut, runs);
     if (shutdown_.stop_requested()) {
         return;
     }
     std::lock_guard lock(outputMutex_);
     for (std::string_view run : runs) {
-        output_.Append(run);
+        output_.Append(run, at);
+        at += run.size();
     }
     answerWatch_.Arrived(Clock::now(), runs);
 }

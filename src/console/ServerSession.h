@@ -126,6 +126,9 @@ class ServerSession : public ConsoleRedirector, public Session {
     SessionUi& ui_;
     const ServerExePath& serverExe_;
 
+    // Before the collected output, whose bytes lie in it.
+    OutputLog log_;
+
     mutable std::mutex outputMutex_;
     // Held by every query that has not taken its copy yet.
     CappedText output_;
@@ -144,8 +147,6 @@ class ServerSession : public ConsoleRedirector, public Session {
     std::thread errorBoxes_;
 
     std::time_t startTime_ = 0;
-
-    OutputLog log_;
 
     mutable std::mutex stateMutex_;
     ServerState state_;

@@ -239,6 +239,58 @@ TEST(OutputLogTest, LinesStayWholeWhenTheRingGrowsAfterItHasWrapped) {
     }
 }
 
+TEST(OutputLogTest, BytesKeptByPositionOutliveTheirLinesAndAClearUpToTheBound) {
+    // A log of one line, whose ring the other text wraps many times over.
+    OutputLog log(1);
+    const auto bytes = [&](std::uint64_t from, std::size_t size) {
+        std::string copy;
+        log.CopyBytes(from, size, copy);
+        return copy;
+    };
+    const std::string noise = std::string(200, 'e') + "\n";
+    const std::string one = "one\r\nhalf";
+    const std::uint64_t first = log.Append(Stream::kOut, one);
+    log.KeepBytesFrom(first);
+    log.Append(Stream::kErr, "warning\n");
+    log.AddNote("a note");
+    const std::uint64_t second = log.Append(Stream::kOut, "two\n");
+    EXPECT_EQ(second, first + one.size() + 8 + 6) << "every byte given counts, the note's too";
+    for (int i = 0; i < 5000; ++i) {
+        log.Append(Stream::kErr, noise);
+    }
+    EXPECT_EQ(bytes(first, one.size()), one) << "as they came, the CR and the open line too";
+    EXPECT_EQ(bytes(second, 4), "two\n");
+    log.Clear();
+    log.Append(Stream::kOut, "after\n");
+    EXPECT_EQ(bytes(first, one.size()), one) << "a clearing of the lines keeps them";
+    EXPECT_EQ(Entries(log), (std::vector<Entry>{{Stream::kOut, "after"}}));
+
+    // Let go of, they go with the ring's next round; kept again later, only what is left.
+    log.KeepBytesFrom(OutputLog::kKeepNothing);
+    for (int i = 0; i < 100; ++i) {
+        log.Append(Stream::kErr, noise);
+    }
+    EXPECT_EQ(bytes(first, one.size()), "");
+    const std::uint64_t third = log.Append(Stream::kOut, "three\n");
+    log.KeepBytesFrom(first);
+    const std::string rest = bytes(first, static_cast<std::size_t>(third + 6 - first));
+    EXPECT_EQ(rest.find("one"), std::string::npos) << "what was gone stays gone";
+    EXPECT_EQ(rest.substr(rest.size() - 6), "three\n");
+
+    // Beyond the bound in bytes, the bytes kept give way as the lines do: the newest stay.
+    const std::uint64_t kept = log.Append(Stream::kOut, "kept\n");
+    log.KeepBytesFrom(kept);
+    const std::string longest(OutputLog::kLongestLine, 'z');
+    for (std::size_t i = 0; i <= OutputLog::kMostBytes / longest.size(); ++i) {
+        log.Append(Stream::kOut, longest);
+    }
+    const std::uint64_t last = log.Append(Stream::kOut, "last\n");
+    const std::string all = bytes(kept, static_cast<std::size_t>(last + 5 - kept));
+    EXPECT_LE(all.size(), OutputLog::kMostBytes);
+    EXPECT_GE(all.size(), OutputLog::kMostBytes - OutputLog::kLongestLine);
+    EXPECT_EQ(all.substr(all.size() - 6), "zlast\n");
+}
+
 TEST(OutputLogTest, AViewTakesWholeLinesWhileTheReaderAppends) {
     // The reader's thread appends a flood in pieces that cut lines anywhere, while the view's
     // thread takes what is new: every line it gets is whole and has the number it was written
