@@ -75,4 +75,8 @@ std::optional<std::string> EventSocketClient::Read(std::chrono::milliseconds wai
     return message;
 }
 
+int EventSocketClient::CloseCode() const {
+    return static_cast<int>(impl_->socket.reason().code);
+}
+
 }  // namespace tolvar::test

@@ -26,6 +26,8 @@ class EventSocketClient {
     bool Send(const std::string& text);
     // The next text message, or nullopt when the socket closed or `wait` passed.
     std::optional<std::string> Read(std::chrono::milliseconds wait = std::chrono::seconds(20));
+    // The code of the service's close frame (1009: a message too big); 0 when none came.
+    int CloseCode() const;
 
   private:
     struct Impl;

@@ -121,11 +121,11 @@ TEST_F(EventSocketTest, AClientMessageBeyondItsLimitEndsTheSocket) {
     EXPECT_TRUE(channel->Open());
 
     ASSERT_TRUE(client.Send(std::string(1025, 'a')));
-    // Looked at before the client reads: a client that gives up reading closes by itself.
+    EXPECT_EQ(client.Read(), std::nullopt);
+    EXPECT_EQ(client.CloseCode(), 1009) << "closed by the service as too big";
     for (int i = 0; i < 2000 && channel->Open(); ++i)
         std::this_thread::sleep_for(10ms);
-    EXPECT_FALSE(channel->Open()) << "the service ends the socket";
-    EXPECT_EQ(client.Read(), std::nullopt);
+    EXPECT_FALSE(channel->Open());
 }
 
 TEST_F(EventSocketTest, AClosedOrStoppedChannelSendsNothing) {
