@@ -76,6 +76,10 @@ ServerControl::Hooks ServerService::ControlHooks() {
 }
 
 void ServerService::Start() {
+    // A signal taken before the start: the service is ending, and no eserver is started.
+    if (stopping_) {
+        return;
+    }
     log_.Info("tolvard serves " + folder_);
     if (FileMissing(settings_.Path())) {
         log_.Info("no \"" + FileNameOf(settings_.Path()) +

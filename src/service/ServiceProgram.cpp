@@ -23,8 +23,8 @@
 #include "service/ServiceCommandLine.h"
 #include "service/ServiceLog.h"
 #include "system/FolderOwnerLock.h"
+#include "system/HeldTerminationSignals.h"
 #include "system/SystemdNotifier.h"
-#include "system/TerminationSignals.h"
 
 namespace tolvar {
 namespace {
@@ -75,6 +75,9 @@ void ApplyRestartDelay(ServerService& service) {
 }  // namespace
 
 int RunServiceProgram(int argc, char** argv) {
+    // Before anything else, and before any thread exists: a stop asked for while the service
+    // starts waits until the event loop takes it, and no thread started later can take it.
+    HeldTerminationSignals::Hold();
     // A service mostly waits: its rings of eserver's output stay small pages, so an idle
     // service holds what it has written, not a 2 MiB huge page per ring. eserver's start gives
     // them back to it.
@@ -101,6 +104,8 @@ int RunServiceProgram(int argc, char** argv) {
     }
     const std::string folder = CurrentFolder();
     if (line.access != AccessCommand::kNone) {
+        // A command at a terminal, which Ctrl+C ends as usual.
+        HeldTerminationSignals::Release();
         return RunAccessCommand(line, folder, stdin, stdout, stderr);
     }
 
@@ -144,9 +149,9 @@ int RunServiceProgram(int argc, char** argv) {
 
     // Nobody is left to stop an eserver that outlives the service, not even after kill -9.
     KillChildrenWithProgram();
-    // Made before the service and so gone after it: a signal while the service's end stops
-    // eserver changes nothing.
-    TerminationSignals terminations;
+    // Read from the first pass of the event loop on, also a signal that came before; they
+    // stay held after it, so a signal while the service's end stops eserver changes nothing.
+    HeldTerminationSignals terminations;
     ServerService service(settings, serverExe, log, notifier, folder);
     ApplyRestartDelay(service);
     // Before eserver starts: an API that may not listen as configured ends the service at once.
@@ -155,7 +160,7 @@ int RunServiceProgram(int argc, char** argv) {
         notifier.Status("the API cannot start");
         return kServiceExitApiRefused;
     }
-    QObject::connect(&terminations, &TerminationSignals::Received, &service,
+    QObject::connect(&terminations, &HeldTerminationSignals::Received, &service,
                      &ServerService::OnSignal);
     QObject::connect(&service, &ServerService::Finished, &application,
                      [](int exitCode) { QCoreApplication::exit(exitCode); });

@@ -1,5 +1,8 @@
 #include "system/ToolProcess.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <QStringList>
 
 #include "system/QtText.h"
@@ -47,6 +50,13 @@ void ToolProcess::Run(const std::vector<std::string>& argv, int timeoutMs, Done 
     process_->setArguments(arguments);
     // The tool's questions, if it asks any, find no one to answer them.
     process_->setStandardInputFile(QProcess::nullDevice());
+    // A program that holds its terminating signals (the service) must not hand them held to
+    // a tool, which could then not be stopped by them.
+    process_->setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    });
     QProcess* process = process_.get();
     connect(process, &QProcess::readyReadStandardOutput, this, &ToolProcess::Collect);
     connect(process, &QProcess::readyReadStandardError, this, &ToolProcess::Collect);

@@ -47,6 +47,13 @@ std::string EventSocketClient::Connect(std::uint16_t port, const std::string& ta
     return {};
 }
 
+bool EventSocketClient::Send(const std::string& text) {
+    beast::error_code ec;
+    impl_->socket.text(true);
+    impl_->socket.write(net::buffer(text), ec);
+    return !ec;
+}
+
 std::optional<std::string> EventSocketClient::Read(std::chrono::milliseconds wait) {
     beast::flat_buffer buffer;
     std::optional<std::string> message;
@@ -66,6 +73,10 @@ std::optional<std::string> EventSocketClient::Read(std::chrono::milliseconds wai
         impl_->io.run();
     }
     return message;
+}
+
+int EventSocketClient::CloseCode() const {
+    return static_cast<int>(impl_->socket.reason().code);
 }
 
 }  // namespace tolvar::test

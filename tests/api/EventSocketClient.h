@@ -22,8 +22,12 @@ class EventSocketClient {
     // refusal among it). `authorization` is sent as the Authorization header unless empty.
     std::string Connect(std::uint16_t port, const std::string& target, const std::string& origin,
                         bool smallReceiveBuffer = false, const std::string& authorization = {});
+    // Sends one text message; false when the socket is closed.
+    bool Send(const std::string& text);
     // The next text message, or nullopt when the socket closed or `wait` passed.
     std::optional<std::string> Read(std::chrono::milliseconds wait = std::chrono::seconds(20));
+    // The code of the service's close frame (1009: a message too big); 0 when none came.
+    int CloseCode() const;
 
   private:
     struct Impl;

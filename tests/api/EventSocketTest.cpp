@@ -105,6 +105,29 @@ TEST_F(EventSocketTest, AClientThatStopsReadingIsDroppedWhileOthersGoOn) {
     EXPECT_EQ(fast.Read(), "still here");
 }
 
+// What a client sends is read only to keep the socket going, up to the message limit: a
+// message within it changes nothing, one beyond it ends the socket.
+TEST_F(EventSocketTest, AClientMessageBeyondItsLimitEndsTheSocket) {
+    HttpLimits limits;
+    limits.eventMessageBytes = 1024;
+    StartService(limits);
+    EventSocketClient client;
+    ASSERT_EQ(client.Connect(port_, "/events", "http://own"), "");
+    auto channel = Channel(0);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(client.Send(std::string(1024, 'a')));
+    ASSERT_TRUE(channel->Send("after the largest"));
+    EXPECT_EQ(client.Read(), "after the largest");
+    EXPECT_TRUE(channel->Open());
+
+    ASSERT_TRUE(client.Send(std::string(1025, 'a')));
+    EXPECT_EQ(client.Read(), std::nullopt);
+    EXPECT_EQ(client.CloseCode(), 1009) << "closed by the service as too big";
+    for (int i = 0; i < 2000 && channel->Open(); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(channel->Open());
+}
+
 TEST_F(EventSocketTest, AClosedOrStoppedChannelSendsNothing) {
     StartService();
     EventSocketClient client;

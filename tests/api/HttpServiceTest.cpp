@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "RawHttpClient.h"
 #include "api/HttpService.h"
@@ -205,6 +208,47 @@ TEST_F(HttpServiceTest, ConnectionsBeyondTheLimitsAreAnswered503AndCountedBack) 
             std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(served);
+}
+
+// The count of all connections stands above the count per address: clients from a second
+// loopback address are refused once the service holds its total, with room left for that
+// address.
+TEST_F(HttpServiceTest, ConnectionsBeyondTheTotalAreAnswered503WhateverTheirAddress) {
+    HttpLimits limits;
+    limits.connectionsPerAddress = 2;
+    limits.connections = 3;
+    StartService(limits);
+    std::vector<std::unique_ptr<RawHttpClient>> held;
+    for (const char* from : {"127.0.0.1", "127.0.0.1", "127.0.0.2"}) {
+        held.push_back(std::make_unique<RawHttpClient>(port_, from));
+        ASSERT_TRUE(held.back()->Send(Get("/echo"))) << from;
+        const auto answer = held.back()->ReadResponse();
+        ASSERT_EQ(StatusOf(answer), 200) << from << ": " << answer;
+        EXPECT_NE(BodyOf(answer).find("from " + std::string(from)), std::string::npos) << answer;
+    }
+    RawHttpClient beyond(port_, "127.0.0.2");
+    const auto refused = beyond.ReadResponse();
+    EXPECT_EQ(StatusOf(refused), 503) << refused;
+}
+
+// One deadline from a request's first byte to its last: a client that sends a byte now and
+// then is never idle for long, and is cut all the same.
+TEST_F(HttpServiceTest, ATrickleThatNeverPausesLongIsCutAtTheRequestTime) {
+    HttpLimits limits;
+    limits.request = 300ms;
+    StartService(limits);
+    RawHttpClient trickling(port_);
+    // A head far below its size limit in the 20 s the test trickles, and never 30 s (the idle
+    // limit) without a byte.
+    const std::string head = "GET /echo HTTP/1.1\r\nHost: x\r\nX-Fill: ";
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    bool cut = false;
+    for (std::size_t sent = 0; !cut && std::chrono::steady_clock::now() < until; ++sent) {
+        cut = !trickling.Send(sent < head.size() ? head.substr(sent, 1) : "a");
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(cut) << "a request still open after 20 s of trickling";
+    EXPECT_TRUE(trickling.ClosedWithin(20s));
 }
 
 TEST_F(HttpServiceTest, StopEndsConnectionsAndALaterReplyDoesNothing) {

@@ -10,8 +10,9 @@ namespace tolvar::test {
 // the service's limits are about exactly such clients.
 class RawHttpClient {
   public:
-    // Connects to 127.0.0.1:`port`, or to the UNIX socket at `path`.
-    explicit RawHttpClient(std::uint16_t port);
+    // Connects to 127.0.0.1:`port`, or to the UNIX socket at `path`. `from` is the loopback
+    // address the client sends from (127.0.0.2 counts as another client's address).
+    explicit RawHttpClient(std::uint16_t port, const char* from = nullptr);
     explicit RawHttpClient(const std::string& path);
     ~RawHttpClient();
     RawHttpClient(const RawHttpClient&) = delete;

@@ -344,6 +344,37 @@ TEST_F(ServiceApiTest, ThePasswordIsSetAndATokenRevokedFromTheCommandLine) {
     EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
 }
 
+// The service's own limits of a request's head (8 KiB) and body (256 KiB): what is within them
+// is read whole and judged, what is beyond them answered 413 unread.
+TEST_F(ServiceApiTest, HeadsAndBodiesBeyondTheServicesLimitsAre413) {
+    auto program = StartWithApi();
+    struct Case {
+        const char* what;
+        const char* method;
+        const char* path;
+        std::size_t field;  // bytes of an X-Fill header field
+        std::size_t body;   // bytes of a body that is no JSON
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a head of 7 KiB", "GET", "/api/state", 7 * 1024, 0, 401},
+        {"a head beyond 8 KiB", "GET", "/api/state", 8 * 1024, 0, 413},
+        {"a body of 256 KiB", "POST", "/api/login", 0, 256 * 1024, 400},
+        {"a body beyond 256 KiB", "POST", "/api/login", 0, 256 * 1024 + 1, 413},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> headers;
+        if (c.field > 0)
+            headers.push_back("X-Fill: " + std::string(c.field, 'a'));
+        const Answer answer = Ask(c.method, c.path, std::string(c.body, 'a'), headers);
+        EXPECT_EQ(answer.status, c.status) << answer.head;
+        EXPECT_TRUE(answer.body.contains("error")) << answer.head;
+    }
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
+}
+
 TEST_F(ServiceApiTest, AListenerBeyondLoopbackWithoutTlsIsRefused) {
     auto program = Start("0.0.0.0:0");
     EXPECT_EQ(program->WaitForExit(kLimit), 6) << program->Output();

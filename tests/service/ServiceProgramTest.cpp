@@ -3,6 +3,7 @@
 // for until the rule gives up, refuses a second service on the folder, tells systemd through a
 // notify socket of the test's own, reads its settings again on SIGHUP, and leaves no eserver
 // behind when it is killed.
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NotifySocket.h"
@@ -171,6 +175,81 @@ TEST_F(ServiceProgramTest, StartsTheServerAndStopsItWithQuitOnASignal) {
         EXPECT_THAT(program->Output(), HasSubstr("eserver stopped (exit code 0)"));
         // On a terminal the lines carry no journal priority.
         EXPECT_THAT(program->Output(), Not(HasSubstr("<6>")));
+    }
+}
+
+// Whether the process has taken charge of SIGTERM: blocked in its first thread or caught.
+bool TakesSigterm(pid_t pid) {
+    const std::string status = test::ReadProcFile(pid, "status");
+    const unsigned long long bit = 1ULL << (SIGTERM - 1);
+    for (const char* field : {"SigBlk:", "SigCgt:"}) {
+        const std::size_t at = status.find(field);
+        if (at != std::string::npos &&
+            (std::stoull(status.substr(at + std::strlen(field)), nullptr, 16) & bit) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A SIGTERM at any moment of the start ends the service with exit code 0: through "quit" when
+// eserver had started, at once when not, and then without starting one. Half the rounds
+// start tolvard with SIGTERM blocked by its parent, so the signal waits from the exec on and
+// meets the start wherever it takes charge of it; the others send it once the process has
+// taken charge, after a delay that sweeps over the time to the server's start.
+TEST_F(ServiceProgramTest, ASigtermAtAnyMomentOfTheStartEndsTheService) {
+    WriteSettings();
+    const auto began = std::chrono::steady_clock::now();
+    {
+        std::unique_ptr<StartedProgram> program = Start();
+        ASSERT_TRUE(program->WaitForOutput(kStarted, kLimit)) << program->Output();
+        program->Signal(SIGTERM);
+        ASSERT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
+    }
+    const auto startTime = std::chrono::steady_clock::now() - began;
+    constexpr int kRounds = 24;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool heldByParent = round % 2 == 0;
+        SCOPED_TRACE("round " + std::to_string(round) +
+                     (heldByParent ? ", held by the parent" : ", sent"));
+        std::filesystem::remove(Record());
+        std::unique_ptr<StartedProgram> program;
+        if (heldByParent) {
+            // The child of the fork inherits this thread's mask through the exec.
+            sigset_t term;
+            sigset_t before;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            ::pthread_sigmask(SIG_BLOCK, &term, &before);
+            program = Start();
+            ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            program->Signal(SIGTERM);
+        } else {
+            program = Start();
+            ASSERT_TRUE(program->WaitFor(
+                [&] { return TakesSigterm(program->Pid()) || program->Ended(); }, kLimit));
+            std::this_thread::sleep_for(startTime * round / kRounds);
+            program->Signal(SIGTERM);
+        }
+        const std::optional<int> exitCode = program->WaitForExit(kLimit);
+        if (!exitCode) {
+            ADD_FAILURE() << "tolvard did not end on SIGTERM:\n" << program->Output();
+            continue;
+        }
+        EXPECT_EQ(*exitCode, 0) << program->Output();
+        EXPECT_THAT(program->Output(), HasSubstr("SIGTERM: stopping eserver"));
+        EXPECT_THAT(program->Output(), HasSubstr("tolvard ends"));
+        if (program->Output().find(kStarted) != std::string::npos) {
+            EXPECT_THAT(program->Output(), HasSubstr("eserver stopped (exit code 0)"));
+            EXPECT_EQ(Received(), "quit\n");
+        }
+        // A signal taken before the service began: no eserver is started after it (the stand-in
+        // makes its record file as it starts).
+        const std::string& output = program->Output();
+        const std::size_t serves = output.find("tolvard serves ");
+        if (serves == std::string::npos || output.find("SIGTERM: stopping") < serves) {
+            EXPECT_FALSE(test::FileExists(Record())) << output;
+        }
     }
 }
 
