@@ -35,13 +35,27 @@ const char* StreamName(OutputLog::Stream stream) {
     return "stdout";
 }
 
+// About what `text` takes once written as a JSON string: a control byte becomes "\u00XX" and a
+// byte of broken UTF-8 the three bytes of U+FFFD, so a page is bounded by what it sends.
+std::size_t EscapedSize(const std::string& text) {
+    std::size_t size = text.size();
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == '"' || byte == '\\')
+            size += 5;
+        else if (byte >= 0x80)
+            size += 2;
+    }
+    return size;
+}
+
 // The kept lines after `after`, within the bounds of one answer. `missed` counts the lines after
 // `after` that the log let go before they could be taken, `next` is the `after` to ask with next.
 struct Page {
     json lines = json::array();
     std::uint64_t missed = 0;
     std::uint64_t next = 0;
-    std::size_t bytes = 0;  // of the lines' texts
+    std::size_t bytes = 0;  // of the lines' texts, as JSON strings
 };
 
 Page TakePage(const OutputLog& log, std::uint64_t after) {
@@ -59,9 +73,10 @@ Page TakePage(const OutputLog& log, std::uint64_t after) {
         first = false;
         for (const OutputLog::Line& line : taken) {
             // At least one line, however long, so that a page always gets on.
-            if (!page.lines.empty() && page.bytes + line.text.size() > ApiEventRoutes::kMostBytes)
+            const std::size_t size = EscapedSize(line.text);
+            if (!page.lines.empty() && page.bytes + size > ApiEventRoutes::kMostBytes)
                 return page;
-            page.bytes += line.text.size();
+            page.bytes += size;
             page.lines.push_back(
                 {{"line", line.number}, {"stream", StreamName(line.stream)}, {"text", line.text}});
             page.next = line.number;
@@ -293,10 +308,12 @@ void ApiEventRoutes::AnswerFinished(const std::string* requestId, const std::str
     if (frame_.isActive())
         frame_.stop();
     Frame();
+    const bool cut = answer.text.size() > kMostAnswerBytes;
     json body{{"type", "answer"},
               {"command", command},
-              {"answer", answer.text},
-              {"complete", answer.complete}};
+              {"answer", cut ? answer.text.substr(0, kMostAnswerBytes) : answer.text},
+              {"complete", answer.complete},
+              {"cut", cut}};
     body["request"] =
         requestId != nullptr ? json(requestId->substr(0, kLongestRequestId)) : json(nullptr);
     Broadcast(Text(body));

@@ -43,6 +43,10 @@ class ApiEventRoutes : public QObject {
     static constexpr std::size_t kFrameBytes = 2 * 1024 * 1024;
     // Events sockets at once; the service's connection limits stand above it.
     static constexpr std::size_t kMostClients = 64;
+    // An answer event carries at most this much of the answer's text, so that escaped as JSON
+    // (6 bytes for a control byte at worst) it still fits a client's events queue; the whole
+    // answer is the command's own reply.
+    static constexpr std::size_t kMostAnswerBytes = 256 * 1024;
     // A client's X-Request-Id is given back with the answer of its command, cut to this.
     static constexpr std::size_t kLongestRequestId = 64;
 

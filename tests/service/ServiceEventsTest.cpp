@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -181,6 +182,41 @@ TEST_F(ServiceEventsTest, ACommandsLinesAndAnswerAStopAndStartAndSamplesReachThe
     // The statistics timer's samples.
     ASSERT_TRUE(got.ReadUntil(client, Typed("sample")));
     EXPECT_EQ(got.messages.back()["clients"], 25) << got.messages.back().dump();
+}
+
+// An answer larger than a client's events queue once dropped every client it was sent to; its
+// event now carries the front of it and says so, and the command's reply has it whole.
+TEST_F(ServiceEventsTest, AnAnswerLargerThanAClientsQueueIsCutInItsEventAndDropsNoClient) {
+    // What an answer event carries of its answer at most (the service's kMostAnswerBytes).
+    constexpr std::size_t kAnswerEventBytes = 256 * 1024;
+    StartWithApi("", {"TOLVAR_SIM_CLIENTS=60000"});
+    EventSocketClient client;
+    ASSERT_EQ(Connect(client, "/api/events"), "");
+    Received got;
+    ASSERT_TRUE(got.ReadUntil(client, Typed("hello")));
+
+    // The socket is read while the command runs, as a panel reads it: a reader that waited
+    // would be dropped for not keeping up with the answer's lines.
+    auto asked = std::async(std::launch::async, [this] {
+        return Ask("POST", "/api/command", json{{"command", "vc"}}.dump(), "X-Request-Id: big\r\n");
+    });
+    const bool told = got.ReadUntil(client, Typed("answer", "request", "big"));
+    const auto [status, answer] = asked.get();
+    ASSERT_EQ(status, 200) << answer.dump().substr(0, 200);
+    const std::string answerText = answer["answer"].get<std::string>();
+    ASSERT_GT(answerText.size(), 4u * 1024 * 1024) << "an answer beyond a client's queue";
+    ASSERT_TRUE(told) << got.messages.size() << " messages, the last "
+                      << (got.messages.empty() ? std::string()
+                                               : got.messages.back().dump().substr(0, 300));
+    const json event = got.messages.back();
+    EXPECT_EQ(event["cut"], true);
+    EXPECT_EQ(event["answer"], answerText.substr(0, kAnswerEventBytes));
+    // Still there: the next answer reaches it too.
+    ASSERT_EQ(
+        Ask("POST", "/api/command", json{{"command", "g"}}.dump(), "X-Request-Id: next\r\n").first,
+        200);
+    ASSERT_TRUE(got.ReadUntil(client, Typed("answer", "request", "next")));
+    EXPECT_EQ(got.messages.back()["cut"], false);
 }
 
 TEST_F(ServiceEventsTest, AReconnectWithAfterGetsTheLinesItMissedThenLiveOnes) {
