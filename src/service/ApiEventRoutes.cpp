@@ -7,6 +7,7 @@
 
 #include "api/EventChannel.h"
 #include "service/ServerService.h"
+#include "service/StateJson.h"
 
 namespace tolvar {
 namespace {
@@ -263,16 +264,8 @@ void ApiEventRoutes::DropClosed() {
 }
 
 std::string ApiEventRoutes::StateBody() const {
-    const ServerState state = service_.Session().State();
-    const bool over =
-        state.phase == ServerState::Phase::kStopped || state.phase == ServerState::Phase::kEnded;
-    json body{{"type", "state"},
-              {"phase", PhaseName(state.phase)},
-              {"running", state.phase == ServerState::Phase::kRunning},
-              {"state", DescribeServerState(state)},
-              {"runs", state.run}};
-    body["since"] = state.since != 0 ? json(static_cast<long long>(state.since)) : json(nullptr);
-    body["ended"] = over ? json(DescribeChildEnd(state.end)) : json(nullptr);
+    json body{{"type", "state"}};
+    body.update(ServiceStateJson(service_));
     return Text(body);
 }
 

@@ -180,6 +180,11 @@ void ServerService::OnStateChanged() {
                lastState_.phase != ServerState::Phase::kStopped) {
         log_.Info("eserver stopped (" + DescribeChildEnd(state.end) + ")");
     }
+    const bool over =
+        state.phase == ServerState::Phase::kStopped || state.phase == ServerState::Phase::kEnded;
+    if (over && (!lastEnd_ || lastEnd_->state != state)) {
+        lastEnd_ = RunEnd{state, std::time(nullptr)};
+    }
     lastState_ = state;
     TellStatus();
     Q_EMIT StateChanged();

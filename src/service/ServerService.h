@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QTimer>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/BasicSettings.h"
@@ -53,6 +55,7 @@ class ServerService : public QObject {
     }
 
     ServerSession& Session() { return session_; }
+    ServerState SessionState() const { return session_.State(); }
     // The one way the service's parts send console commands, one at a time.
     ConsoleTurns& Turns() { return turns_; }
     // A turn whose server has said nothing ends without an answer this long after the answer
@@ -61,6 +64,12 @@ class ServerService : public QObject {
     // The operator's Start and Stop, as the Server page's buttons do them.
     void StartServer() { control_.Runner().OperatorStart(); }
     void StopServer() { control_.Runner().Stop(); }
+    // How the latest run that is over ended, kept while the next one runs; empty before any end.
+    struct RunEnd {
+        ServerState state;  // kStopped or kEnded, with its run, start and ChildEnd
+        std::time_t at = 0;
+    };
+    const std::optional<RunEnd>& LastEnd() const { return lastEnd_; }
     // The counters of the latest "g" answer.
     const ServerStats& LatestStats() const { return stats_; }
     const StatsSamples& Samples() const { return samples_; }
@@ -117,6 +126,7 @@ class ServerService : public QObject {
     unsigned statsRun_ = 0;
     bool statsSilenceTold_ = false;
     ServerState lastState_;
+    std::optional<RunEnd> lastEnd_;
     std::string endText_;
     bool gaveUp_ = false;
     bool stopping_ = false;

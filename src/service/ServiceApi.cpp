@@ -27,6 +27,7 @@
 #include "service/ApiStaticRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
+#include "service/StateJson.h"
 
 namespace tolvar {
 namespace {
@@ -360,14 +361,9 @@ void ServiceApi::Logout(const api::ApiRequest& request, api::Reply reply) {
 }
 
 void ServiceApi::State(api::Reply reply) {
-    const ServerState state = service_.Session().State();
     const ServerStats& stats = service_.LatestStats();
-    json body{{"phase", PhaseName(state.phase)},
-              {"running", state.phase == ServerState::Phase::kRunning},
-              {"state", DescribeServerState(state)},
-              {"runs", state.run},
-              {"version", TOLVAR_VERSION}};
-    body["since"] = state.since != 0 ? json(static_cast<long long>(state.since)) : json(nullptr);
+    json body = ServiceStateJson(service_);
+    body["version"] = TOLVAR_VERSION;
     const auto clients = Count(stats.connectedClients);
     body["clients"] = clients ? json(*clients) : json(nullptr);
     reply(JsonResponse(200, body));

@@ -239,6 +239,7 @@ TEST_F(ServiceApiTest, StateStartStopAndACommandWithItsAnswer) {
     EXPECT_EQ(state.body["phase"], "running") << state.body.dump();
     EXPECT_TRUE(state.body["since"].is_number());
     EXPECT_THAT(state.body["version"].get<std::string>(), Not(::testing::IsEmpty()));
+    EXPECT_TRUE(state.body["lastEnd"].is_null()) << state.body.dump();
 
     const Answer g = Ask("POST", "/api/command", json{{"command", "g"}}.dump(), change);
     EXPECT_EQ(g.status, 200) << g.head;
@@ -252,9 +253,21 @@ TEST_F(ServiceApiTest, StateStartStopAndACommandWithItsAnswer) {
     const Answer stopped = Ask("POST", "/api/server/stop", "", change);
     EXPECT_EQ(stopped.status, 200);
     EXPECT_EQ(stopped.body["phase"], "stopped") << stopped.body.dump();
+    const json end = stopped.body["lastEnd"];
+    EXPECT_EQ(end["run"], 1) << stopped.body.dump();
+    EXPECT_EQ(end["how"], "stopped");
+    EXPECT_EQ(end["exit"], 0);
+    EXPECT_TRUE(end["signal"].is_null());
+    EXPECT_EQ(end["text"], "exit code 0");
+    EXPECT_EQ(stopped.body["ended"], "exit code 0");
     EXPECT_EQ(Ask("POST", "/api/command", json{{"command", "g"}}.dump(), change).status, 409);
     const Answer started = Ask("POST", "/api/server/start", "", change);
     EXPECT_EQ(started.body["phase"], "running") << started.body.dump();
+    // How the run before ended stays in view while the next one runs.
+    const Answer again = Ask("GET", "/api/state", "", {cookie});
+    EXPECT_EQ(again.body["runs"], 2) << again.body.dump();
+    EXPECT_TRUE(again.body["ended"].is_null());
+    EXPECT_EQ(again.body["lastEnd"], end) << again.body.dump();
     program->Signal(SIGTERM);
     EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();
 }
