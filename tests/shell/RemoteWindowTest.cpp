@@ -52,8 +52,10 @@ class RemoteWindowTest : public ::testing::Test {
         window_->ShowSession(std::move(remote));
         window_->Create();
         ASSERT_TRUE(test::ShowActive(*window_));
-        ASSERT_TRUE(AwaitWith(*tolvard_, [&] { return Shown().IsRunning(); }))
-            << tolvard_->Output();
+        ASSERT_TRUE(AwaitWith(*tolvard_, [&] {
+            return Shown().Link().status == SessionLink::Status::kConnected &&
+                   Shown().IsRunning() && Page().IsItemEnabled(kIdStop);
+        })) << tolvard_->Output();
     }
     void TearDown() override {
         window_.reset();
