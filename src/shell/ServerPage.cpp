@@ -87,7 +87,10 @@ void ServerPage::OnInitDialog() {
     PageBase::OnInitDialog();
     FillAddressList();
     EnableItem(kIdStop, false);
-    FillExecutableList();
+    // Through a service, eserver is the one of the service's folder, not of this one.
+    if (RunsHere(Context().session)) {
+        FillExecutableList();
+    }
     // Said once when the window opens, after the window is shown, unless a start at once
     // (--start) has said it already; each Start says it again.
     QTimer::singleShot(0, this, [this] {

@@ -125,5 +125,24 @@ TEST_F(RemoteWindowTest, AnEndOfItsOwnIsRestartedByTheServiceAloneNotByTheWindow
     EXPECT_FALSE(Page().Runner().RestartPending());
 }
 
+// The window started with --connect from any folder, one without eserver in it.
+class RemoteWindowElsewhereTest : public RemoteWindowTest {
+  protected:
+    test::CurrentDir elsewhere_{windowDir_.Path()};
+};
+
+TEST_F(RemoteWindowElsewhereTest, AFolderWithoutEserverIsNoMatterForTheWindow) {
+    test::RunQueuedEvents();
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    const unsigned firstRun = Shown().State().run;
+    Click(kIdStop);
+    ASSERT_TRUE(AwaitWith(*tolvard_, [&] { return !Shown().IsRunning(); })) << tolvard_->Output();
+    Click(kIdStart);
+    ASSERT_TRUE(AwaitWith(*tolvard_, [&] {
+        return Shown().IsRunning() && Shown().State().run > firstRun;
+    })) << tolvard_->Output();
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace tolvar
