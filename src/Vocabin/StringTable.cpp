@@ -212,6 +212,9 @@ const StringEntry kStringTable[] = {
     {519, "%1 lines were missed"},
     {520, "connecting to %1"},
     {521, "the service at %1 refused the login"},
+    {555, "Password of the Tolvar-Control service at %1:"},
+    {556, "Connect to a service"},
+    {557, "The window cannot connect to a service:"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -218,6 +218,9 @@ const StringEntry kStringTable[] = {
     {519, "%1 Zeilen gingen verloren"},
     {520, "Verbindung zu %1 wird aufgebaut"},
     {521, "der Dienst unter %1 lehnte die Anmeldung ab"},
+    {555, "Passwort des Tolvar-Control-Dienstes unter %1:"},
+    {556, "Mit einem Dienst verbinden"},
+    {557, "Das Fenster kann sich nicht mit einem Dienst verbinden:"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

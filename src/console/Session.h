@@ -60,6 +60,14 @@ class Session {
     virtual SessionLink Link() const { return {}; }
 };
 
+// Whether eserver runs as a child of this program, in the current folder: only then does the
+// program look for its executable, take the folder's lock, restart it after an end of its own
+// and stop it when the window closes. Through a service, the service does all of that itself.
+// A page that stands alone without a session counts as local.
+inline bool RunsHere(const Session* session) {
+    return session == nullptr || session->Link().status == SessionLink::Status::kLocal;
+}
+
 // The window's line for the server: its state ("running since 14:05"), or, through a service,
 // that the connection to it is not up.
 std::string DescribeSession(const Session& session);

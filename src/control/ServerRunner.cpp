@@ -38,11 +38,14 @@ void ServerRunner::Start() {
         return;
     }
     hooks_.endTold("");
-    ClearLogIfRequested(settings_, kServerLogFile);
-    if (!executable_.ChosenExists()) {
-        ui_.ProgramMessage(kServerGoneMessage);
-        Leave();
-        return;
+    // A service keeps eserver, its log and its executable in a folder of its own.
+    if (RunsHere(session_)) {
+        ClearLogIfRequested(settings_, kServerLogFile);
+        if (!executable_.ChosenExists()) {
+            ui_.ProgramMessage(kServerGoneMessage);
+            Leave();
+            return;
+        }
     }
     if (session_ != nullptr) {
         session_->LaunchServer();
@@ -75,8 +78,19 @@ void ServerRunner::OnServerStateChanged() {
         return;
     }
     const ServerState state = session_->State();
+    // A service's server runs and stops also without this window: it may run already when the
+    // window connects, or another client stops it. The buttons follow what the service tells.
+    const bool elsewhere = !RunsHere(session_);
     if (state.phase == ServerState::Phase::kRunning) {
+        if (elsewhere) {
+            hooks_.switched(true);
+        }
         hooks_.endTold("");
+        return;
+    }
+    if (elsewhere && state.phase != ServerState::Phase::kEnded) {
+        hooks_.switched(false);
+        hooks_.halted();
         return;
     }
     if (state.phase != ServerState::Phase::kEnded || state.run == endToldFor_) {
@@ -88,7 +102,8 @@ void ServerRunner::OnServerStateChanged() {
     hooks_.halted();
     std::string text = LanguageText(language_text::kEndedByItself, kEndedBarText) + " (" +
                        DescribeChildEnd(state.end) + ").";
-    if (AutoRestartWanted()) {
+    // A service restarts eserver under its own rule; a second one here would start it twice.
+    if (RunsHere(session_) && AutoRestartWanted()) {
         if (const auto delay = restarts_.OnUnexpectedEnd(RestartPolicy::Clock::now())) {
             restartWait_.start(static_cast<int>(delay->count()));
             text += " " + LanguageText(language_text::kRestartingIn, "Restarting in %1 s.",

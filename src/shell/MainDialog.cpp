@@ -214,6 +214,10 @@ MainDialog::MainDialog(ServerExePath& serverExe, std::unique_ptr<SettingsStore> 
 
 MainDialog::~MainDialog() = default;
 
+void MainDialog::ShowSession(std::unique_ptr<tolvar::Session> session) {
+    remote_ = std::move(session);
+}
+
 SystemTray* MainDialog::Tray() const {
     return tray_->Icon();
 }
@@ -320,7 +324,7 @@ void MainDialog::CreateNavigationBar() {
 }
 
 PageContext MainDialog::MakeContext() {
-    return {&session_,
+    return {&Shown(),
             &serverExe_,
             [this] { RequestClose(); },
             [this] { ShowPage(kConsolePage); },
@@ -348,7 +352,7 @@ void MainDialog::CreatePages() {
                      std::max(0, height() - pageArea_.y() - pageArea_.height()));
     // The output kept for the console page is as long as the settings say from the start on,
     // whether or not the page has been made.
-    session_.Log().SetMaxLines(static_cast<std::size_t>(ConsolePage::LinesSetting(settings_)));
+    Shown().Log().SetMaxLines(static_cast<std::size_t>(ConsolePage::LinesSetting(settings_)));
     if (building_ == PageBuilding::kAtStart) {
         for (int i = 0; i < kPageCount; ++i) {
             PageBase* page = makePage_(i, MakeContext(), this);
@@ -405,7 +409,7 @@ PageBase* MainDialog::MakePage(int index, bool load) {
     AnchorPage(index);
     FollowSize();
     // A page made while eserver runs, or after a run, learns the state the others know.
-    if (session_.State().run != 0) {
+    if (Shown().State().run != 0) {
         page->OnServerStateChanged();
     }
     return page;
@@ -779,8 +783,9 @@ void MainDialog::OnCancel() {
     if (current_ != nullptr) {
         current_->OnPageHidden();
     }
-    if (session_.IsRunning()) {
-        session_.QuitServer();
+    // A server under a service is the service's: the window only leaves it.
+    if (RunsHere(&Shown()) && Shown().IsRunning()) {
+        Shown().QuitServer();
     }
     SavePlacement();
     EndDialog(kIdCancel);
@@ -848,13 +853,13 @@ void MainDialog::changeEvent(QEvent* event) {
 }
 
 std::string MainDialog::StateLine() const {
-    return DescribeSession(session_);
+    return DescribeSession(Shown());
 }
 
 void MainDialog::ShowServerState() {
     // A run that ended by itself is told, also to an operator whose window waits hidden in
     // the tray, before a page's box about it waits for an answer.
-    tray_->ServerChanged(session_.State());
+    tray_->ServerChanged(Shown().State());
     for (PageBase* page : pages_) {
         if (page != nullptr) {
             page->OnServerStateChanged();

@@ -92,7 +92,18 @@ class MainDialog : public DialogBase {
     // The keys of the window, as the navigation bar's tooltip lists them.
     static std::string KeyHelp();
 
+    // The session of the server on this machine, also while the window shows another.
     ServerSession& Session() { return session_; }
+    // Before Create: the window shows `session` instead of the local one, a session through a
+    // service (made with Ui()); closing the window then leaves that server running.
+    void ShowSession(std::unique_ptr<tolvar::Session> session);
+    // The session the pages show.
+    tolvar::Session& Shown() {
+        return remote_ ? *remote_ : static_cast<tolvar::Session&>(session_);
+    }
+    const tolvar::Session& Shown() const {
+        return remote_ ? *remote_ : static_cast<const tolvar::Session&>(session_);
+    }
     SettingsStore& Settings() { return settings_; }
     QtSessionUi& Ui() { return ui_; }
     NavigationBar* Bar() const { return bar_; }
@@ -175,6 +186,9 @@ class MainDialog : public DialogBase {
     // Declared before the session, which calls it until its own destruction has ended.
     QtSessionUi ui_;
     ServerSession session_;
+    // The session through a service, when the window shows one; declared after the interface
+    // it calls, so it goes first.
+    std::unique_ptr<tolvar::Session> remote_;
     PageFactory makePage_;
     PageBuilding building_;
 

@@ -78,7 +78,8 @@ ServerControl::Hooks ServerPage::ControlHooks() {
     hooks.shownAddress = [this] { return ItemText(kIdLocalIp); };
     hooks.showAddress = [this](const std::string& address) { SetItemText(kIdLocalIp, address); };
     hooks.takeAddress = [this](const std::string& address) { TakeAddress(address); };
-    hooks.mayStart = [this] { return TakeFolder(); };
+    // The folder's lock belongs to whoever runs eserver in it; through a service, the service.
+    hooks.mayStart = [this] { return !RunsHere(Context().session) || TakeFolder(); };
     return hooks;
 }
 
@@ -86,10 +87,16 @@ void ServerPage::OnInitDialog() {
     PageBase::OnInitDialog();
     FillAddressList();
     EnableItem(kIdStop, false);
-    FillExecutableList();
+    // Through a service, eserver is the one of the service's folder, not of this one.
+    if (RunsHere(Context().session)) {
+        FillExecutableList();
+    }
     // Said once when the window opens, after the window is shown, unless a start at once
     // (--start) has said it already; each Start says it again.
     QTimer::singleShot(0, this, [this] {
+        if (!RunsHere(Context().session)) {
+            return;
+        }
         if (const auto served = folderOwner_.Served(); served && !refusalTold_) {
             TellRefusal(*served);
         }

@@ -3,17 +3,21 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "config/AnswerWaitSetting.h"
 #include "config/SettingValue.h"
 #include "control/ExecutableChoice.h"
+#include "network/ApiLink.h"
 #include "platform/FolderQuestion.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowActivation.h"
@@ -121,7 +125,58 @@ std::string ReadServerExe(SettingsStore& settings) {
     return ChooseServerExe(settings).path;
 }
 
+std::string RemoteWindowFile(const std::string& configDirectory) {
+    const std::string lastRun = LastRunFile(configDirectory);
+    return lastRun.substr(0, lastRun.rfind('/') + 1) + "remote.ini";
+}
+
+namespace {
+
+int RunRemoteStartup(const StartupSteps& steps) {
+    ServiceAddress address;
+    address.base = steps.connect;
+    const char* token = std::getenv("TOLVAR_TOKEN");
+    if (token != nullptr && *token != '\0') {
+        address.token = token;
+        // Nothing the window starts (a browser, a helper) is to inherit it.
+        ::unsetenv("TOLVAR_TOKEN");
+    } else {
+        address.password = steps.askPassword ? steps.askPassword(steps.connect) : std::string();
+        if (address.password.empty()) {
+            return 0;
+        }
+    }
+    const std::string file = RemoteWindowFile(steps.configDirectory);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+    SettingsStore settings(file);
+    if (steps.loadLanguage) {
+        steps.loadLanguage(settings);
+    }
+    if (steps.runRemoteWindow) {
+        steps.runRemoteWindow(settings, address);
+    }
+    return 0;
+}
+
+std::string AskServicePassword(const std::string& where) {
+    using namespace language_text;
+    bool ok = false;
+    const QString password = QInputDialog::getText(
+        nullptr, ToQString(LanguageText(kServicePasswordTitle, "Connect to a service")),
+        ToQString(
+            LanguageText(kServicePassword, "Password of the Tolvar-Control service at %1:", where)),
+        QLineEdit::Password, QString(), &ok);
+    // The service's passwords are short; a paste of a whole file is no password.
+    return ok ? password.left(1024).toStdString() : std::string();
+}
+
+}  // namespace
+
 int RunStartup(const StartupSteps& steps) {
+    if (!steps.connect.empty()) {
+        return RunRemoteStartup(steps);
+    }
     InstanceChecker instance(kApplicationTitle, steps.lockDirectory);
     if (instance.PreviousInstanceRunning()) {
         // A first instance that brought its window forward has answered this start; only when
@@ -199,6 +254,27 @@ StartupSteps ProgramStartupSteps(bool startServer) {
         }
         dialog.DoModal();
         *running = nullptr;
+    };
+    steps.askPassword = &AskServicePassword;
+    steps.runRemoteWindow = [](SettingsStore& settings, const ServiceAddress& address) {
+        TerminationSignals terminations;
+        std::string error;
+        std::unique_ptr<ApiLink> link = MakeApiLink(error);
+        if (!link) {
+            ApplicationBox(LanguageText(language_text::kConnectFailed,
+                                        "The window cannot connect to a service:") +
+                               "\n" + error,
+                           BoxIcon::kWarning);
+            return;
+        }
+        ServerExePath noExecutable("");
+        MainDialog dialog(noExecutable, settings);
+        auto remote = std::make_unique<RemoteSession>(dialog.Ui(), std::move(link));
+        remote->Connect(address);
+        dialog.ShowSession(std::move(remote));
+        QObject::connect(&terminations, &TerminationSignals::Received, &dialog,
+                         &MainDialog::CloseOnSignal);
+        dialog.DoModal();
     };
     steps.raiseMainWindow = [running](const std::string& token) {
         if (*running != nullptr) {

@@ -6,6 +6,7 @@
 
 #include "config/SettingsStore.h"
 #include "console/ServerExePath.h"
+#include "remote/RemoteSession.h"
 #include "shell/TextLocalizer.h"
 
 namespace tolvar {
@@ -50,7 +51,21 @@ struct StartupSteps {
     // Brings the running main window to the front when a later start asks for it, with the
     // activation token that start was given (empty: none); runs only while runMainWindow runs.
     std::function<void(const std::string& activationToken)> raiseMainWindow;
+
+    // The service the window shows instead of running eserver itself; empty: none.
+    std::string connect;
+    // The service's password, asked of the operator when TOLVAR_TOKEN holds no token; empty:
+    // the operator cancelled.
+    std::function<std::string(const std::string& where)> askPassword;
+    // Runs the main window modally on the session of that service, with the store of the
+    // window's own options.
+    std::function<void(SettingsStore& settings, const ServiceAddress& address)> runRemoteWindow;
 };
+
+// The file of the window's own options while it shows a service: "tolvar-control/remote.ini"
+// in the user's configuration directory (or in `configDirectory`, when not empty); it is no
+// server's folder, so nothing eserver reads is written.
+std::string RemoteWindowFile(const std::string& configDirectory);
 
 // The program's start: refuses a second instance (quietly when the first has shown its window at
 // its request, with a box when the first could not be asked), goes
@@ -58,7 +73,8 @@ struct StartupSteps {
 // of the last run, or the one the operator chooses; Cancel ends the program), finds the server
 // executable there, loads the language library and runs the main window. The refusals are shown
 // before the language library is loaded, so they are never translated. Returns the process's exit
-// code.
+// code. With `connect` none of that: the window connects to that service, with the token of
+// TOLVAR_TOKEN or the password the operator gives, and a second window may run beside it.
 int RunStartup(const StartupSteps& steps);
 
 // The steps of the real program: Vocabin beside the executable, the MainDialog; with

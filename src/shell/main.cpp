@@ -46,5 +46,6 @@ int main(int argc, char** argv) {
     tolvar::FirstPaintNotice::InstallIfAsked(application);
     tolvar::StartupSteps steps = tolvar::ProgramStartupSteps(line.startServer);
     steps.folder = line.folder;
+    steps.connect = line.connect;
     return tolvar::RunStartup(steps);
 }

@@ -69,5 +69,8 @@ inline constexpr int kServiceConnected = 518;
 inline constexpr int kServiceMissedLines = 519;
 inline constexpr int kServiceConnecting = 520;
 inline constexpr int kServiceLoginRefused = 521;
+inline constexpr int kServicePassword = 555;
+inline constexpr int kServicePasswordTitle = 556;
+inline constexpr int kConnectFailed = 557;
 
 }  // namespace tolvar::language_text

@@ -351,6 +351,24 @@ TEST(CommandLineTest, ReadsTheHelpTheVersionAndOneFolder) {
         EXPECT_EQ(!line.error.empty(), entry.refused) << name;
         EXPECT_EQ(line.startServer, entry.start) << name;
     }
+    // The service's address, in either form; anything but http(s) and a missing one are refused.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string connect;
+        bool refused;
+    } connects[] = {
+        {{"--connect", "http://127.0.0.1:4680"}, "http://127.0.0.1:4680", false},
+        {{"--connect=https://box:4680", "/srv"}, "https://box:4680", false},
+        {{"--connect", "127.0.0.1:4680"}, "127.0.0.1:4680", true},
+        {{"--connect", "http://a b"}, "http://a b", true},
+        {{"--connect"}, "", true},
+    };
+    for (const auto& entry : connects) {
+        const CommandLine line = ParseCommandLine(entry.arguments);
+        const std::string name = ::testing::PrintToString(entry.arguments);
+        EXPECT_EQ(line.connect, entry.connect) << name;
+        EXPECT_EQ(!line.error.empty(), entry.refused) << name << ": " << line.error;
+    }
     EXPECT_TRUE(AsksForTextOnly({"/srv", "--version"}));
     EXPECT_FALSE(AsksForTextOnly({"--", "--help"}));
 }
