@@ -190,6 +190,10 @@ const StringEntry kStringTable[] = {
     {519, "%1 lines were missed"},
     {520, "connecting to %1"},
     {521, "the service at %1 refused the login"},
+    {570, "no certificate is pinned, and none will be: %1"},
+    {571, "%1 has lines that are not a pinned certificate; they are kept as they stand"},
+    {572, "the certificate of %1 is not known yet"},
+    {573, "the certificate of %1 is not the one pinned; refused"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

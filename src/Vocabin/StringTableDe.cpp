@@ -196,6 +196,10 @@ const StringEntry kStringTable[] = {
     {519, "%1 Zeilen gingen verloren"},
     {520, "Verbindung zu %1 wird aufgebaut"},
     {521, "der Dienst unter %1 lehnte die Anmeldung ab"},
+    {570, "kein Zertifikat ist hinterlegt, und keines wird es: %1"},
+    {571, "%1 hat Zeilen, die kein hinterlegtes Zertifikat sind; sie bleiben, wie sie sind"},
+    {572, "das Zertifikat von %1 ist noch nicht bekannt"},
+    {573, "das Zertifikat von %1 ist nicht das hinterlegte; abgelehnt"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

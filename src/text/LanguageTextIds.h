@@ -69,5 +69,10 @@ inline constexpr int kServiceConnected = 518;
 inline constexpr int kServiceMissedLines = 519;
 inline constexpr int kServiceConnecting = 520;
 inline constexpr int kServiceLoginRefused = 521;
+// The pinned certificates of services and the connections.
+inline constexpr int kKnownServicesUnread = 570;
+inline constexpr int kKnownServicesDamaged = 571;
+inline constexpr int kCertificateFirstUse = 572;
+inline constexpr int kCertificateChanged = 573;
 
 }  // namespace tolvar::language_text

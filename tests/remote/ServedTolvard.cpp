@@ -11,7 +11,8 @@
 namespace tolvar::test {
 namespace {
 
-constexpr char kListens[] = "the API listens on http://127.0.0.1:";
+constexpr char kListens[] = "the API listens on ";
+constexpr char kAddress[] = "://127.0.0.1:";
 
 }  // namespace
 
@@ -67,8 +68,13 @@ bool ServedTolvard::Start(std::uint16_t port) {
         return false;
     }
     const std::string& output = program_->Output();
-    port_ = static_cast<std::uint16_t>(
-        std::stoi(output.substr(output.find(kListens) + sizeof kListens - 1)));
+    const std::size_t listens = output.find(kListens) + sizeof kListens - 1;
+    const std::size_t address = output.find(kAddress, listens);
+    if (address == std::string::npos) {
+        return false;
+    }
+    scheme_ = output.substr(listens, address - listens);
+    port_ = static_cast<std::uint16_t>(std::stoi(output.substr(address + sizeof kAddress - 1)));
     return true;
 }
 

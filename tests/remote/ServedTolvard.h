@@ -36,7 +36,8 @@ class ServedTolvard {
     // Ends tolvard at once (SIGKILL) and waits until it has gone.
     void Kill();
     std::uint16_t Port() const { return port_; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // "http://127.0.0.1:PORT", or https when "tolvar.ini" gives it a certificate.
+    std::string Base() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
     std::string Output() const;
     // Reads what tolvard wrote for a moment, so its pipe never fills while a test waits.
     void Drain();
@@ -46,6 +47,7 @@ class ServedTolvard {
     TempDir home_;
     std::unique_ptr<StartedProgram> program_;
     std::uint16_t port_ = 0;
+    std::string scheme_ = "http";
 };
 
 // Waits for `done`, running the Qt events and reading tolvard's output meanwhile.
