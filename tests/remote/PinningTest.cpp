@@ -26,38 +26,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string Run(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char piece[256];
-        while (std::fgets(piece, sizeof piece, pipe) != nullptr) {
-            output += piece;
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-// A certificate for 127.0.0.1 with a key of its own, and its key's fingerprint as openssl
-// reckons it.
 std::string MakeCertificate(const test::TempDir& dir, const std::string& name) {
-    const std::string certificate = dir.File(name + ".pem");
-    const std::string key = dir.File(name + ".key");
-    Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 "
-        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-        key + " -out " + certificate + " 2>/dev/null");
-    const std::string digest = Run("openssl x509 -in " + certificate +
-                                   " -pubkey -noout | openssl pkey -pubin -outform DER | "
-                                   "openssl dgst -sha256 -hex");
-    const std::size_t equals = digest.rfind("= ");
-    return equals == std::string::npos ? std::string() : "sha256:" + digest.substr(equals + 2, 64);
+    return test::ServedTolvard::MakeCertificate(dir.Path(), name);
 }
 
 void ServeWith(const std::string& folder, const test::TempDir& dir, const std::string& name) {
-    test::WriteFile(folder + "/tolvar.ini",
-                    "[Control]\nserverExe=eserver-sim\nstay=0\n[Service]\nstatsSeconds=86400\n"
-                    "tlsCert=" +
-                        dir.File(name + ".pem") + "\ntlsKey=" + dir.File(name + ".key") + "\n");
+    test::ServedTolvard::ServeWithTls(folder, dir.Path(), name);
 }
 
 // A session's user interface without a window.

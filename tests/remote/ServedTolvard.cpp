@@ -31,6 +31,45 @@ void ServedTolvard::MakeServerFolder(const std::string& folder, const std::strin
               ini + "\n[Control]\nserverExe=eserver-sim\nstay=0\n[Service]\nstatsSeconds=86400\n");
 }
 
+namespace {
+
+std::string Run(const std::string& command) {
+    std::string output;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char piece[256];
+        while (std::fgets(piece, sizeof piece, pipe) != nullptr) {
+            output += piece;
+        }
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+}  // namespace
+
+std::string ServedTolvard::MakeCertificate(const std::string& dir, const std::string& name) {
+    const std::string certificate = dir + "/" + name + ".pem";
+    const std::string key = dir + "/" + name + ".key";
+    Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + certificate + " 2>/dev/null");
+    const std::string digest = Run("openssl x509 -in " + certificate +
+                                   " -pubkey -noout | openssl pkey -pubin -outform DER | "
+                                   "openssl dgst -sha256 -hex");
+    const std::size_t equals = digest.rfind("= ");
+    return equals == std::string::npos || digest.size() < equals + 66
+               ? std::string()
+               : "sha256:" + digest.substr(equals + 2, 64);
+}
+
+void ServedTolvard::ServeWithTls(const std::string& folder, const std::string& dir,
+                                 const std::string& name) {
+    WriteFile(folder + "/tolvar.ini",
+              "[Control]\nserverExe=eserver-sim\nstay=0\n[Service]\nstatsSeconds=86400\n"
+              "tlsCert=" +
+                  dir + "/" + name + ".pem\ntlsKey=" + dir + "/" + name + ".key\n");
+}
+
 std::string ServedTolvard::NewToken(const std::string& name) const {
     const std::string command = "HOME=" + home_.Path() + " " + BinDir() + "/tolvard --new-token " +
                                 name + " " + folder_ + " </dev/null 2>/dev/null";

@@ -26,6 +26,14 @@ class ServedTolvard {
     // stand-in records only what a test sends.
     static void MakeServerFolder(const std::string& folder, const std::string& ini = "");
 
+    // Makes "NAME.pem" and "NAME.key" in `dir` with openssl, a certificate for 127.0.0.1 with a
+    // key of its own, and returns its key's fingerprint as openssl reckons it ("sha256:<hex>";
+    // empty when openssl failed).
+    static std::string MakeCertificate(const std::string& dir, const std::string& name);
+    // Writes "tolvar.ini" of `folder` as MakeServerFolder does, with TLS by that certificate.
+    static void ServeWithTls(const std::string& folder, const std::string& dir,
+                             const std::string& name);
+
     // A new bearer token of tolvard's command line; before Start, which reads the tokens.
     std::string NewToken(const std::string& name) const;
     // The first password tolvard made at its first start.
