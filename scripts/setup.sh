@@ -25,6 +25,8 @@ packages=(
     weston qt6-wayland
     # the window's link to a service: its events socket
     qt6-websockets-dev
+    # the desktop's secret store for the connections' passwords and tokens
+    qtkeychain-qt6-dev
     # the install tests validate the desktop entry and the AppStream description
     desktop-file-utils appstream
     # the service's API: HTTP and WebSocket (Boost.Beast), JSON, passwords and tokens

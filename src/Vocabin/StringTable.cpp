@@ -215,6 +215,10 @@ const StringEntry kStringTable[] = {
     {555, "Password of the Tolvar-Control service at %1:"},
     {556, "Connect to a service"},
     {557, "The window cannot connect to a service:"},
+    {570, "no certificate is pinned, and none will be: %1"},
+    {571, "%1 has lines that are not a pinned certificate; they are kept as they stand"},
+    {572, "the certificate of %1 is not known yet"},
+    {573, "the certificate of %1 is not the one pinned; refused"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -221,6 +221,10 @@ const StringEntry kStringTable[] = {
     {555, "Passwort des Tolvar-Control-Dienstes unter %1:"},
     {556, "Mit einem Dienst verbinden"},
     {557, "Das Fenster kann sich nicht mit einem Dienst verbinden:"},
+    {570, "kein Zertifikat ist hinterlegt, und keines wird es: %1"},
+    {571, "%1 hat Zeilen, die kein hinterlegtes Zertifikat sind; sie bleiben, wie sie sind"},
+    {572, "das Zertifikat von %1 ist noch nicht bekannt"},
+    {573, "das Zertifikat von %1 ist nicht das hinterlegte; abgelehnt"},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

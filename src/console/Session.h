@@ -18,7 +18,7 @@ struct SessionLink {
         kConnecting,  // not yet heard from the service
         kConnected,
         kLost,     // the service went away; the session tries again by itself
-        kRefused,  // the service refused the credentials; the session does not try again
+        kRefused,  // the credentials or the certificate were refused; no second try
     };
     Status status = Status::kLocal;
     // Where the session connects to, for the operator ("127.0.0.1:4680"); empty when local.

@@ -20,11 +20,25 @@ struct ApiCall {
     std::chrono::milliseconds limit{30000};
 };
 
+// What the link's owner says of an https service's certificate.
+struct PeerJudgement {
+    enum class Verdict { kGoOn, kFirstUse, kRefused };
+    Verdict verdict = Verdict::kRefused;
+    std::string why;  // one line, for all but kGoOn
+};
+
+// Asked with "host:port" and the SHA-256 of the certificate's public key ("sha256:<hex>").
+using PeerCheck =
+    std::function<PeerJudgement(const std::string& hostPort, const std::string& fingerprint)>;
+
 struct ApiAnswer {
     int status = 0;  // 0: no answer came (refused, cut, too slow, too large)
     std::string body;
     std::string setCookie;  // the answer's Set-Cookie header, for a login
     std::string error;      // why no answer came, one line; empty with a status
+    // Set when the certificate's check ended the call (then `error` is its why).
+    PeerJudgement::Verdict peer = PeerJudgement::Verdict::kGoOn;
+    std::string peerFingerprint;
 };
 
 // Requests and the events socket of a service's API, on the event loop of the thread that made
@@ -49,6 +63,11 @@ class ApiLink {
 
     // The service's address: "http://127.0.0.1:4680" or "https://...", without a path.
     virtual void SetBase(const std::string& base) = 0;
+    // Judges the certificate of an https service before anything is sent to it: the
+    // connection goes on only when `check` says so, with or without Qt's own complaints (a
+    // self-signed certificate). The pin is the trust, so the system's authorities are not
+    // asked; without a check no https connection goes on.
+    virtual void SetPeerCheck(PeerCheck check) = 0;
     virtual void Send(ApiCall call, std::function<void(ApiAnswer)> done) = 0;
     // Opens the events socket at `path`, replacing one that is open (without its closed event).
     // A socket over which nothing came for `quiet` is asked for a sign of life and closed when

@@ -1,5 +1,6 @@
 #include "network/NetworkModuleEntry.h"
 
+#include "network/KeychainStore.h"
 #include "network/QtApiLink.h"
 #include "network/QtHttpGet.h"
 
@@ -9,4 +10,8 @@ extern "C" __attribute__((visibility("default"))) tolvar::HttpGet* TolvarMakeHtt
 
 extern "C" __attribute__((visibility("default"))) tolvar::ApiLink* TolvarMakeApiLink1() {
     return new tolvar::QtApiLink;
+}
+
+extern "C" __attribute__((visibility("default"))) tolvar::SecretStore* TolvarMakeSecretStore1() {
+    return new tolvar::KeychainStore;
 }

@@ -1,8 +1,11 @@
 #include "network/QtApiLink.h"
 
+#include <QCryptographicHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
 
 #include "network/EnvironmentProxyFactory.h"
 
@@ -21,8 +24,18 @@ QByteArray ToBytes(const std::string& text) {
 struct Pending {
     std::string body;
     std::string cut;  // why the request was ended before its answer
+    bool judged = false;
+    PeerJudgement::Verdict peer = PeerJudgement::Verdict::kGoOn;
+    std::string fingerprint;
     std::function<void(ApiAnswer)> done;
 };
+
+// No authority is trusted: every certificate comes to the pin's check through sslErrors.
+QSslConfiguration PinnedOnly() {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates({});
+    return configuration;
+}
 
 }  // namespace
 
@@ -48,6 +61,25 @@ void QtApiLink::SetBase(const std::string& base) {
     base_ = QUrl(QString::fromStdString(base));
 }
 
+void QtApiLink::SetPeerCheck(PeerCheck check) {
+    peerCheck_ = std::move(check);
+}
+
+PeerJudgement QtApiLink::JudgePeer(const QSslCertificate& certificate,
+                                   std::string& fingerprint) const {
+    const QByteArray key = certificate.publicKey().toDer();
+    if (certificate.isNull() || key.isEmpty()) {
+        return {PeerJudgement::Verdict::kRefused, "the service showed no certificate"};
+    }
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+    fingerprint = "sha256:" + digest.toHex().toStdString();
+    if (!peerCheck_) {
+        return {PeerJudgement::Verdict::kRefused, "no certificate is trusted here"};
+    }
+    const std::string hostPort = base_.host().toStdString() + ":" + std::to_string(base_.port(443));
+    return peerCheck_(hostPort, fingerprint);
+}
+
 void QtApiLink::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
     QUrl url(base_.toString() + QString::fromStdString(call.path));
     QNetworkRequest request(url);
@@ -56,6 +88,10 @@ void QtApiLink::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    const bool secure = url.scheme() == QLatin1String("https");
+    if (secure) {
+        request.setSslConfiguration(PinnedOnly());
+    }
     // Uncompressed, so the bound counts what crosses the network.
     request.setRawHeader("Accept-Encoding", "identity");
     if (!call.body.empty()) {
@@ -84,6 +120,31 @@ void QtApiLink::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
             cut("the answer is larger than " + std::to_string(kMostAnswerBytes >> 20) + " MiB");
         }
     });
+    // Judged once, at Qt's complaints or, without any, when the handshake is done: before a
+    // byte of the request (its credentials) is sent.
+    const auto judge = [this, pending, cut, reply]() -> bool {
+        if (pending->judged) {
+            return pending->peer == PeerJudgement::Verdict::kGoOn;
+        }
+        pending->judged = true;
+        const PeerJudgement judged =
+            JudgePeer(reply->sslConfiguration().peerCertificate(), pending->fingerprint);
+        pending->peer = judged.verdict;
+        if (judged.verdict != PeerJudgement::Verdict::kGoOn) {
+            cut(judged.why);
+            return false;
+        }
+        return true;
+    };
+    if (secure) {
+        QObject::connect(reply, &QNetworkReply::sslErrors, owner_.get(),
+                         [reply, judge](const QList<QSslError>& errors) {
+                             if (judge()) {
+                                 reply->ignoreSslErrors(errors);
+                             }
+                         });
+        QObject::connect(reply, &QNetworkReply::encrypted, owner_.get(), [judge] { judge(); });
+    }
     // The whole request is bounded, not only its silences: a trickle is cut too.
     auto* whole = new QTimer(reply);
     whole->setSingleShot(true);
@@ -106,6 +167,10 @@ void QtApiLink::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
         } else {
             answer.error =
                 !pending->cut.empty() ? pending->cut : reply->errorString().toStdString();
+            if (pending->peer != PeerJudgement::Verdict::kGoOn) {
+                answer.peer = pending->peer;
+                answer.peerFingerprint = pending->fingerprint;
+            }
         }
         reply->deleteLater();
         if (pending->done) {
@@ -129,6 +194,9 @@ void QtApiLink::Open(const std::string& path,
         request.setRawHeader(ToBytes(name), ToBytes(value));
     }
     socket_ = std::make_unique<QWebSocket>();
+    if (url.scheme() == QLatin1String("wss")) {
+        socket_->setSslConfiguration(PinnedOnly());
+    }
     socket_->setMaxAllowedIncomingMessageSize(kMostMessageBytes);
     socket_->setMaxAllowedIncomingFrameSize(kMostMessageBytes);
     // The same proxies as the requests (none for this machine).
@@ -138,6 +206,16 @@ void QtApiLink::Open(const std::string& path,
         socket_->setProxy(found.first());
     }
     QWebSocket* socket = socket_.get();
+    QObject::connect(socket, &QWebSocket::sslErrors, owner_.get(), [this, socket] {
+        std::string fingerprint;
+        const PeerJudgement judged =
+            JudgePeer(socket->sslConfiguration().peerCertificate(), fingerprint);
+        if (judged.verdict == PeerJudgement::Verdict::kGoOn) {
+            socket->ignoreSslErrors();
+        } else {
+            EndSocket(judged.why);
+        }
+    });
     QObject::connect(socket, &QWebSocket::connected, owner_.get(), [this] {
         sinceHeard_.restart();
         if (events_.opened) {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSslCertificate>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -20,6 +21,7 @@ class QtApiLink : public ApiLink {
     ~QtApiLink() override;
 
     void SetBase(const std::string& base) override;
+    void SetPeerCheck(PeerCheck check) override;
     void Send(ApiCall call, std::function<void(ApiAnswer)> done) override;
     void Open(const std::string& path,
               const std::vector<std::pair<std::string, std::string>>& headers, Events events,
@@ -29,9 +31,11 @@ class QtApiLink : public ApiLink {
 
   private:
     void EndSocket(const std::string& why);
+    PeerJudgement JudgePeer(const QSslCertificate& certificate, std::string& fingerprint) const;
     void CheckLife();
 
     QUrl base_;
+    PeerCheck peerCheck_;
     QNetworkAccessManager manager_;
     // Parent of every pending reply and timer: destroyed first, it cuts their connections.
     std::unique_ptr<QObject> owner_;

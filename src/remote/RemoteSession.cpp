@@ -76,8 +76,10 @@ void RemoteSession::LogIn() {
             return;
         }
         if (answer.status != 200) {
-            // A wrong password stays wrong: asking again would only meet the login's limit.
-            Lost(WhyOf(answer), answer.status != 401 && answer.status != 403);
+            // A wrong password stays wrong: asking again would only meet the login's limit. A
+            // certificate that is not the pinned one stays wrong too.
+            Lost(WhyOf(answer), answer.status != 401 && answer.status != 403 &&
+                                    answer.peer == PeerJudgement::Verdict::kGoOn);
             return;
         }
         cookie_ = SessionCookieOf(answer.setCookie);
@@ -107,7 +109,8 @@ void RemoteSession::AskState() {
             const std::optional<ServiceState> read =
                 answer.status == 200 ? ReadServiceState(answer.body) : std::nullopt;
             if (!read) {
-                Lost(answer.status == 200 ? "no state in the service's answer" : WhyOf(answer));
+                Lost(answer.status == 200 ? "no state in the service's answer" : WhyOf(answer),
+                     answer.peer == PeerJudgement::Verdict::kGoOn);
                 return;
             }
             TakeState(*read);

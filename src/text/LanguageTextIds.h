@@ -72,5 +72,10 @@ inline constexpr int kServiceLoginRefused = 521;
 inline constexpr int kServicePassword = 555;
 inline constexpr int kServicePasswordTitle = 556;
 inline constexpr int kConnectFailed = 557;
+// The pinned certificates of services and the connections.
+inline constexpr int kKnownServicesUnread = 570;
+inline constexpr int kKnownServicesDamaged = 571;
+inline constexpr int kCertificateFirstUse = 572;
+inline constexpr int kCertificateChanged = 573;
 
 }  // namespace tolvar::language_text

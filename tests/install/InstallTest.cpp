@@ -167,10 +167,12 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
         home.Path());
     ASSERT_THAT(run.output, HasSubstr("first paint")) << run.output;
     EXPECT_THAT(run.mappings, HasSubstr(Installed(PrivateLibrary("Vocabin-de.so"))));
-    // The network library and what it brings wait until a download or a detection, the
-    // server-list library until the seed-server choice.
-    for (const char* library : {"tolvar-network.so", "libQt6Network", "libQt6WebSockets",
-                                "libgssapi_krb5", "libkrb5", "libproxy", "libVelidex.so"}) {
+    // The network library and what it brings (the secret store's QtKeychain and libsecret
+    // too) wait until a download, a detection or a connection, the server-list library until
+    // the seed-server choice.
+    for (const char* library :
+         {"tolvar-network.so", "libQt6Network", "libQt6WebSockets", "libgssapi_krb5", "libkrb5",
+          "libproxy", "libVelidex.so", "libqt6keychain", "libsecret"}) {
         EXPECT_EQ(MappingOf(run.mappings, library), "");
     }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),

@@ -11,7 +11,8 @@
 namespace tolvar::test {
 namespace {
 
-constexpr char kListens[] = "the API listens on http://127.0.0.1:";
+constexpr char kListens[] = "the API listens on ";
+constexpr char kAddress[] = "://127.0.0.1:";
 
 }  // namespace
 
@@ -28,6 +29,45 @@ void ServedTolvard::MakeServerFolder(const std::string& folder, const std::strin
     std::filesystem::create_symlink(BinDir() + "/eserver-sim", folder + "/eserver-sim");
     WriteFile(folder + "/tolvar.ini",
               ini + "\n[Control]\nserverExe=eserver-sim\nstay=0\n[Service]\nstatsSeconds=86400\n");
+}
+
+namespace {
+
+std::string Run(const std::string& command) {
+    std::string output;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char piece[256];
+        while (std::fgets(piece, sizeof piece, pipe) != nullptr) {
+            output += piece;
+        }
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+}  // namespace
+
+std::string ServedTolvard::MakeCertificate(const std::string& dir, const std::string& name) {
+    const std::string certificate = dir + "/" + name + ".pem";
+    const std::string key = dir + "/" + name + ".key";
+    Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + certificate + " 2>/dev/null");
+    const std::string digest = Run("openssl x509 -in " + certificate +
+                                   " -pubkey -noout | openssl pkey -pubin -outform DER | "
+                                   "openssl dgst -sha256 -hex");
+    const std::size_t equals = digest.rfind("= ");
+    return equals == std::string::npos || digest.size() < equals + 66
+               ? std::string()
+               : "sha256:" + digest.substr(equals + 2, 64);
+}
+
+void ServedTolvard::ServeWithTls(const std::string& folder, const std::string& dir,
+                                 const std::string& name) {
+    WriteFile(folder + "/tolvar.ini",
+              "[Control]\nserverExe=eserver-sim\nstay=0\n[Service]\nstatsSeconds=86400\n"
+              "tlsCert=" +
+                  dir + "/" + name + ".pem\ntlsKey=" + dir + "/" + name + ".key\n");
 }
 
 std::string ServedTolvard::NewToken(const std::string& name) const {
@@ -67,8 +107,13 @@ bool ServedTolvard::Start(std::uint16_t port) {
         return false;
     }
     const std::string& output = program_->Output();
-    port_ = static_cast<std::uint16_t>(
-        std::stoi(output.substr(output.find(kListens) + sizeof kListens - 1)));
+    const std::size_t listens = output.find(kListens) + sizeof kListens - 1;
+    const std::size_t address = output.find(kAddress, listens);
+    if (address == std::string::npos) {
+        return false;
+    }
+    scheme_ = output.substr(listens, address - listens);
+    port_ = static_cast<std::uint16_t>(std::stoi(output.substr(address + sizeof kAddress - 1)));
     return true;
 }
 

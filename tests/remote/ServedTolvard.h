@@ -26,6 +26,14 @@ class ServedTolvard {
     // stand-in records only what a test sends.
     static void MakeServerFolder(const std::string& folder, const std::string& ini = "");
 
+    // Makes "NAME.pem" and "NAME.key" in `dir` with openssl, a certificate for 127.0.0.1 with a
+    // key of its own, and returns its key's fingerprint as openssl reckons it ("sha256:<hex>";
+    // empty when openssl failed).
+    static std::string MakeCertificate(const std::string& dir, const std::string& name);
+    // Writes "tolvar.ini" of `folder` as MakeServerFolder does, with TLS by that certificate.
+    static void ServeWithTls(const std::string& folder, const std::string& dir,
+                             const std::string& name);
+
     // A new bearer token of tolvard's command line; before Start, which reads the tokens.
     std::string NewToken(const std::string& name) const;
     // The first password tolvard made at its first start.
@@ -36,7 +44,8 @@ class ServedTolvard {
     // Ends tolvard at once (SIGKILL) and waits until it has gone.
     void Kill();
     std::uint16_t Port() const { return port_; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // "http://127.0.0.1:PORT", or https when "tolvar.ini" gives it a certificate.
+    std::string Base() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
     std::string Output() const;
     // Reads what tolvard wrote for a moment, so its pipe never fills while a test waits.
     void Drain();
@@ -46,6 +55,7 @@ class ServedTolvard {
     TempDir home_;
     std::unique_ptr<StartedProgram> program_;
     std::uint16_t port_ = 0;
+    std::string scheme_ = "http";
 };
 
 // Waits for `done`, running the Qt events and reading tolvard's output meanwhile.
