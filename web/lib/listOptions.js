@@ -1,0 +1,34 @@
+// The list pages' rules beside their tables: the Clients page's count and range options as the
+// query of GET /api/clients, and the note of an answer that may be incomplete.
+import { text } from "./pageParts.js";
+
+export const kMinCount = 10;
+export const kMaxCount = 10000;
+
+// The count as the window's field takes it: digits (blanks around them allowed), within the
+// page's bounds. Unchecked, the field is not read at all.
+export function checkCount(limited, typed) {
+  if (!limited) return { count: null, message: "" };
+  const digits = /^\s*\+?(\d{1,10})\s*$/.exec(typed);
+  const value = digits ? Number(digits[1]) : NaN;
+  if (!(value >= kMinCount && value <= kMaxCount)) {
+    return { count: null, message: `Please enter an integer between ${kMinCount} and ${kMaxCount}.` };
+  }
+  return { count: value, message: "" };
+}
+
+// "vc", the count if limited, the range if restricted: the service builds the same command.
+export function clientsQuery({ limit, count, range, rangeText }) {
+  const options = [];
+  if (limit) options.push(`limit=${count}`);
+  if (range) options.push(`range=${encodeURIComponent(rangeText)}`);
+  return options.length ? `/api/clients?${options.join("&")}` : "/api/clients";
+}
+
+// The answer's wait ran out while eserver was still writing it.
+export function answerNote(ctx, complete, kind) {
+  if (complete !== false) return "";
+  return kind === "stats"
+    ? text(ctx, 398, "The server was still answering: the statistics may be incomplete.")
+    : text(ctx, 396, "The server was still answering: the list may be incomplete.");
+}
