@@ -183,6 +183,8 @@ const StringEntry kStringTable[] = {
     {403, "eserver is not started: the lock of this folder could not be taken (%1)."},
     {404, "Open web panel"},
     {405, "Close"},
+    // The web panel's console: lines the service let go before a slow page took them.
+    {490, "%1 lines of output were let go before they could be shown."},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];

@@ -189,6 +189,8 @@ const StringEntry kStringTable[] = {
     {403, "eserver wird nicht gestartet: die Sperre dieses Ordners ließ sich nicht setzen (%1)."},
     {404, "Weboberfläche öffnen"},
     {405, "Schließen"},
+    // The web panel's console: lines the service let go before a slow page took them.
+    {490, "%1 Zeilen der Ausgabe wurden verworfen, bevor sie gezeigt werden konnten."},
 };
 
 const int kStringTableSize = sizeof kStringTable / sizeof kStringTable[0];
