@@ -5,7 +5,7 @@
 // have no entry (an id of 0 is a heading that every language writes alike).
 export function text(ctx, id, english, ...args) {
   let found = id && ctx && typeof ctx.t === "function" ? ctx.t(id, ...args) : "";
-  if (!found || found === String(id)) {
+  if (!found || found === String(id) || found === `#${id}`) {
     found = english;
     args.forEach((arg, i) => {
       found = found.replaceAll(`%${i + 1}`, String(arg));

@@ -157,27 +157,19 @@ export function mount(root, ctx) {
   });
   saveAs.addEventListener("click", onSaveAs);
   // Ctrl+F finds in the output while the page is shown, as in the window.
-  const onKey = (event) => {
-    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "f" && shown) {
-      event.preventDefault();
-      find.focus();
-      find.select();
-    }
+  const findKey = () => {
+    find.focus();
+    find.select();
   };
-  document.addEventListener("keydown", onKey);
+  ctx.keys?.register?.("Ctrl+f", findKey);
+  ctx.keys?.register?.("Ctrl+F", findKey);
 
-  let shown = false;
   return {
     show() {
-      shown = true;
       view.schedule();
-    },
-    hide() {
-      shown = false;
     },
     unmount() {
       for (const unsubscribe of off) unsubscribe();
-      document.removeEventListener("keydown", onKey);
       batch.cancel();
       view.destroy();
       root.replaceChildren();

@@ -136,12 +136,6 @@ export function mount(root, ctx) {
       state = { running: !!message.running, since: message.since ?? null };
       showUptime();
     }),
-    ctx.events.on("hello", (message) => {
-      if (message && message.state) {
-        state = { running: !!message.state.running, since: message.state.since ?? null };
-        showUptime();
-      }
-    }),
     ctx.events.on("reset", () => loadSamples().catch(() => {})),
   ];
   const resize = new ResizeObserver(() => {
