@@ -32,15 +32,15 @@ class Tolvard:
     """tolvard serving a scratch folder whose eserver is the stand-in, with its API on a free
     port of 127.0.0.1; `sim` are the stand-in's TOLVAR_SIM_* options."""
 
-    def __init__(self, sim=None):
+    def __init__(self, sim=None, ini=""):
         self.folder = tempfile.mkdtemp(prefix="tolvar-web-bench-")
         self.server = os.path.join(self.folder, "server")
         self.home = os.path.join(self.folder, "home")
         os.makedirs(self.server)
         os.makedirs(self.home)
         os.symlink(os.path.join(BIN, "eserver-sim"), os.path.join(self.server, "eserver-sim"))
-        with open(os.path.join(self.server, "tolvar.ini"), "w", newline="") as ini:
-            ini.write("[server]\r\nname=Bench server\r\n[Control]\r\nserverExe=eserver-sim\r\nstay=0\r\n")
+        with open(os.path.join(self.server, "tolvar.ini"), "w", newline="") as file:
+            file.write("[server]\r\nname=Bench server\r\n[Control]\r\nserverExe=eserver-sim\r\nstay=0\r\n" + ini)
         env = {k: v for k, v in os.environ.items() if not k.startswith("TOLVAR_SIM_")}
         env.update({"DISPLAY": "", "WAYLAND_DISPLAY": "", "NOTIFY_SOCKET": "", "WATCHDOG_USEC": "",
                     "JOURNAL_STREAM": "", "HOME": self.home, "LANG": "C.UTF-8", "XDG_RUNTIME_DIR": "",
@@ -81,8 +81,8 @@ class Tolvard:
 
 
 @contextlib.contextmanager
-def tolvard(sim=None):
-    service = Tolvard(sim)
+def tolvard(sim=None, ini=""):
+    service = Tolvard(sim, ini)
     try:
         yield service
     finally:

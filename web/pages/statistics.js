@@ -66,7 +66,7 @@ export function mount(root, ctx) {
         { label: names[2], stroke: "#2e8b3e", width: 2, scale: "files" },
       ],
       scales: { x: { time: true } },
-      axes: [axis("x", 2), axis("count", 3), { ...axis("files", 1), grid: { show: false } }],
+      axes: [axis("x", 2), axis("count", 3), { ...axis("files", 1), size: 70, grid: { show: false } }],
       legend: { live: false },
     }, series.data(), plotBox);
   }
