@@ -35,6 +35,37 @@ const kLastPartMax = [0xffffffff, 0xffffff, 0xffff, 0xff];
 // keys compares octet by octet (9.0.0.1 before 10.0.0.0). Parts may be octal ("010") or hex
 // ("0x1f") and fewer than four ("10.1" is 10.0.0.1). A text that is no address sorts last.
 export function addressKey(text) {
+  const quick = plainAddressKey(text);
+  return quick >= 0 ? quick : fullAddressKey(text);
+}
+
+// Four decimal octets without leading zeros, the form eserver writes: read in one pass. Anything
+// else (-1) takes the full reading.
+function plainAddressKey(text) {
+  const n = text.length;
+  let key = 0;
+  let part = 0;
+  let digits = 0;
+  let dots = 0;
+  for (let at = 0; at < n; at++) {
+    const c = text.charCodeAt(at);
+    if (c >= 48 && c <= 57) {
+      if (digits === 1 && part === 0) return -1;
+      part = part * 10 + (c - 48);
+      if (++digits > 3 || part > 255) return -1;
+    } else if (c === 46 && digits > 0 && dots < 3) {
+      key = key * 256 + part;
+      part = 0;
+      digits = 0;
+      dots++;
+    } else {
+      return -1;
+    }
+  }
+  return dots === 3 && digits > 0 ? key * 256 + part : -1;
+}
+
+function fullAddressKey(text) {
   const cut = text.indexOf("\0");
   if (cut >= 0) text = text.slice(0, cut);
   const n = text.length;

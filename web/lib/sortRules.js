@@ -54,9 +54,9 @@ export function rowOrder(rows, key, rule, descending = false) {
     const packed = packedOrder(keys, sign);
     if (packed) return packed;
   }
-  const order = new Uint32Array(n);
+  // Array's sort is stable and, with a comparator, much quicker than a typed array's.
+  const order = new Array(n);
   for (let i = 0; i < n; i++) order[i] = i;
-  // Typed arrays sort stably only by the comparator's own word, so ties fall back to the index.
   order.sort((a, b) => {
     const ka = keys[a];
     const kb = keys[b];
