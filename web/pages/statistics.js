@@ -72,6 +72,8 @@ export function mount(root, ctx) {
   }
 
   function redraw() {
+    // The count of samples drawn, for a look from outside (the tests).
+    plotBox.dataset.samples = String(series.length);
     if (plot) plot.setData(series.data());
   }
 
