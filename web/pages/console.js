@@ -40,6 +40,7 @@ export function mount(root, ctx) {
   // The newest line number taken; a line at or below it is a repeat.
   let newest = 0;
   let loading = true;
+  // The socket's lines while the kept ones load; only the newest scroll-back's worth matter.
   let parked = [];
 
   const batch = new FrameBatch(kScrollBack, (lines) => {
@@ -74,18 +75,23 @@ export function mount(root, ctx) {
       after = reply.body.next;
     }
     loading = false;
-    for (const message of parked) take(message.lines, 0);
+    take(parked, 0);
     parked = [];
   }
 
   const off = [
     ctx.events.on("lines", (message) => {
       if (!message || !Array.isArray(message.lines)) return;
-      if (loading) parked.push(message);
-      else take(message.lines, message.missed || 0);
+      if (!loading) {
+        take(message.lines, message.missed || 0);
+        return;
+      }
+      for (const line of message.lines) parked.push(line);
+      if (parked.length > 2 * kScrollBack) parked = parked.slice(-kScrollBack);
     }),
     ctx.events.on("reset", () => {
-      // The shell started over: what the log kept is read again, repeats left out by number.
+      // The service started over and its log with it: its lines are numbered from 1 again.
+      newest = 0;
       loadKept().catch(() => {});
     }),
   ];
