@@ -35,6 +35,8 @@ packages=(
     wrk
     # the Debian package: its dependencies found by dpkg-shlibdeps, and lintian checks it
     dpkg-dev lintian
+    # the web panel's tests: a real headless browser through WebDriver, and Firefox ESR once
+    chromium chromium-driver python3-selenium python3-pytest firefox-esr
     # the service's word to systemd (sd_notify), and systemd-analyze for its units' check
     libsystemd-dev pkg-config systemd
 )

@@ -183,6 +183,28 @@ const StringEntry kStringTable[] = {
     {403, "eserver is not started: the lock of this folder could not be taken (%1)."},
     {404, "Open web panel"},
     {405, "Close"},
+    // The web panel's own texts.
+    {465, "Log in"},
+    {466, "Password"},
+    {467, "Log out"},
+    {468, "Wrong password."},
+    {469, "Too many failed logins; wait %1 s and try again."},
+    {470, "The session has ended; log in again."},
+    {471,
+     "The settings were changed elsewhere after this page read them, so your changes were not "
+     "saved."},
+    {472, "Load the new values"},
+    {473, "Save"},
+    {474, "Saved."},
+    {475, "Runs"},
+    {476, "The service cannot be reached; trying again."},
+    {477, "Tolvar-Control web panel"},
+    {478, "Pages"},
+    {479, "Running since"},
+    {480, "Last end"},
+    {481, "The first password is in the file tolvard-password in the server's folder."},
+    {482, "Version %1"},
+    {483, "Your changes are not saved yet."},
     // The web panel's console: lines the service let go before a slow page took them.
     {490, "%1 lines of output were let go before they could be shown."},
 };

@@ -189,6 +189,28 @@ const StringEntry kStringTable[] = {
     {403, "eserver wird nicht gestartet: die Sperre dieses Ordners ließ sich nicht setzen (%1)."},
     {404, "Weboberfläche öffnen"},
     {405, "Schließen"},
+    // The web panel's own texts.
+    {465, "Anmelden"},
+    {466, "Passwort"},
+    {467, "Abmelden"},
+    {468, "Falsches Passwort."},
+    {469, "Zu viele fehlgeschlagene Anmeldungen; bitte %1 s warten und es dann erneut versuchen."},
+    {470, "Die Sitzung ist beendet; bitte erneut anmelden."},
+    {471,
+     "Die Einstellungen wurden anderswo geändert, nachdem diese Seite sie gelesen hatte; Ihre "
+     "Änderungen wurden daher nicht gespeichert."},
+    {472, "Neue Werte laden"},
+    {473, "Speichern"},
+    {474, "Gespeichert."},
+    {475, "Läufe"},
+    {476, "Der Dienst ist nicht erreichbar; neuer Versuch folgt."},
+    {477, "Tolvar-Control Weboberfläche"},
+    {478, "Seiten"},
+    {479, "Läuft seit"},
+    {480, "Letztes Ende"},
+    {481, "Das erste Passwort steht in der Datei tolvard-password im Ordner des Servers."},
+    {482, "Version %1"},
+    {483, "Ihre Änderungen sind noch nicht gespeichert."},
     // The web panel's console: lines the service let go before a slow page took them.
     {490, "%1 Zeilen der Ausgabe wurden verworfen, bevor sie gezeigt werden konnten."},
 };

@@ -18,6 +18,9 @@ Verdict JudgeRequest(std::string_view method, std::string_view path, const Crede
     const bool foreignOrigin = credentials.origin && !credentials.sameOrigin;
     if (path == "/api/login" && method == "POST")
         return foreignOrigin ? Verdict::kForbidden : Verdict::kAllowed;
+    // The panel's texts: its login page shows them before anyone has logged in.
+    if (path == "/api/texts" && ChangesNothing(method))
+        return Verdict::kAllowed;
     if (path == "/metrics" && metricsOpen && ChangesNothing(method))
         return Verdict::kAllowed;
     if (!IsApi(path) && path != "/metrics")

@@ -20,8 +20,8 @@ struct Credentials {
 enum class Verdict { kAllowed, kUnauthorized, kForbidden };
 
 // Who may do what:
-// - the login and the panel's own files are open to all, but a login from a page of another
-//   origin is refused (it would log a browser in behind its user's back);
+// - the login, the panel's own files and its texts are open to all, but a login from a page of
+//   another origin is refused (it would log a browser in behind its user's back);
 // - "/metrics" is open when the operator says so;
 // - the local socket allows everything: only the service's own user can connect, and that
 //   user can read the password file and the access file anyway, while no browser can reach

@@ -22,6 +22,7 @@
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
 #include "service/ApiEventRoutes.h"
+#include "service/ApiStaticRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
 
@@ -184,6 +185,7 @@ bool ServiceApi::Start(const IniFile& ini) {
         log_.Error("the API does not start: " + error);
         return false;
     }
+    statics_.Load(ini, log_);
     http_->Start();
     log_.Info("the API listens on " + std::string(tls ? "https://" : "http://") +
               (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" +
@@ -285,6 +287,8 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
         } else {
             Samples(*options, std::move(reply));
         }
+    } else if (ApiStaticRoutes::Serves(request)) {
+        statics_.Answer(request, reply);
     } else {
         reply(api::ErrorResponse(404, "not_found", "There is nothing at " + request.path + "."));
     }

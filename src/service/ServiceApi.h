@@ -17,6 +17,7 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/ApiStaticRoutes.h"
 #include "service/LocalSocketPlace.h"
 #include "service/PasswordChecks.h"
 #include "service/PostedWork.h"
@@ -78,6 +79,7 @@ class ServiceApi : public QObject {
     PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
     std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
+    ApiStaticRoutes statics_;                 // the web panel's files and texts
     LocalSocketPlace socketPlace_;
     api::Access access_;
     api::LoginSessions sessions_;

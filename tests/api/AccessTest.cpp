@@ -45,6 +45,9 @@ TEST(RequestAccess, EachKindOfClientGetsWhatItMay) {
         {"GET", "/api/state", none, false, Verdict::kUnauthorized},
         {"GET", "/api", none, false, Verdict::kUnauthorized},
         {"GET", "/apiary", none, false, Verdict::kAllowed},  // a file of the panel, not the API
+        {"GET", "/api/texts", none, false, Verdict::kAllowed},
+        {"POST", "/api/texts", none, false, Verdict::kUnauthorized},
+        {"GET", "/api/texts/1", none, false, Verdict::kUnauthorized},
         {"GET", "/api/state", session, false, Verdict::kAllowed},
         {"POST", "/api/server/start", session, false, Verdict::kForbidden},
         {"POST", "/api/server/start", sessionCsrf, false, Verdict::kAllowed},
