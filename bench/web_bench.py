@@ -22,7 +22,17 @@ import urllib.request
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
-from browser import headless_chromium  # noqa: E402  (tests/web, the one browser set-up)
+import tolvard_fixture  # noqa: E402  (tests/web: the browser set-up of the panel's tests)
+
+
+@contextlib.contextmanager
+def headless_chromium():
+    browser = tolvard_fixture.Browser()
+    browser.driver.set_script_timeout(600)
+    try:
+        yield browser.driver
+    finally:
+        browser.quit()
 
 BIN = os.path.abspath(os.environ.get("TOLVAR_BIN", os.path.join(ROOT, "build", "dev", "bin")))
 LISTENS = re.compile(rb"the API listens on http://127\.0\.0\.1:(\d+)/")

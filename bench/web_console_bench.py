@@ -4,8 +4,8 @@ Tasks API: PerformanceObserver 'longtask', every task over 50 ms) and the page's
 The stand-in writes 100 MB of filler lines at its start (TOLVAR_SIM_FLOOD). The page is opened
 with the server stopped (the kept lines of the last run loaded), then the server is started
 through the API: from the start to the frame that shows the flood's last line, the page's
-longest task, how many tasks were long and their total, its JS heap at its largest (sampled
-every 100 ms, performance.memory) and at the end, and the page's DOM nodes (CDP
+longest task, how many tasks were long and their total, its JS heap at its largest (CDP
+Runtime.getHeapUsage, sampled every few hundred ms) and at the end, and the page's DOM nodes (CDP
 Performance.getMetrics). The anchor: the same page for the same time with the server started
 without a flood (TOLVAR_BENCH_ROUNDS rounds, default 5).
 """
@@ -21,15 +21,12 @@ FLOOD = 100_000_000
 
 OBSERVE = """
 window.__long = { most: 0, count: 0, total: 0 };
-window.__heap = 0;
 new PerformanceObserver((list) => {
   for (const e of list.getEntries()) {
     window.__long.count++; window.__long.total += e.duration;
     window.__long.most = Math.max(window.__long.most, e.duration);
   }
 }).observe({ type: 'longtask' });
-clearInterval(window.__sampler);
-window.__sampler = setInterval(() => { window.__heap = Math.max(window.__heap, performance.memory.usedJSHeapSize); }, 100);
 """
 
 LAST_DRAWN = """
@@ -57,8 +54,16 @@ def measure(driver, api, started_at_most=None):
     api.ask("POST", "/api/server/start")
     wait_until(lambda: api.ask("GET", "/api/state")["running"], 60)
 
+    heap = [0]
+
+    def sample_heap():
+        used = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"]
+        heap[0] = max(heap[0], used)
+        return used
+
     # Done when the log has stopped growing and the page shows its last line.
     def done():
+        sample_heap()
         last, text = last_line(api)
         time.sleep(0.3)
         again, _ = last_line(api)
@@ -67,13 +72,16 @@ def measure(driver, api, started_at_most=None):
     wait_until(done, 600, 0.2)
     took = time.monotonic() - start
     if started_at_most:
-        time.sleep(max(0, started_at_most - took))
+        until = time.monotonic() + max(0, started_at_most - took)
+        while time.monotonic() < until:
+            sample_heap()
+            time.sleep(0.2)
     long = driver.execute_script("return window.__long")
-    heap = driver.execute_script("return [window.__heap, performance.memory.usedJSHeapSize]")
+    end = sample_heap()
     metrics = {m["name"]: m["value"] for m in driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
     return {"start to last line shown": took * 1000, "longest task": long["most"], "long tasks": long["count"],
             "long tasks' total": long["total"], "JS heap at most": heap[0] / 2**20,
-            "JS heap at the end": heap[1] / 2**20, "DOM nodes": metrics.get("Nodes", 0)}
+            "JS heap at the end": end / 2**20, "DOM nodes": metrics.get("Nodes", 0)}
 
 
 def open_console(driver, service):

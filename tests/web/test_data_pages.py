@@ -34,12 +34,18 @@ def service():
 
 
 @pytest.fixture(scope="module")
-def driver(service):
+def opened(service):
     need_chromium()
-    opened = fx.Browser()
-    log_in(opened.driver, service)
-    yield opened.driver
-    assert opened.quit(), "the browser or its driver was left running"
+    browser = fx.Browser()
+    log_in(browser.driver, service)
+    yield browser
+    assert browser.quit(), "the browser or its driver was left running"
+
+
+@pytest.fixture
+def driver(opened):
+    opened.set_dark(False)
+    return opened.driver
 
 
 def show(driver, page):
@@ -73,16 +79,23 @@ def sort_by(driver, page, heading):
     assert header.get_attribute("aria-sort") == "ascending"
 
 
-def no_violations(driver):
-    found = axe_check.violations(driver)
-    assert not found, axe_check.describe(found)
+def no_violations(opened):
+    """axe-core on the page as it stands, in light and in dark."""
+    report = []
+    for dark in (False, True):
+        opened.set_dark(dark)
+        found = axe_check.violations(opened.driver)
+        if found:
+            report.append(("dark" if dark else "light") + ":\n" + axe_check.describe(found))
+    opened.set_dark(False)
+    assert not report, "\n".join(report)
 
 
 def octets(address):
     return tuple(int(part) for part in address.split("."))
 
 
-def test_clients_page(service, driver):
+def test_clients_page(service, opened, driver):
     show(driver, "clients")
     # The first look asks by itself while eserver runs.
     wait_for(driver, lambda d: row_count(d, "clients") == 400, "the clients never came")
@@ -95,7 +108,7 @@ def test_clients_page(service, driver):
     ids = [r[1] for r in rows(driver, "clients")]
     assert ids == sorted(ids, key=octets), ids
     assert ids[0] == "192.0.2.1" and "192.0.2.128" in ids and ids.index("192.0.2.7") < ids.index("192.0.2.128")
-    no_violations(driver)
+    no_violations(opened)
 
     page = driver.find_element(By.ID, "page-clients")
     limit, rng = page.find_elements(By.CSS_SELECTOR, "input[type=checkbox]")
@@ -125,13 +138,13 @@ def test_clients_page(service, driver):
     # A message to every client, as the window sends it: "m TEXT".
     page.find_element(By.XPATH, ".//button[normalize-space(.)='Message']").click()
     dialog = wait_for(driver, lambda d: d.find_element(By.CSS_SELECTOR, "#page-clients dialog[open]"))
-    no_violations(driver)
+    no_violations(opened)
     dialog.find_element(By.CSS_SELECTOR, "input").send_keys("Maintenance at noon", Keys.ENTER)
     wait_for(driver, lambda d: "m Maintenance at noon" in received(service), "the message never reached eserver")
     assert not driver.find_elements(By.CSS_SELECTOR, "#page-clients dialog[open]")
 
 
-def test_known_servers_page(service, driver):
+def test_known_servers_page(service, opened, driver):
     show(driver, "servers")
     wait_for(driver, lambda d: row_count(d, "servers") == 12, "the servers never came")
     page = driver.find_element(By.ID, "page-servers")
@@ -145,10 +158,10 @@ def test_known_servers_page(service, driver):
     assert "vs working" in received(service)
     totals = [o.get_attribute("value") for o in page.find_elements(By.CSS_SELECTOR, "output")]
     assert totals[0] == "9" and all(t.isdigit() for t in totals), totals
-    no_violations(driver)
+    no_violations(opened)
 
 
-def test_statistics_page(service, driver):
+def test_statistics_page(service, opened, driver):
     show(driver, "statistics")
     wait_for(driver, lambda d: d.find_element(By.ID, "wp-stat-connectedClients").get_attribute("value") == "400",
              "the statistics never came")
@@ -159,7 +172,7 @@ def test_statistics_page(service, driver):
     before = int(wait_for(driver, lambda d: plot.get_attribute("data-samples")))
     wait_for(driver, lambda d: int(plot.get_attribute("data-samples")) >= before + 2, "no live samples")
     assert driver.find_elements(By.CSS_SELECTOR, "#page-statistics canvas")
-    no_violations(driver)
+    no_violations(opened)
 
 
 def output_lines(driver):
@@ -168,12 +181,9 @@ def output_lines(driver):
           .map((l) => [l.textContent, l.className]);""")
 
 
-def test_console_page(service, driver):
+def test_console_page(service, opened, driver):
     show(driver, "console")
     page = driver.find_element(By.ID, "page-console")
-    # What eserver wrote before the page opened, its error output marked.
-    wait_for(driver, lambda d: any(t == "disk almost full" and "cv-err" in c for t, c in output_lines(d)),
-             "the error line is not shown marked")
     command = page.find_element(By.CSS_SELECTOR, ".wp-command input")
     command.send_keys("g", Keys.ENTER)
     wait_for(driver, lambda d: any(t.startswith("server statistics") for t, _ in output_lines(d)),
@@ -191,12 +201,15 @@ def test_console_page(service, driver):
     command.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
     assert command.get_attribute("value") == "vs"
 
-    # Find: case not counted, the match marked.
+    # Find, case not counted, brings the match into view and marks it: here the error line that
+    # eserver wrote before the page opened, marked as error output.
     find = page.find_element(By.CSS_SELECTOR, "input[type=search]")
     find.send_keys("ALMOST", Keys.ENTER)
     mark = wait_for(driver, lambda d: d.find_element(By.CSS_SELECTOR, "#page-console .cv-found mark"))
     assert mark.text == "almost"
-    no_violations(driver)
+    line = driver.find_element(By.CSS_SELECTOR, "#page-console .cv-found")
+    assert line.text == "disk almost full" and "cv-err" in line.get_attribute("class")
+    no_violations(opened)
 
     page.find_element(By.XPATH, ".//button[normalize-space(.)='Clear']").click()
     wait_for(driver, lambda d: not output_lines(d))

@@ -8,7 +8,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from browser import headless_chromium
+import tolvard_fixture as fx
+from conftest import need_chromium
 from static_site import static_site
 
 TABLE_PAGE = """<!doctype html><html lang="en"><head><meta charset="utf-8"><title>table</title>
@@ -40,9 +41,13 @@ window.ready = true;
 
 @pytest.fixture(scope="module")
 def browser():
+    need_chromium()
     with static_site({"/test/table.html": TABLE_PAGE, "/test/rules.html": RULES_PAGE}) as base:
-        with headless_chromium() as driver:
-            yield driver, base
+        opened = fx.Browser()
+        try:
+            yield opened.driver, base
+        finally:
+            assert opened.quit(), "the browser or its driver was left running"
 
 
 def wait_ready(driver):

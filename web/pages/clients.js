@@ -41,7 +41,8 @@ export function mount(root, ctx) {
     ctx.api.post("/api/command", { command: `m ${words}` }).catch(() => {});
   });
 
-  root.append(title, tableBox, wait, note, message.element, bar, dialog.element);
+  // The message goes below the buttons, so that its coming and going never moves them.
+  root.append(title, tableBox, wait, note, bar, message.element, dialog.element);
 
   let asking = 0;
   async function onRefresh() {

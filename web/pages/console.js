@@ -33,9 +33,9 @@ export function mount(root, ctx) {
   root.append(
     el("h2", {}, t(101, "eServer console")),
     outputBox,
-    message.element,
     el("div", { class: "wp-bar wp-command" }, ...labelled(t(107, "Command"), command), send),
-    el("div", { class: "wp-bar" }, ...labelled(t(105, "Find"), find), next, previous, clear, saveAs));
+    el("div", { class: "wp-bar" }, ...labelled(t(105, "Find"), find), next, previous, clear, saveAs),
+    message.element);
 
   // The newest line number taken; a line at or below it is a repeat.
   let newest = 0;

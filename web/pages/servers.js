@@ -33,7 +33,7 @@ export function mount(root, ctx) {
                  el("span", { class: "wp-option" }, ...totalField(t(317, "files"), files)),
                  el("span", { class: "wp-option" }, ...labelled(t(32, "working only"), workingOnly)),
                  refresh);
-  root.append(head, tableBox, wait, note, message.element, bar);
+  root.append(head, tableBox, wait, note, bar, message.element);
 
   let asking = 0;
   async function onRefresh() {

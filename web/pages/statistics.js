@@ -42,8 +42,8 @@ export function mount(root, ctx) {
   const message = messageLine();
   message.clear();
   const refresh = el("button", { type: "button", class: "wp-primary" }, t(30, "Refresh"));
-  root.append(el("h2", {}, t(319, "Server stats")), grid, note, message.element, plotBox,
-              el("div", { class: "wp-bar" }, refresh));
+  root.append(el("h2", {}, t(319, "Server stats")), grid, note, plotBox,
+              el("div", { class: "wp-bar" }, refresh), message.element);
 
   const series = new SampleSeries();
   const names = [t(28, "Connected clients"), t(320, "Servers"), t(34, "Files shared")];
