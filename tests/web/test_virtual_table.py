@@ -1,5 +1,6 @@
-"""The virtual table and the sort rules of the Clients and Known servers tables, in a real
-headless Chromium (no service needed: the modules are served as they stand in web/)."""
+"""The virtual table, the sort rules of the Clients and Known servers tables and the Clients
+page's count, in a real headless Chromium (no service needed: the modules are served as they
+stand in web/)."""
 
 import json
 
@@ -33,6 +34,8 @@ window.ready = true;
 RULES_PAGE = """<!doctype html><html lang="en"><head><meta charset="utf-8"><title>rules</title></head>
 <body><script type="module">
 import { rowOrder } from "/lib/sortRules.js";
+import { checkCount } from "/lib/listOptions.js";
+window.checkCount = checkCount;
 window.order = (cells, rule, descending) =>
   Array.from(rowOrder(cells.map((v) => ({ v })), "v", rule, descending), (i) => cells[i]);
 window.ready = true;
@@ -61,6 +64,8 @@ RULE_CASES = [
     (["1 a", "2", "1 b"], "number", True, ["2", "1 a", "1 b"]),
     # "[  9]": the brackets go, the rest is a number
     (["[ 10]", "[  9]", "[100]", "[]"], "trimmedNumber", False, ["[]", "[  9]", "[ 10]", "[100]"]),
+    # the window's rule also for the API's cells, which hold no brackets: "120" sorts as 2
+    (["120", "22", "5", "1234"], "trimmedNumber", False, ["22", "5", "120", "1234"]),
     # octet by octet; no address sorts with the highest
     (["192.0.2.10", "192.0.2.9", "bogus", "10.0.0.0", "255.255.255.255", "9.0.0.1", "192.0.2.9*"],
      "address", False,
@@ -83,6 +88,25 @@ def test_sort_rules(browser, cells, rule, descending, wanted):
     got = driver.execute_script("return window.order(arguments[0], arguments[1], arguments[2])",
                                 cells, rule, descending)
     assert got == wanted
+
+
+INTEGER = "Please enter an integer."
+RANGE = "Please enter an integer between 10 and 10000."
+
+
+# The Clients page's count as the window's field reads it: the count sent, or the message.
+@pytest.mark.parametrize("typed,wanted", [
+    ("20", 20), (" 10\t", 10), ("+10000", 10000),
+    ("9", RANGE), ("10001", RANGE), ("-20", RANGE), ("0", RANGE),
+    ("", INTEGER), ("2 0", INTEGER), ("20x", INTEGER), ("1e3", INTEGER), ("99999999999", INTEGER),
+])
+def test_client_count(browser, typed, wanted):
+    driver, base = browser
+    if not driver.current_url.endswith("/test/rules.html"):
+        driver.get(base + "/test/rules.html")
+        wait_ready(driver)
+    got = driver.execute_script("return window.checkCount(true, arguments[0])", typed)
+    assert (got["count"] if got["count"] is not None else got["message"]) == wanted
 
 
 def visible_rows(driver):

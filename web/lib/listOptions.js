@@ -5,12 +5,17 @@ import { text } from "./pageParts.js";
 export const kMinCount = 10;
 export const kMaxCount = 10000;
 
-// The count as the window's field takes it: digits (blanks around them allowed), within the
-// page's bounds. Unchecked, the field is not read at all.
-export function checkCount(limited, typed) {
-  if (!limited) return { count: null, message: "" };
-  const digits = /^\s*\+?(\d{1,10})\s*$/.exec(typed);
-  const value = digits ? Number(digits[1]) : NaN;
+// The count as the window's field reads it: blanks around it allowed, an optional sign, then
+// decimal digits and nothing else ("Please enter an integer." otherwise), and within the page's
+// bounds (a negative count wraps round to a large one and so gets the range message). `read`
+// false leaves it unread.
+export function checkCount(read, typed) {
+  if (!read) return { count: null, message: "" };
+  const parts = /^[ \t]*([+-]?)(\d+)[ \t]*$/.exec(typed);
+  const value = parts ? Number(parts[2]) * (parts[1] === "-" ? -1 : 1) : NaN;
+  if (!parts || value < -(2 ** 31) || value > 2 ** 32 - 1) {
+    return { count: null, message: "Please enter an integer." };
+  }
   if (!(value >= kMinCount && value <= kMaxCount)) {
     return { count: null, message: `Please enter an integer between ${kMinCount} and ${kMaxCount}.` };
   }

@@ -49,7 +49,8 @@ export function mount(root, ctx) {
     message.clear();
     note.hidden = true;
     table.setRows([]);
-    const checked = checkCount(limit.checked, count.value);
+    // The count is read whether or not Limit is ticked, as the window's page reads all its fields.
+    const checked = checkCount(true, count.value);
     if (checked.message) {
       message.show(checked.message);
       count.focus();
