@@ -103,6 +103,8 @@ export class LineView {
     if (height <= 0) return;  // not shown: drawn when the page shows again
     const count = this.ring_.size;
     this.body_.style.height = `${count * height}px`;
+    // How many lines the scroll-back holds, for a look from outside (the tests).
+    this.box_.dataset.lines = String(count);
     if (this.follow_) this.box_.scrollTop = this.box_.scrollHeight;
     const top = this.box_.scrollTop;
     const first = Math.max(0, Math.floor(top / height) - kOverscan);
