@@ -44,6 +44,15 @@ class Tolvard:
 
     def __init__(self, sim=None, ini=""):
         self.folder = tempfile.mkdtemp(prefix="tolvar-web-bench-")
+        self.process = None
+        self.log = None
+        try:
+            self.start_(sim, ini)
+        except BaseException:
+            self.close()
+            raise
+
+    def start_(self, sim, ini):
         self.server = os.path.join(self.folder, "server")
         self.home = os.path.join(self.folder, "home")
         os.makedirs(self.server)
@@ -79,14 +88,15 @@ class Tolvard:
         raise RuntimeError(f"tolvard: no {pattern.pattern!r} in\n{self.log.read().decode(errors='replace')}")
 
     def close(self):
-        if self.process.poll() is None:
+        if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
                 self.process.wait(30)
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
-        self.log.close()
+        if self.log is not None:
+            self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 

@@ -57,10 +57,10 @@ def run(count):
         static_page(rows, anchor)
 
         def panel():
-            driver.get("about:blank")
+            # A fresh session: no cookie, no CSRF token kept by the tab, the panel loaded anew.
+            driver.get(service.base + "/api/state")
             driver.delete_all_cookies()
-            driver.get(service.base + "/#clients")
-            driver.execute_script("sessionStorage.clear()")
+            driver.execute_script("sessionStorage.clear(); localStorage.clear()")
             driver.get(service.base + "/#clients")
             field = wait_until(lambda: driver.find_elements("id", "login-password"), 30)[0]
             field.send_keys(service.password)

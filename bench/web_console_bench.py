@@ -19,8 +19,9 @@ from web_bench import Session, headless_chromium, interleaved, summary, tolvard,
 
 FLOOD = 100_000_000
 
-OBSERVE = """
-window.__long = { most: 0, count: 0, total: 0 };
+RESET = "window.__long = { most: 0, count: 0, total: 0 };"
+
+OBSERVE = RESET + """
 new PerformanceObserver((list) => {
   for (const e of list.getEntries()) {
     window.__long.count++; window.__long.total += e.duration;
@@ -48,8 +49,8 @@ def measure(driver, api, started_at_most=None):
     api.ask("POST", "/api/server/stop")
     wait_until(lambda: not api.ask("GET", "/api/state")["running"], 60)
     time.sleep(0.5)
-    driver.execute_script(OBSERVE)
     driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    driver.execute_script(RESET)
     start = time.monotonic()
     api.ask("POST", "/api/server/start")
     wait_until(lambda: api.ask("GET", "/api/state")["running"], 60)
@@ -92,7 +93,7 @@ def open_console(driver, service):
     wait_until(lambda: driver.find_elements("css selector", "#page-console .cv"), 60)
     driver.execute_cdp_cmd("Performance.enable", {})
     # A long task of our own, so that a browser without the Long Tasks API shows as such.
-    driver.execute_script(OBSERVE + "const t = performance.now(); while (performance.now() - t < 80) {}")
+    driver.execute_script(OBSERVE + "setTimeout(() => { const t = performance.now(); while (performance.now() - t < 80) {} }, 50);")
     assert wait_until(lambda: driver.execute_script("return window.__long.count"), 10), "no Long Tasks API"
 
 
