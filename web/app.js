@@ -26,6 +26,9 @@ const linkState = document.getElementById("link-state");
 
 const events = createEvents((up) => {
   linkState.textContent = up ? "" : t(476);
+  // A socket refused by a service that came back without this session: any request tells
+  // (a 401 brings the login), while one to a service still away just fails.
+  if (!up) api.get("/api/state");
 });
 let current = null;     // the page shown
 let showing = 0;        // the latest page switch asked for; an older one that finishes late yields

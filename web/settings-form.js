@@ -66,6 +66,12 @@ export function createSettingsForm(ctx, { id, layout }) {
         input.inputMode = "numeric";
         input.size = 8;
       }
+      if (field.offers) {
+        // Names to pick from, with the text still free, as the service decides what it takes.
+        entry.offers = element("datalist", { id: `${inputId}-offers` });
+        input.setAttribute("list", entry.offers.id);
+        parent.append(entry.offers);
+      }
       input.setAttribute("aria-describedby", message.id);
       if (field.kind === "lines") {
         label.className = "wide";
@@ -225,11 +231,19 @@ export function createSettingsForm(ctx, { id, layout }) {
   }
   setRunning(false);
 
+  // Fills the offers of field `name` (a datalist beside its text).
+  function offer(name, values) {
+    const entry = controls.get(name);
+    entry?.offers?.replaceChildren(...values.map((value) => element("option", { value })));
+  }
+
   return {
     form,
+    offer,
     stale,
     status,
     load,
+    save: saveChanges,
     setRunning,
     dirty: () => loaded !== null && Object.keys(changes()).length > 0,
     say,

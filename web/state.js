@@ -27,6 +27,6 @@ export function describeState(state, t) {
   }
 }
 
-export function sinceText(state) {
-  return state?.since ? new Date(state.since * 1000).toLocaleString() : "";
+export function sinceText(state, language) {
+  return state?.since ? new Date(state.since * 1000).toLocaleString(language === "de" ? "de-DE" : "en-GB") : "";
 }

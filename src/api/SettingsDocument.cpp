@@ -219,6 +219,8 @@ SettingsChange ApplySettingsJson(const nlohmann::json& changes, EditableSettings
         }
         field->set(edited, *checked);
     }
+    if (edited.executable.empty() && !settings.executable.empty())
+        change.refused.push_back({std::string(setting::kServerExe.name), kEmptyExecutableMessage});
     if (!change.refused.empty())
         return change;
     // eserver keeps no more clients than its hard limit allows, as the Advanced page says.

@@ -20,6 +20,11 @@ struct EditableSettings {
 
 nlohmann::json SettingsJson(const EditableSettings& settings);
 
+// The executable's name emptied: the service starts the one named and writes the name back at
+// every start, so an empty one would not stay what was asked for; the Server page has no empty
+// choice either.
+inline constexpr char kEmptyExecutableMessage[] = "Name the eserver executable to start.";
+
 struct FieldRefusal {
     std::string field;
     std::string message;

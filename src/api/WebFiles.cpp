@@ -94,12 +94,14 @@ bool PlainHost(std::string_view host) {
 bool WebFiles::Load(const std::string& folder, std::string& error) {
     files_.clear();
     bytes_ = 0;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = folder + " is no folder";
+    // The folder itself may be reached through a link (an installed tree moved behind one);
+    // nothing below it is.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = folder + " is no folder that can be read";
         return false;
     }
-    Walk(folder, "", 0);
+    Walk(fd, "", 0);
     if (files_.find("/index.html") == files_.end()) {
         error = folder + " holds no index.html";
         files_.clear();
@@ -108,29 +110,32 @@ bool WebFiles::Load(const std::string& folder, std::string& error) {
     return true;
 }
 
-void WebFiles::Walk(const std::string& folder, const std::string& prefix, int depth) {
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr)
+void WebFiles::Walk(int folderFd, const std::string& prefix, int depth) {
+    // Takes `folderFd`: every file is opened relative to it, so no name is looked up twice and
+    // nothing swapped in between the look and the read is followed.
+    DIR* directory = ::fdopendir(folderFd);
+    if (directory == nullptr) {
+        ::close(folderFd);
         return;
+    }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(directory)) {
         if (PlainName(entry->d_name))
             names.emplace_back(entry->d_name);
     }
-    ::closedir(directory);
     for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
-        // O_NOFOLLOW and the checks on the open file: a link is never followed, out of the
-        // folder or within it, and nothing changes between the check and the read.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        // O_NOFOLLOW: a link is never followed, out of the folder or within it.
+        const int fd = ::openat(::dirfd(directory), name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             continue;
         struct stat info {};
         const bool statted = ::fstat(fd, &info) == 0;
         if (statted && S_ISDIR(info.st_mode)) {
-            ::close(fd);
             if (depth < kMostDepth)
-                Walk(path, prefix + "/" + name, depth + 1);
+                Walk(fd, prefix + "/" + name, depth + 1);
+            else
+                ::close(fd);
             continue;
         }
         const std::string_view type = ContentType(name);
@@ -147,6 +152,7 @@ void WebFiles::Walk(const std::string& folder, const std::string& prefix, int de
         bytes_ += size;
         files_.emplace(prefix + "/" + name, std::move(file));
     }
+    ::closedir(directory);
 }
 
 ApiResponse WebFiles::Answer(std::string_view path, std::string_view ifNoneMatch,

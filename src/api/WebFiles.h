@@ -37,7 +37,7 @@ class WebFiles {
         std::string type;
         std::string tag;
     };
-    void Walk(const std::string& folder, const std::string& prefix, int depth);
+    void Walk(int folderFd, const std::string& prefix, int depth);
 
     std::map<std::string, File, std::less<>> files_;  // by path, "/index.html"
     std::size_t bytes_ = 0;

@@ -66,6 +66,9 @@ class SettingsStore {
     const IniFile& ReadFor(SettingsEditor& editor);
     // True when the latest look found the file but could not read it.
     bool Unreadable() const { return readError_ != 0; }
+    // The file's bytes as the latest read or save left them (empty while it is missing), for a
+    // tag that tells whether a client's copy is still what the file holds.
+    const std::string& Bytes() const { return *bytes_; }
 
     // Applies `write` to the settings as the file holds them and saves them by the rules above.
     SettingsSaveOutcome Save(SettingsEditor& editor, const std::function<void(IniFile&)>& write);

@@ -92,6 +92,24 @@ ApiEventRoutes::~ApiEventRoutes() {
         client.channel->Close();
 }
 
+bool ApiEventRoutes::Take(const api::ApiRequest& request, const api::Reply& reply) {
+    if (request.method != "GET" || (request.path != "/api/log" && request.path != "/api/events"))
+        return false;
+    std::string why;
+    const auto options = api::ParseQuery(request.query, why);
+    if (!options) {
+        reply(api::ErrorResponse(400, "bad_query", why));
+    } else if (request.path == "/api/log") {
+        Log(*options, reply);
+    } else if (request.webSocket) {
+        Open(*options, reply);
+    } else {
+        reply(api::ErrorResponse(400, "not_websocket",
+                                 "/api/events is a WebSocket: ask with an upgrade."));
+    }
+    return true;
+}
+
 void ApiEventRoutes::Log(const api::QueryOptions& options, const api::Reply& reply) {
     const OutputLog& log = service_.Session().Log();
     const std::uint64_t last = log.LastNumber();

@@ -49,6 +49,8 @@ class ApiEventRoutes : public QObject {
     explicit ApiEventRoutes(ServerService& service);
     ~ApiEventRoutes() override;
 
+    // Answers GET /api/log and GET /api/events; false for any other request.
+    bool Take(const api::ApiRequest& request, const api::Reply& reply);
     void Log(const api::QueryOptions& options, const api::Reply& reply);
     // The answer to a WebSocket request for /api/events.
     void Open(const api::QueryOptions& options, const api::Reply& reply);

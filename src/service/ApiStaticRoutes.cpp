@@ -1,6 +1,7 @@
 #include "service/ApiStaticRoutes.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "config/IniFile.h"
@@ -17,7 +18,10 @@ using nlohmann::json;
 
 std::string ApiStaticRoutes::WebFolder() {
     const std::string directory = ProgramDirectory();
-    return directory.empty() ? std::string() : directory + "/" TOLVAR_WEB_DIRECTORY;
+    if (directory.empty())
+        return {};
+    // "bin/../share/..." as "share/...": the log names the folder as an operator would.
+    return std::filesystem::path(directory + "/" TOLVAR_WEB_DIRECTORY).lexically_normal().string();
 }
 
 void ApiStaticRoutes::Load(const IniFile& ini, const ServiceLog& log) {
@@ -52,8 +56,7 @@ void ApiStaticRoutes::Load(const IniFile& ini, const ServiceLog& log) {
 
     const std::string folder = WebFolder();
     std::string error;
-    served_ = files_.Load(folder, error);
-    if (served_) {
+    if (files_.Load(folder, error)) {
         log.Info("the web panel is served from " + folder + " (" + std::to_string(files_.Count()) +
                  " files)");
     } else {
@@ -61,27 +64,23 @@ void ApiStaticRoutes::Load(const IniFile& ini, const ServiceLog& log) {
     }
 }
 
-bool ApiStaticRoutes::Serves(const api::ApiRequest& request) {
+bool ApiStaticRoutes::Take(const api::ApiRequest& request, const api::Reply& reply) const {
     if (request.method != "GET")
         return false;
-    if (request.path == "/api/texts")
-        return true;
-    return request.path != "/api" && request.path.rfind("/api/", 0) != 0 &&
-           request.path != "/metrics";
-}
-
-void ApiStaticRoutes::Answer(const api::ApiRequest& request, const api::Reply& reply) const {
     if (request.path == "/api/texts") {
         api::ApiResponse response;
         response.body = texts_;
         response.headers.emplace_back("Cache-Control", "no-cache");
         reply(std::move(response));
-        return;
+        return true;
     }
+    if (request.path == "/api" || request.path.rfind("/api/", 0) == 0 || request.path == "/metrics")
+        return false;
     const std::string* ifNoneMatch = request.Header("if-none-match");
     const std::string* host = request.Header("host");
     reply(files_.Answer(request.path, ifNoneMatch ? *ifNoneMatch : std::string(),
                         host ? *host : std::string()));
+    return true;
 }
 
 }  // namespace tolvar

@@ -19,10 +19,9 @@ class ApiStaticRoutes {
     // [Control] language (else the environment's); a missing panel is logged, not fatal.
     void Load(const IniFile& ini, const ServiceLog& log);
 
-    // Whether this is a request these routes answer: GET /api/texts, and GET of any path
-    // outside the API.
-    static bool Serves(const api::ApiRequest& request);
-    void Answer(const api::ApiRequest& request, const api::Reply& reply) const;
+    // Answers GET /api/texts and GET of any path outside the API (a file or 404); false for
+    // every other request, which is not theirs.
+    bool Take(const api::ApiRequest& request, const api::Reply& reply) const;
 
     // Where the panel's files are looked for: installed beside the program's tree, in the
     // build tree the copy made beside the programs.
@@ -30,7 +29,6 @@ class ApiStaticRoutes {
 
   private:
     api::WebFiles files_;
-    bool served_ = false;
     std::string texts_;  // the answer of /api/texts
 };
 

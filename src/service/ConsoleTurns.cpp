@@ -69,6 +69,18 @@ void ConsoleTurns::GiveUp() {
     Next();
 }
 
+void ConsoleTurns::EndAll() {
+    giveUp_.stop();
+    std::shared_ptr<Receiver> abandoned = std::move(current_);
+    current_.reset();
+    std::deque<Turn> waiting = std::move(waiting_);
+    waiting_.clear();
+    if (abandoned)
+        abandoned->Abandon();
+    for (Turn& turn : waiting)
+        turn.take(std::nullopt);
+}
+
 void ConsoleTurns::Next() {
     while (!current_ && !waiting_.empty()) {
         Turn turn = std::move(waiting_.front());

@@ -38,6 +38,9 @@ class ConsoleTurns {
 
     enum class Asked { kQueued, kNotOneLine, kTooMany };
     Asked Ask(std::string command, Take take);
+    // The service ends: the turn in flight and every waiting one end without an answer now, so
+    // no asker (nor what it holds) outlives the parts it would answer to.
+    void EndAll();
     std::size_t Waiting() const { return waiting_.size(); }
     bool Busy() const { return current_ != nullptr; }
 

@@ -137,6 +137,23 @@ void ServerService::SaveSettings() {
     }
 }
 
+void ServerService::TakeSavedSettings(const ServerSettings& basic, const std::string& executable) {
+    basic_ = basic;
+    // The start saves the executable it runs: an empty name keeps the one found in the folder.
+    if (!executable.empty()) {
+        serverExe_.Set(executable);
+    }
+    const bool stayed = current_.stayConnected;
+    current_.stayConnected = basic.stayConnected;
+    if (stayed != current_.stayConnected && session_.IsRunning() && !stopping_) {
+        if (current_.stayConnected) {
+            control_.Watcher().Arm();
+        } else {
+            control_.Watcher().Stop();
+        }
+    }
+}
+
 void ServerService::TakeAddress(const std::string& address) {
     const SettingsSaveOutcome outcome = settings_.Save(
         saveState_, [&](IniFile& ini) { WriteText(ini, setting::kThisIp, address); });
@@ -194,6 +211,8 @@ void ServerService::Finish(int exitCode) {
         session_.QuitServer();
     }
     AwaitEndNotice();
+    // A turn of a server that ended without a word would wait for its give-up beyond the end.
+    turns_.EndAll();
     // The session's end, when the service goes, kills whatever is left of eserver.
     Q_EMIT Finished(exitCode);
 }

@@ -64,6 +64,11 @@ class ServerService : public QObject {
     // The counters of the latest "g" answer.
     const ServerStats& LatestStats() const { return stats_; }
     const StatsSamples& Samples() const { return samples_; }
+    // The service's "tolvar.ini", for the API's settings routes.
+    SettingsStore& Settings() { return settings_; }
+    // The API saved the Server page's settings: the service's own copies follow, so that the
+    // next start writes and uses them, and the address watch follows Stay connected.
+    void TakeSavedSettings(const ServerSettings& basic, const std::string& executable);
 
   Q_SIGNALS:
     // The service has done its last step; the program ends with `exitCode`.

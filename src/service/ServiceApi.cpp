@@ -22,6 +22,8 @@
 #include "monitor/ParseVsAnswer.h"
 #include "monitor/StatsSamples.h"
 #include "service/ApiEventRoutes.h"
+#include "service/ApiExecutableRoute.h"
+#include "service/ApiSettingsRoutes.h"
 #include "service/ApiStaticRoutes.h"
 #include "service/ServerService.h"
 #include "service/ServiceLog.h"
@@ -87,9 +89,13 @@ ServiceApi::ServiceApi(ServerService& service, const ServiceLog& log, std::strin
     : service_(service),
       log_(log),
       folder_(std::move(folder)),
-      events_(std::make_unique<ApiEventRoutes>(service)) {}
+      events_(std::make_unique<ApiEventRoutes>(service)),
+      settings_(std::make_unique<ApiSettingsRoutes>(service)) {}
 
 ServiceApi::~ServiceApi() {
+    // Answers still waiting for a console turn outlive the API in the turns' queue; from here on
+    // they touch nothing of it.
+    alive_.reset();
     // The listener first: no request reaches the event loop from here on.
     if (http_)
         http_->Stop();
@@ -202,12 +208,18 @@ std::string ServiceApi::SessionCookie(const api::ApiRequest& request) const {
     return cookie ? api::CookieValue(*cookie, kSessionCookie) : std::string();
 }
 
+api::Reply ServiceApi::Counted(api::Reply reply) {
+    return [this, alive = std::weak_ptr<const char>(alive_),
+            reply = std::move(reply)](api::ApiResponse response) {
+        if (alive.lock())
+            ++answered_[response.status];
+        reply(std::move(response));
+    };
+}
+
 void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     // Every answer is counted by its status for /metrics.
-    api::Reply reply = [this, plainReply = std::move(plainReply)](api::ApiResponse response) {
-        ++answered_[response.status];
-        plainReply(std::move(response));
-    };
+    api::Reply reply = Counted(std::move(plainReply));
     api::Credentials credentials;
     if (const auto csrf = sessions_.Touch(SessionCookie(request), Clock::now())) {
         credentials.session = true;
@@ -244,6 +256,15 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
             return;
     }
 
+    // The route files answer their own paths, one line each.
+    if (events_->Take(request, reply))
+        return;
+    if (settings_->Take(request, reply))
+        return;
+    if (statics_.Take(request, reply))
+        return;
+    if (TakeExecutablesRequest(request, reply))
+        return;
     const auto is = [&](const char* method, const char* path) {
         return request.method == method && request.path == path;
     };
@@ -264,7 +285,7 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
     } else if (is("GET", "/metrics")) {
         Metrics(std::move(reply));
     } else if (is("GET", "/api/clients") || is("GET", "/api/servers") || is("GET", "/api/stats") ||
-               is("GET", "/api/samples") || is("GET", "/api/log") || is("GET", "/api/events")) {
+               is("GET", "/api/samples")) {
         std::string why;
         const auto options = api::ParseQuery(request.query, why);
         if (!options) {
@@ -275,20 +296,9 @@ void ServiceApi::Route(api::ApiRequest request, api::Reply plainReply) {
             Servers(*options, std::move(reply));
         } else if (request.path == "/api/stats") {
             Stats(std::move(reply));
-        } else if (request.path == "/api/log") {
-            events_->Log(*options, reply);
-        } else if (request.path == "/api/events") {
-            if (request.webSocket) {
-                events_->Open(*options, reply);
-            } else {
-                reply(api::ErrorResponse(400, "not_websocket",
-                                         "/api/events is a WebSocket: ask with an upgrade."));
-            }
         } else {
             Samples(*options, std::move(reply));
         }
-    } else if (ApiStaticRoutes::Serves(request)) {
-        statics_.Answer(request, reply);
     } else {
         reply(api::ErrorResponse(404, "not_found", "There is nothing at " + request.path + "."));
     }
@@ -384,9 +394,11 @@ void ServiceApi::Query(const std::string& command, const api::Reply& reply,
         reply(api::ErrorResponse(409, "not_running", kNotRunningMessage));
         return;
     }
+    // `take` may use the API; an answer after its end only reaches the client.
     const auto asked = service_.Turns().Ask(
-        command, [reply, take = std::move(take)](const std::optional<ServerAnswer>& answer) {
-            if (answer) {
+        command, [alive = std::weak_ptr<const char>(alive_), reply,
+                  take = std::move(take)](const std::optional<ServerAnswer>& answer) {
+            if (answer && alive.lock()) {
                 take(*answer);
             } else {
                 reply(api::ErrorResponse(503, "no_answer",

@@ -17,6 +17,7 @@
 #include "api/RequestFields.h"
 #include "console/ServerAnswer.h"
 #include "monitor/ServerTotals.h"
+#include "service/ApiSettingsRoutes.h"
 #include "service/ApiStaticRoutes.h"
 #include "service/LocalSocketPlace.h"
 #include "service/PasswordChecks.h"
@@ -26,6 +27,7 @@ namespace tolvar {
 
 class IniFile;
 class ApiEventRoutes;
+class ApiSettingsRoutes;
 class ServerService;
 class ServiceLog;
 class OutputReceiver;
@@ -65,6 +67,8 @@ class ServiceApi : public QObject {
     void Samples(const api::QueryOptions& options, api::Reply reply);
     void Metrics(api::Reply reply);
     void Timed(std::chrono::steady_clock::time_point asked);
+    // `reply`, counted in answered_ for as long as the API lives.
+    api::Reply Counted(api::Reply reply);
     // Sends `command` and hands its answer to `take`; refuses when eserver does not run or
     // the command is not one line.
     void Query(const std::string& command, const api::Reply& reply,
@@ -76,10 +80,14 @@ class ServiceApi : public QObject {
     ServerService& service_;
     const ServiceLog& log_;
     std::string folder_;
+    // Held by the API alone: an answer that comes after the API has gone (a console turn ends
+    // while the service is torn down) finds it expired and leaves the API's members alone.
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
     PostedWork requests_;  // from the network thread to the routes
     std::unique_ptr<api::HttpService> http_;
-    std::unique_ptr<ApiEventRoutes> events_;  // /api/log and /api/events
-    ApiStaticRoutes statics_;                 // the web panel's files and texts
+    std::unique_ptr<ApiEventRoutes> events_;       // /api/log and /api/events
+    std::unique_ptr<ApiSettingsRoutes> settings_;  // /api/settings and its apply
+    ApiStaticRoutes statics_;                      // the web panel's files and texts
     LocalSocketPlace socketPlace_;
     api::Access access_;
     api::LoginSessions sessions_;

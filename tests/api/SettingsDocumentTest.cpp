@@ -70,6 +70,9 @@ TEST(SettingsDocument, TakesWhatThePageTakesAndRefusesWithThePagesMessages) {
         {{{"server.dcache_line", 48}}, "Expected 32 or 64."},
         {{{"server.L1_cache_size", 8}}, "Expected 16, 32, 64 or 128."},
         {{{"server.filter0", "x"}}, "No such setting here."},
+        // The service writes the executable it runs back at each start: an empty name would
+        // not stay what was asked for.
+        {{{"control.serverExe", ""}}, "Name the eserver executable to start."},
     };
     for (const auto& c : refused) {
         EditableSettings untouched = Sample();
@@ -84,6 +87,10 @@ TEST(SettingsDocument, TakesWhatThePageTakesAndRefusesWithThePagesMessages) {
     }
     EditableSettings untouched = Sample();
     EXPECT_EQ(ApplySettingsJson(json::array(), untouched).refused.size(), 1u);
+    // A file that names none yet is no reason to refuse other changes.
+    EditableSettings unnamed = Sample();
+    unnamed.executable.clear();
+    EXPECT_TRUE(ApplySettingsJson(SettingsJson(unnamed), unnamed).refused.empty());
 }
 
 TEST(SettingsDocument, ASoftLimitAboveTheHardLimitIsBroughtDownAsThePageSays) {

@@ -49,6 +49,14 @@ const std::vector<std::string>& InstalledFiles() {
             "bin/tolvard",
             "share/man/man8/tolvard.8.gz",
         };
+        // The web panel: every file of the source's web folder.
+        const std::filesystem::path web = TOLVAR_SOURCE_DIR "/web";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(web)) {
+            if (entry.is_regular_file()) {
+                list.push_back("share/tolvar-control/web/" +
+                               std::filesystem::relative(entry.path(), web).string());
+            }
+        }
         for (const char* size : {"16", "22", "24", "32", "48", "64", "128"}) {
             list.push_back(std::string("share/icons/hicolor/") + size + "x" + size +
                            "/apps/tolvar-control.png");
@@ -166,6 +174,22 @@ TEST_F(InstallTest, TheInstalledProgramStartsInTheNamedServerFolder) {
     }
     EXPECT_THAT(test::ReadFile(config.File("tolvar-control/last-run.ini")),
                 HasSubstr("folder=" + server.Path()));
+}
+
+TEST_F(InstallTest, TheInstalledServiceServesTheInstalledWebPanel) {
+    test::TempDir server;
+    test::TempDir home;
+    test::TempDir runtime;
+    std::filesystem::copy_file(test::BinDir() + "/eserver-sim", server.File("eserver-sim"));
+    std::filesystem::permissions(server.File("eserver-sim"), std::filesystem::perms::owner_all);
+    const std::string served =
+        "the web panel is served from " + Installed("share/tolvar-control/web") + " (";
+    const test::ProgramRun run = test::RunUntilOutput(
+        {Installed("bin/tolvard"), server.Path()}, served,
+        {"TOLVARD_LISTEN=127.0.0.1:0", "XDG_RUNTIME_DIR=" + runtime.Path(),
+         "RUNTIME_DIRECTORY=", "NOTIFY_SOCKET=", "HOME=" + home.Path(), "LANG=C.UTF-8"},
+        home.Path());
+    EXPECT_THAT(run.output, HasSubstr(served)) << run.output;
 }
 
 // What a replacement of a file changes (its inode) and what a write in place changes (its bytes

@@ -2,17 +2,22 @@
 // credentials and with a token, with the examples of its body and parameters; each answer's
 // status must be one the file documents for it, its media type too, and its JSON must have the
 // properties and types the file says. Routes added to the file are checked with no change here.
+// Beyond the examples: the events socket's messages against the file's kinds, and the settings'
+// refusals (no If-Match, a stale tag, a refused value), each a real answer of the service.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "api/AccessFile.h"
+#include "api/EventSocketClient.h"
+#include "fixtures/Files.h"
 #include "service/TolvardFixture.h"
 
 namespace tolvar {
@@ -108,8 +113,25 @@ std::string ContentType(const std::string& head) {
     return lower.substr(from, lower.find_first_of(";\r", from) - from);
 }
 
+// Whether `head` has the header `name` (any case).
+bool HasHeader(const std::string& head, const std::string& name) {
+    std::string lower = head;
+    std::string wanted = "\r\n" + name + ":";
+    for (std::string* text : {&lower, &wanted})
+        for (char& c : *text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(wanted) != std::string::npos;
+}
+
 class OpenApiTest : public test::TolvardFixture {
   protected:
+    void SetUp() override {
+        TolvardFixture::SetUp();
+        // A sample a second, so the events socket carries one soon.
+        test::WriteFile(server_.File("tolvar.ini"), test::ReadFile(server_.File("tolvar.ini")) +
+                                                        "[Service]\r\nstatsSeconds=1\r\n");
+    }
+
     // Whether `answer` is one of the answers the file documents for `operation`: its status,
     // its media type and, for JSON, its shape.
     void ExpectDocumented(const Json& document, const Json& operation, const std::string& name,
@@ -119,6 +141,11 @@ class OpenApiTest : public test::TolvardFixture {
         ASSERT_TRUE(responses.contains(status))
             << name << " answered " << status << ", which is not documented\n"
             << answer.head;
+        const Json headers = responses[status].value("headers", Json::object());
+        for (const auto& [header, described] : headers.items())
+            EXPECT_TRUE(HasHeader(answer.head, header))
+                << name << " " << status << " lacks " << header << "\n"
+                << answer.head;
         const Json content = responses[status].value("content", Json::object());
         if (content.empty())
             return;
@@ -142,6 +169,9 @@ TEST_F(OpenApiTest, EveryDocumentedRouteAnswersAsTheFileSays) {
     ASSERT_FALSE(token.empty());
     auto program = StartWithApi();
     ASSERT_TRUE(program->WaitForOutput("eserver started: ", kLimit)) << program->Output();
+    // Open through every route below, so it sees their lines, answers and the stop.
+    test::EventSocketClient events;
+    ASSERT_EQ(events.Connect(port_, "/api/events?after=0", "", false, "Bearer " + token), "");
 
     int asked = 0;
     for (const auto& [path, item] : document["paths"].items()) {
@@ -204,6 +234,59 @@ TEST_F(OpenApiTest, EveryDocumentedRouteAnswersAsTheFileSays) {
     EXPECT_EQ(missing.status, 404);
     CheckValue(document, Json{{"$ref", "#/components/schemas/Error"}}, missing.body, "404", faults);
     EXPECT_THAT(faults, ::testing::IsEmpty());
+
+    // The settings' refusals, as the file describes them.
+    const Json& paths = document["paths"];
+    ASSERT_TRUE(paths.contains("/api/settings") && paths["/api/settings"].contains("put") &&
+                paths["/api/settings"].contains("get"))
+        << "the file does not describe GET and PUT /api/settings";
+    ASSERT_TRUE(paths.contains("/api/events") && paths["/api/events"].contains("get") &&
+                paths["/api/events"]["get"].contains("x-messages"))
+        << "the file does not describe the events socket's messages";
+    const Json& put = paths["/api/settings"]["put"];
+    const auto read = Ask("GET", "/api/settings", "", {"Authorization: Bearer " + token});
+    ExpectDocumented(document, paths["/api/settings"]["get"], "GET /api/settings", read);
+    const auto tagAt = read.head.find("ETag: ");
+    ASSERT_NE(tagAt, std::string::npos) << read.head;
+    const std::string tag = read.head.substr(tagAt + 6, read.head.find("\r\n", tagAt) - tagAt - 6);
+    struct Refusal {
+        std::string ifMatch;
+        std::string body;
+        int status;
+    };
+    const std::vector<Refusal> refusals = {
+        {"", R"({"server.maxClients": 300})", 428},
+        {"\"00000000000000000000000000000000\"", R"({"server.maxClients": 300})", 409},
+        {tag, R"({"server.maxClients": "many", "server.L1_cache_size": 8})", 422},
+        {tag, R"([1])", 400},
+        {tag, R"({"server.maxClients": 300})", 200},
+    };
+    for (const Refusal& refusal : refusals) {
+        std::vector<std::string> headers = {"Authorization: Bearer " + token};
+        if (!refusal.ifMatch.empty())
+            headers.push_back("If-Match: " + refusal.ifMatch);
+        const auto answer = Ask("PUT", "/api/settings", refusal.body, headers);
+        EXPECT_EQ(answer.status, refusal.status) << refusal.body << "\n" << answer.head;
+        ExpectDocumented(document, put, "PUT /api/settings " + refusal.body, answer);
+    }
+
+    // Every message the socket carried has a kind the file lists, with its fields. The stop
+    // above brought a state, the command an answer, the statistics timer a sample.
+    const Json& kinds = paths["/api/events"]["get"]["x-messages"];
+    std::set<std::string> seen;
+    std::uint64_t sequence = 0;
+    while (seen.size() < kinds.size()) {
+        const auto message = events.Read(kLimit);
+        ASSERT_TRUE(message) << "only " << ::testing::PrintToString(seen) << " came";
+        const auto parsed = nlohmann::json::parse(*message, nullptr, false);
+        const std::string type = parsed.value("type", "");
+        ASSERT_TRUE(kinds.contains(type)) << *message;
+        EXPECT_EQ(parsed.value("seq", std::uint64_t{0}), ++sequence) << *message;
+        std::vector<std::string> unlike;
+        CheckValue(document, kinds[type], parsed, "event " + type, unlike);
+        EXPECT_THAT(unlike, ::testing::IsEmpty()) << *message;
+        seen.insert(type);
+    }
 
     program->Signal(SIGTERM);
     EXPECT_EQ(program->WaitForExit(kLimit), 0) << program->Output();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "service/TolvardFixture.h"
@@ -58,6 +59,19 @@ TEST_F(ServiceWebTest, TheTextsAreThoseOfTheServicesLanguage) {
             EXPECT_NE(first, english) << "the German table gave the English text";
         }
     }
+}
+
+TEST_F(ServiceWebTest, TheExecutablesOfTheFolderAreOfferedToASessionOrToken) {
+    WriteFile(server_.File("eserver-two"), "#!/bin/sh\n");
+    std::filesystem::permissions(server_.File("eserver-two"), std::filesystem::perms::owner_all);
+    WriteFile(server_.File("eserver.txt"), "not a program");
+    const std::string token = NewToken("web");
+    const auto tolvard = StartWithApi();
+    EXPECT_EQ(Ask("GET", "/api/executables").status, 401);
+    const TolvardAnswer offered =
+        Ask("GET", "/api/executables", "", {"Authorization: Bearer " + token});
+    ASSERT_EQ(offered.status, 200) << offered.head;
+    EXPECT_EQ(offered.body["executables"], nlohmann::json({"eserver-sim", "eserver-two"}));
 }
 
 }  // namespace

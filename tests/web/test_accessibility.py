@@ -1,5 +1,6 @@
-"""Each page of this panel's shell (the login, Server, Advanced, About) checked by axe-core in
-light and in dark: no violation of WCAG 2 level A or AA, contrast included."""
+"""Each page of this panel's shell (the login, Server, Advanced, About, and the Server page with a
+refusal and the stale notice shown) checked by axe-core in light and in dark: no violation of
+WCAG 2 level A or AA, contrast included."""
 
 import pytest
 from selenium.webdriver.common.by import By
@@ -29,5 +30,13 @@ def test_the_pages_have_no_level_a_or_aa_violation(tolvard, browser, dark):
             filled = "server-server-name" if page == "server" else "advanced-server-minVersion"
             wait_for(driver, lambda d: d.find_element(By.ID, filled).get_attribute("value") != "")
         found[page] = violations(driver)
+    # The page's refusal and the stale notice, with their error colours.
+    open_page(driver, "server", "server-save")
+    port = driver.find_element(By.ID, "server-server-port")
+    port.clear()
+    port.send_keys("x\n")
+    wait_text(driver, "server-message", "Please enter an integer.")
+    driver.execute_script("document.getElementById('server-stale').hidden = false")
+    found["server, refused and stale"] = violations(driver)
     report = "\n".join(f"#{page}:\n{describe(v)}" for page, v in found.items() if v)
     assert not report, report

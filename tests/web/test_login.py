@@ -45,3 +45,17 @@ def test_a_logout_and_an_ended_session_bring_the_login_back(tolvard, browser):
     driver.execute_script("location.hash = '#advanced'")
     wait_text(driver, "login-message", "The session has ended; log in again.")
     assert not driver.find_element(By.ID, "nav").is_displayed()
+
+
+def test_the_page_waits_for_a_restarted_service_and_asks_for_the_password_again(tolvard, browser):
+    driver = browser.driver
+    log_in(driver, tolvard)
+    wait_text(driver, "server-status", "running since")
+    tolvard.end_for_now()
+    wait_text(driver, "link-state", "The service cannot be reached")
+    tolvard.start_again()
+    # The events socket comes back to a service that no longer knows the session.
+    wait_text(driver, "login-message", "The session has ended; log in again.")
+    log_in(driver, tolvard)
+    wait_text(driver, "server-status", "running since")
+    wait_for(driver, lambda d: d.find_element(By.ID, "link-state").text == "")

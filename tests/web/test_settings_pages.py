@@ -45,7 +45,7 @@ def server_page(driver, service):
              "the settings never reached the page")
 
 
-def test_stop_and_start_are_seen_in_the_state(tolvard, browser):
+def test_stop_and_start_are_seen_in_the_state_and_start_saves_first(tolvard, browser):
     driver = browser.driver
     server_page(driver, tolvard)
     # The service started eserver with itself.
@@ -56,9 +56,12 @@ def test_stop_and_start_are_seen_in_the_state(tolvard, browser):
     wait_text(driver, "server-status", "stopped")
     wait_text(driver, "server-state", "stopped")  # the header tells it on every page
     wait_for(driver, lambda d: d.find_element(By.ID, "server-start").is_enabled())
+    # What the page shows is what starts: an unsaved change is saved first.
+    set_field(driver, "server", "server.name", "Started as shown")
     driver.find_element(By.ID, "server-start").click()
     wait_text(driver, "server-status", "running since")
     wait_text(driver, "server-runs", "2")
+    assert b"name=Started as shown\r\n" in tolvard.ini_bytes()
     wait_text(driver, "server-state", "running since")
     assert not driver.find_element(By.ID, "server-start").is_enabled()
 
@@ -66,6 +69,9 @@ def test_stop_and_start_are_seen_in_the_state(tolvard, browser):
 def test_a_saved_setting_is_in_the_file_with_the_pages_confirmation(tolvard, browser):
     driver = browser.driver
     server_page(driver, tolvard)
+    # The folder's programs are offered for the executable, as the window lists them.
+    offered = "return [...document.querySelectorAll('#server-control-serverExe-offers option')].map(o => o.value)"
+    wait_for(driver, lambda d: d.execute_script(offered) == ["eserver-sim"], "no executables offered")
     set_field(driver, "server", "server.name", "Renamed in a browser")
     set_field(driver, "server", "server.maxClients", "150").send_keys("\n")  # Enter saves
     wait_text(driver, "server-message", "Saved.")
@@ -78,9 +84,9 @@ def test_a_saved_setting_is_in_the_file_with_the_pages_confirmation(tolvard, bro
     "page, name, value, message",
     [
         ("server", "server.port", "four", "Please enter an integer."),
-        ("server", "server.port", "70000", "Please enter an integer between"),
-        ("server", "server.maxClients", "-5", "Please enter an integer"),
-        ("advanced", "server.zlib_complevel", "x", "Please enter an integer."),
+        ("server", "server.seedPort", "46 61", "Please enter an integer."),
+        ("advanced", "server.zlib_complevel", "10", "Please enter an integer between 0 and 9."),
+        ("advanced", "server.LOWIDpercent", "x", "Please enter an integer."),
     ],
 )
 def test_a_refused_value_is_told_at_its_field_and_the_file_is_left_alone(tolvard, browser, page, name, value, message):
@@ -125,8 +131,7 @@ def test_an_update_group_saves_and_reaches_the_running_server(recorded_tolvard, 
     wait_for(driver, lambda d: d.find_element(By.ID, "advanced-update-limits").is_enabled())
     set_field(driver, "advanced", "server.softLimit", "321")
     driver.find_element(By.ID, "advanced-update-limits").click()
-    wait_for(driver, lambda d: "ok" in d.find_element(By.ID, "advanced-message").get_attribute("class"),
-             "no confirmation of the Update")
+    wait_text(driver, "advanced-message", "updated Limit parameters")  # the page's confirmation
     assert b"softLimit=321\r\n" in service.ini_bytes()
     with open(service.record, encoding="utf-8", errors="replace") as file:
-        assert "321" in file.read()
+        assert "softLimit=321\n" in file.read()

@@ -35,6 +35,10 @@ class Tolvard:
         os.makedirs(os.path.join(self.home, "run"), mode=0o700)
         os.symlink(os.path.join(BIN_DIR, "eserver-sim"), os.path.join(self.folder, "eserver-sim"))
         self.write_ini(ini)
+        self._environment = environment or {}
+        self._launch("127.0.0.1:0")
+
+    def _launch(self, listen):
         self.output = ""
         self._lock = threading.Condition()
         env = {
@@ -43,9 +47,9 @@ class Tolvard:
             "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "LANG": "C.UTF-8",
-            "TOLVARD_LISTEN": "127.0.0.1:0",
+            "TOLVARD_LISTEN": listen,
         }
-        env.update(environment or {})
+        env.update(self._environment)
         self.process = subprocess.Popen(
             [os.path.join(BIN_DIR, "tolvard"), self.folder],
             cwd=self.home,
@@ -64,6 +68,25 @@ class Tolvard:
         self.url = f"http://127.0.0.1:{self.port}/"
         with open(os.path.join(self.folder, "tolvard-password"), encoding="utf-8") as file:
             self.password = file.read().strip()
+
+    def _end(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(LIMIT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._reader.join(LIMIT)
+        self.process.stdout.close()
+
+    def end_for_now(self):
+        """Ends tolvard (SIGTERM) for a start_again later; every session ends with it."""
+        self._end()
+
+    def start_again(self):
+        """tolvard once more on the same folder and port, as systemd's restart does."""
+        self._launch(f"127.0.0.1:{self.port}")
 
     def _read(self):
         for raw in iter(self.process.stdout.readline, b""):
@@ -117,15 +140,7 @@ class Tolvard:
     def stop(self):
         """Ends tolvard as systemd would (SIGTERM: it stops eserver first); True when nothing
         it started is left."""
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(LIMIT)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self._reader.join(LIMIT)
-        self.process.stdout.close()
+        self._end()
         left = self.leftovers()
         for pid in left:
             try:

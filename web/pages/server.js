@@ -19,7 +19,7 @@ const kLayout = [
   { fields: [{ name: "server.maxClients", caption: 12, kind: "number" }], update: "maxClients" },
   {
     fields: [
-      { name: "control.serverExe", caption: 301, kind: "text" },
+      { name: "control.serverExe", caption: 301, kind: "text", offers: true },
       { name: "server.welcome", caption: 13, kind: "lines" },
     ],
   },
@@ -33,12 +33,17 @@ export function mount(root, ctx) {
   const endValue = element("dd", { id: "server-end" });
   const runsValue = element("dd", { id: "server-runs" });
   const list = element("dl", { className: "status" });
-  list.append(
-    element("dt", { textContent: t(333) }), stateText,
-    element("dt", { textContent: t(479) }), sinceValue,
-    element("dt", { textContent: t(480) }), endValue,
-    element("dt", { textContent: t(475) }), runsValue,
-  );
+  const rows = new Map();
+  for (const [caption, value] of [[333, stateText], [479, sinceValue], [480, endValue], [475, runsValue]]) {
+    const term = element("dt", { textContent: t(caption) });
+    rows.set(value, term);
+    list.append(term, value);
+  }
+  // A row without a value (no run yet, no end yet) is left out rather than shown empty.
+  function showRow(value, text) {
+    value.textContent = text;
+    value.hidden = rows.get(value).hidden = text === "";
+  }
   const start = element("button", { type: "button", id: "server-start", textContent: t(16) });
   const stop = element("button", { type: "button", id: "server-stop", textContent: t(15) });
   const stateMessage = element("p", { className: "message", id: "server-state-message" });
@@ -52,9 +57,10 @@ export function mount(root, ctx) {
   function showState(next) {
     state = { ...state, ...next };
     stateText.textContent = describeState(state, t);
-    sinceValue.textContent = state.running ? sinceText(state) : "";
-    endValue.textContent = state.phase === "ended" || state.phase === "stopped" ? describeEnd(state, t) || t(state.phase === "ended" ? 357 : 356) : "";
-    runsValue.textContent = String(state.runs ?? 0);
+    showRow(sinceValue, state.running ? sinceText(state, ctx.lang) : "");
+    const over = state.phase === "ended" || state.phase === "stopped";
+    showRow(endValue, over ? describeEnd(state, t) || t(state.phase === "ended" ? 357 : 356) : "");
+    showRow(runsValue, String(state.runs ?? 0));
     start.disabled = state.running === true;
     stop.disabled = state.running !== true;
     settings.setRunning(state.running === true);
@@ -72,19 +78,30 @@ export function mount(root, ctx) {
       if (state) showState({});
     }
   }
-  start.addEventListener("click", () => ask("/api/server/start"));
+  start.addEventListener("click", async () => {
+    // The server starts with what the page shows: unsaved changes are saved first, and a
+    // refused one stops the start where the page tells it.
+    if (settings.dirty() && !(await settings.save())) return;
+    ask("/api/server/start");
+  });
   stop.addEventListener("click", () => ask("/api/server/stop"));
 
   const off = ctx.events.on("state", showState);
   ctx.api.get("/api/state").then((answer) => {
     if (answer.status === 200) showState(answer.body);
   });
-  settings.load();
+  function refresh() {
+    settings.load();
+    ctx.api.get("/api/executables").then((answer) => {
+      if (answer.status === 200) settings.offer("control.serverExe", answer.body.executables ?? []);
+    });
+  }
+  refresh();
 
   return {
     show() {
       // Fresh values each time the page comes back, unless the operator is editing them.
-      if (!settings.dirty()) settings.load();
+      if (!settings.dirty()) refresh();
     },
     unmount() {
       off();
