@@ -19,9 +19,23 @@ from web_bench import Session, headless_chromium, interleaved, summary, tolvard,
 
 FLOOD = 100_000_000
 
-RESET = "window.__long = { most: 0, count: 0, total: 0 };"
+RESET = "window.__long = { most: 0, count: 0, total: 0 }; window.__changed = 0; return performance.now();"
 
-OBSERVE = RESET + """
+# Every frame, the time the last line shown changed, so that the end is timed in the page's own
+# clock and not by the polls that find it.
+WATCH_END = """
+let shown = null;
+const look = () => {
+  const lines = document.querySelectorAll('#page-console .cv-line:not([hidden])');
+  let best = null, y = -1;
+  for (const l of lines) { const m = /translateY\\(([\\d.]+)px\\)/.exec(l.style.transform); const v = m ? +m[1] : 0; if (v > y) { y = v; best = l.textContent; } }
+  if (best !== shown) { shown = best; window.__changed = performance.now(); }
+  requestAnimationFrame(look);
+};
+requestAnimationFrame(look);
+"""
+
+OBSERVE = RESET.replace(" return performance.now();", "") + WATCH_END + """
 new PerformanceObserver((list) => {
   for (const e of list.getEntries()) {
     window.__long.count++; window.__long.total += e.duration;
@@ -39,8 +53,8 @@ return best ? best.textContent : null;
 
 
 def last_line(api):
-    log = api.ask("GET", "/api/log")
-    last = log["last"]
+    # A look far beyond the end answers with the last line's number and no lines.
+    last = api.ask("GET", "/api/log?after=18446744073709551615")["last"]
     page = api.ask("GET", f"/api/log?after={max(0, last - 1)}")
     return last, (page["lines"][-1]["text"] if page["lines"] else None)
 
@@ -50,7 +64,7 @@ def measure(driver, api, started_at_most=None):
     wait_until(lambda: not api.ask("GET", "/api/state")["running"], 60)
     time.sleep(0.5)
     driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
-    driver.execute_script(RESET)
+    started = driver.execute_script(RESET)
     start = time.monotonic()
     api.ask("POST", "/api/server/start")
     wait_until(lambda: api.ask("GET", "/api/state")["running"], 60)
@@ -62,16 +76,16 @@ def measure(driver, api, started_at_most=None):
         heap[0] = max(heap[0], used)
         return used
 
-    # Done when the log has stopped growing and the page shows its last line.
+    # Done when the log has stopped growing for a second and the page shows its last line.
     def done():
         sample_heap()
         last, text = last_line(api)
-        time.sleep(0.3)
+        time.sleep(1)
         again, _ = last_line(api)
         return again == last and driver.execute_script(LAST_DRAWN) == text
 
     wait_until(done, 600, 0.2)
-    took = time.monotonic() - start
+    took = (driver.execute_script("return window.__changed") - started) / 1000
     if started_at_most:
         until = time.monotonic() + max(0, started_at_most - took)
         while time.monotonic() < until:

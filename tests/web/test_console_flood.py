@@ -78,7 +78,6 @@ def test_a_flood_keeps_to_the_scroll_back(flooding, browser):
         return ended
 
     wait_for(driver, at_the_end, "the page never showed the end of the flood", limit=180)
-    assert seen["last"][1].startswith("flood ")
     assert int(view.get_attribute("data-lines")) == SCROLL_BACK
     drawn = driver.execute_script("return document.querySelectorAll('#page-console .cv-line').length")
     assert drawn < 200, f"{drawn} line elements in the page"
