@@ -112,7 +112,9 @@ def open_console(driver, service):
 
 
 def main():
-    with tolvard({"flood": FLOOD}) as flood, tolvard() as idle, headless_chromium() as a, headless_chromium() as b:
+    # No statistics timer: its "g" every few seconds would change the last line after the flood.
+    quiet_ini = "[Service]\r\nstatsSeconds=86400\r\n"
+    with tolvard({"flood": FLOOD}, quiet_ini) as flood, tolvard(ini=quiet_ini) as idle, headless_chromium() as a, headless_chromium() as b:
         flood_api, idle_api = Session(flood), Session(idle)
         for api in (flood_api, idle_api):
             wait_until(lambda: api.ask("GET", "/api/state")["running"], 60)

@@ -16,6 +16,7 @@ export class LineView {
     this.follow_ = true;
     this.dropped_ = 0;
     this.found_ = null;  // {line, at, length}, line counted from the first line ever kept
+    this.cleared_ = 0;
     this.box_ = el("div", { class: "cv", tabindex: "0", role: "log", "aria-live": "off", "aria-label": label });
     this.body_ = el("div", { class: "cv-body" });
     this.box_.append(this.body_);
@@ -48,6 +49,7 @@ export class LineView {
   }
 
   cleared() {
+    this.cleared_++;
     this.dropped_ = 0;
     this.found_ = null;
     this.follow_ = true;
@@ -121,27 +123,32 @@ export class LineView {
       if (k >= needed) {
         element.hidden = true;
         element.textContent = "";
+        element.dataset.line = "";
         continue;
       }
       const index = first + k;
-      const key = `${this.ring_.dropped + index}`;
+      // The ring's count of cleared scroll-backs, so a line after Clear never passes for the one
+      // that had its number before.
+      const key = `${this.cleared_}:${this.ring_.dropped + index}`;
       const isFound = index === found;
+      const mark = isFound ? `${this.found_.at}:${this.found_.length}` : "";
       element.hidden = false;
-      // A line's element is written anew only when it shows another line or the match moved.
-      if (element.dataset.line !== key || isFound || element.classList.contains("cv-found")) {
+      // A line's element is written anew only when it shows another line or its mark changed.
+      if (element.dataset.line !== key || element.dataset.mark !== mark) {
         let text = this.ring_.text(index) ?? "";
         if (text.length > kLongestDrawn) text = `${text.slice(0, kLongestDrawn)}\u2026`;
         if (isFound) {
           const { at, length } = this.found_;
-          const mark = el("mark");
-          mark.textContent = text.slice(at, at + length);
-          element.replaceChildren(text.slice(0, at), mark, text.slice(at + length));
+          const marked = el("mark");
+          marked.textContent = text.slice(at, at + length);
+          element.replaceChildren(text.slice(0, at), marked, text.slice(at + length));
         } else {
           element.textContent = text;
         }
         const kind = this.ring_.kind(index);
         element.className = `cv-line${kind === Kind.Err ? " cv-err" : kind === Kind.Note ? " cv-note" : ""}${isFound ? " cv-found" : ""}`;
         element.dataset.line = key;
+        element.dataset.mark = mark;
       }
       element.style.transform = `translateY(${index * height}px)`;
     }
