@@ -28,7 +28,7 @@ let shown = null;
 const look = () => {
   const lines = document.querySelectorAll('#page-console .cv-line:not([hidden])');
   let best = null, y = -1;
-  for (const l of lines) { const m = /translateY\\(([\\d.]+)px\\)/.exec(l.style.transform); const v = m ? +m[1] : 0; if (v > y) { y = v; best = l.textContent; } }
+  for (const l of lines) { const v = l.getBoundingClientRect().top; if (v > y) { y = v; best = l.textContent; } }
   if (best !== shown) { shown = best; window.__changed = performance.now(); }
   requestAnimationFrame(look);
 };
@@ -47,7 +47,7 @@ new PerformanceObserver((list) => {
 LAST_DRAWN = """
 const lines = [...document.querySelectorAll('#page-console .cv-line:not([hidden])')];
 let best = null, y = -1;
-for (const l of lines) { const m = /translateY\\(([\\d.]+)px\\)/.exec(l.style.transform); const v = m ? +m[1] : 0; if (v > y) { y = v; best = l; } }
+for (const l of lines) { const v = l.getBoundingClientRect().top; if (v > y) { y = v; best = l; } }
 return best ? best.textContent : null;
 """
 

@@ -28,8 +28,8 @@ def last_line_drawn(driver):
     return driver.execute_script("""
         let best = null, at = -1;
         for (const l of document.querySelectorAll('#page-console .cv-line:not([hidden])')) {
-          const m = /translateY\\(([\\d.]+)px\\)/.exec(l.style.transform);
-          const y = m ? Number(m[1]) : 0;
+          // Where it is drawn: the style's own text rounds large offsets to six digits.
+          const y = l.getBoundingClientRect().top;
           if (y > at) { at = y; best = l.textContent; }
         }
         return best;""")

@@ -21,8 +21,14 @@ export class LineView {
     this.body_ = el("div", { class: "cv-body" });
     this.box_.append(this.body_);
     parent.append(this.box_);
+    // Where the view put itself last. A scroll event may come after more lines made the page
+    // longer, so only a scroll above that place (the operator's) stops the following; one that
+    // reaches the end again takes it up.
+    this.placed_ = 0;
     this.box_.addEventListener("scroll", () => {
-      this.follow_ = this.atEnd_();
+      if (this.box_.scrollTop < this.placed_ - 2) this.follow_ = this.atEnd_();
+      else if (this.atEnd_()) this.follow_ = true;
+      this.placed_ = this.follow_ ? this.placed_ : this.box_.scrollTop;
       this.schedule();
     }, { passive: true });
     this.resize_ = new ResizeObserver(() => this.schedule());
@@ -44,6 +50,7 @@ export class LineView {
     this.dropped_ = this.ring_.dropped;
     if (gone > 0 && !this.follow_ && height > 0) {
       this.box_.scrollTop = Math.max(0, this.box_.scrollTop - gone * height);
+      this.placed_ = this.box_.scrollTop;
     }
     this.draw_();
   }
@@ -72,6 +79,7 @@ export class LineView {
     if (height > 0) {
       this.box_.scrollTop = Math.max(0, index * height - this.box_.clientHeight / 2);
     }
+    this.placed_ = this.box_.scrollTop;
     this.draw_();
   }
 
@@ -107,7 +115,10 @@ export class LineView {
     this.body_.style.height = `${count * height}px`;
     // How many lines the scroll-back holds, for a look from outside (the tests).
     this.box_.dataset.lines = String(count);
-    if (this.follow_) this.box_.scrollTop = this.box_.scrollHeight;
+    if (this.follow_) {
+      this.box_.scrollTop = this.box_.scrollHeight;
+      this.placed_ = this.box_.scrollTop;
+    }
     const top = this.box_.scrollTop;
     const first = Math.max(0, Math.floor(top / height) - kOverscan);
     const last = Math.min(count, Math.ceil((top + this.box_.clientHeight) / height) + kOverscan);
