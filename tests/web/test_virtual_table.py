@@ -54,7 +54,7 @@ def browser():
 
 
 def wait_ready(driver):
-    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return window.ready === true"))
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: d.execute_script("return window.ready === true"))
 
 
 # cells in eserver's order, the rule, descending, the cells in the order wanted
@@ -145,7 +145,7 @@ def test_hundred_thousand_rows_scroll_and_sort(browser):
 
     # The end of the table: the last rows are the largest, numbered to the last.
     driver.execute_script("const g = document.querySelector('[role=grid]'); g.scrollTop = g.scrollHeight;")
-    WebDriverWait(driver, 10).until(lambda d: visible_rows(d) and visible_rows(d)[-1][0] == 100001)
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d) and visible_rows(d)[-1][0] == 100001)
     assert int(visible_rows(driver)[-1][1][5]) == 999
     drawn = driver.execute_script("return document.querySelectorAll('.vt-body [role=row]').length")
     assert drawn < 200
@@ -156,16 +156,16 @@ def test_hundred_thousand_rows_scroll_and_sort(browser):
     assert header(driver, "ID").get_attribute("aria-sort") == "ascending"
     assert share.get_attribute("aria-sort") is None
     driver.execute_script("document.querySelector('[role=grid]').scrollTop = 0")
-    WebDriverWait(driver, 10).until(lambda d: visible_rows(d)[0][0] == 2)
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d)[0][0] == 2)
     ids = [tuple(int(p) for p in cells[1].split(".")) for _, cells in visible_rows(driver)]
     assert ids == sorted(ids) and ids[0][0] == 0
     ident.send_keys(Keys.SPACE)
     assert header(driver, "ID").get_attribute("aria-sort") == "descending"
-    WebDriverWait(driver, 10).until(lambda d: visible_rows(d)[0][1][1].startswith("249."))
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d)[0][1][1].startswith("249."))
 
     # Text without case: "client 0" and "Client 1" side by side, not all capitals first.
     header(driver, "Name").find_element(By.TAG_NAME, "button").click()
     driver.execute_script("document.querySelector('[role=grid]').scrollTop = 0")
-    WebDriverWait(driver, 10).until(lambda d: visible_rows(d)[0][0] == 2)
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d)[0][0] == 2)
     names = [cells[2] for _, cells in visible_rows(driver)][:3]
     assert names == ["client 0", "Client 1", "client 10"], json.dumps(names)
