@@ -205,6 +205,8 @@ const StringEntry kStringTable[] = {
     {481, "The first password is in the file tolvard-password in the server's folder."},
     {482, "Version %1"},
     {483, "Your changes are not saved yet."},
+    // The web panel's console: lines the service let go before a slow page took them.
+    {490, "%1 lines of output were let go before they could be shown."},
     {515, "No connection to the service at %1; nothing was sent."},
     {516, "The service at %1 refused:"},
     {517, "connection to %1 lost, reconnecting"},

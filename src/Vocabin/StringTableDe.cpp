@@ -211,6 +211,8 @@ const StringEntry kStringTable[] = {
     {481, "Das erste Passwort steht in der Datei tolvard-password im Ordner des Servers."},
     {482, "Version %1"},
     {483, "Ihre Änderungen sind noch nicht gespeichert."},
+    // The web panel's console: lines the service let go before a slow page took them.
+    {490, "%1 Zeilen der Ausgabe wurden verworfen, bevor sie gezeigt werden konnten."},
     {515, "Keine Verbindung zum Dienst unter %1; es wurde nichts gesendet."},
     {516, "Der Dienst unter %1 lehnte ab:"},
     {517, "Verbindung zu %1 verloren, neuer Versuch läuft"},
