@@ -35,6 +35,18 @@ def settle(driver, page):
         wait_text(driver, "server-status", "running since")
     elif page == "advanced":
         wait_for(driver, lambda d: d.find_element(By.ID, "advanced-server-minVersion").get_attribute("value") != "")
+    elif page in ("clients", "servers"):
+        # The first look asks eserver by itself; the shot waits for its rows.
+        wait_for(driver, lambda d: d.execute_script(
+            "const grid = document.querySelector('#page-' + arguments[0] + ' [role=grid]');"
+            "return grid && Number(grid.getAttribute('aria-rowcount')) > 1;", page))
+    elif page == "statistics":
+        wait_for(driver, lambda d: d.find_element(By.ID, "wp-stat-connectedClients").get_attribute("value") != "")
+        wait_for(driver, lambda d: int(d.find_element(By.CSS_SELECTOR, "#page-statistics .wp-plot")
+                                       .get_attribute("data-samples") or 0) >= 2)
+    elif page == "console":
+        wait_for(driver, lambda d: d.execute_script(
+            "return document.querySelectorAll('#page-console .cv-line:not([hidden])').length > 3;"))
     elif page == "about":
         wait_text(driver, "about-version", "Version")
     # Fonts and layout done: two frames after everything is in.
@@ -64,7 +76,8 @@ def main():
     parser.add_argument("pages", nargs="*", default=list(PAGES))
     arguments = parser.parse_args()
     os.makedirs(arguments.out, exist_ok=True)
-    service = fx.Tolvard()
+    # Statistics every second, so the plot has a line to show in the shot.
+    service = fx.Tolvard(ini=fx.DEFAULT_INI + "[Service]\r\nstatsSeconds=1\r\n")
     written = []
     try:
         for suffix, width, dark in VARIANTS:
