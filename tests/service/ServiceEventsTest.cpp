@@ -194,6 +194,10 @@ TEST_F(ServiceEventsTest, AnAnswerLargerThanAClientsQueueIsCutInItsEventAndDrops
     ASSERT_EQ(Connect(client, "/api/events"), "");
     Received got;
     ASSERT_TRUE(got.ReadUntil(client, Typed("hello")));
+    // The start-up lines are in first, so none of them is taken for the start of the answer.
+    ASSERT_TRUE(got.ReadUntil(client, [&](const json&) {
+        return got.text.find(" ready\n") != std::string::npos;
+    })) << got.text;
 
     // The socket is read while the command runs, as a panel reads it: a reader that waited
     // would be dropped for not keeping up with the answer's lines.

@@ -55,8 +55,9 @@ class ServiceTlsTest : public test::TolvardFixture {
 TEST_F(ServiceTlsTest, OpenSslIsMappedOnlyWhenTheApiSpeaksTls) {
     auto plain = StartWithApi();
     ASSERT_NE(port_, 0) << plain->Output();
-    for (const char* library : {"tolvard-tls.so", "libssl", "libcrypto"})
-        EXPECT_EQ(MappingsOf(*plain, library), "");
+    // Nor libsystemd, which only a service that systemd started with a notify socket loads.
+    for (const char* library : {"tolvard-tls.so", "libssl", "libcrypto", "libsystemd"})
+        EXPECT_EQ(MappingsOf(*plain, library), "") << library;
     plain->Signal(SIGTERM);
     ASSERT_EQ(plain->WaitForExit(kLimit), 0) << plain->Output();
 

@@ -120,11 +120,13 @@ bool LibsystemdMapped() {
     return false;
 }
 
-// Without a notify socket libsystemd stays out of the process: it is memory the service would
-// carry for nothing on a terminal or under another supervisor.
+// Without a notify socket the notifier loads no libsystemd: it is memory the service would carry
+// for nothing on a terminal or under another supervisor. (A test program that links D-Bus has it
+// mapped already; then only the loading with a socket is seen.)
 TEST(SystemdNotifier, DoesNothingWithoutNotifySocketAndLeavesLibsystemdUnloaded) {
     NotifySocket socket;
     unsetenv("NOTIFY_SOCKET");
+    const bool mappedBefore = LibsystemdMapped();
     {
         SystemdNotifier notifier;
         EXPECT_FALSE(notifier.Active());
@@ -132,7 +134,7 @@ TEST(SystemdNotifier, DoesNothingWithoutNotifySocketAndLeavesLibsystemdUnloaded)
         notifier.Ready("ready");
         notifier.Watchdog();
         EXPECT_EQ(socket.Next(0ms), "");
-        EXPECT_FALSE(LibsystemdMapped());
+        EXPECT_EQ(LibsystemdMapped(), mappedBefore);
     }
     setenv("NOTIFY_SOCKET", "/nonexistent/notify", 1);
     SystemdNotifier notifier;
