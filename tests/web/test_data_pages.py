@@ -116,14 +116,18 @@ def test_clients_page(service, opened, driver):
     range_text = page.find_element(By.CSS_SELECTOR, "input[aria-label='Address range']")
     refresh = page.find_element(By.XPATH, ".//button[normalize-space(.)='Refresh']")
 
-    # A count beyond the page's bounds says so and asks nothing.
-    asked = len(received(service))
+    # A count beyond the page's bounds says so and asks nothing (the statistics' "g" every second
+    # goes on meanwhile, so only the lists asked for are counted).
+    def lists_asked():
+        return [command for command in received(service) if command.startswith("vc")]
+
+    asked = lists_asked()
     limit.click()
     count.clear()
     count.send_keys("5")
     refresh.click()
     wait_for(driver, lambda d: "between 10 and 10000" in page.find_element(By.CSS_SELECTOR, "[role=alert]").text)
-    assert len(received(service)) == asked
+    assert lists_asked() == asked
 
     # The options as eserver gets them: "vc COUNT RANGE"; the rows as it answers.
     count.clear()
