@@ -34,9 +34,13 @@ def browser():
 
 
 def wait_for(driver, condition, message="", limit=fx.LIMIT):
+    from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
     from selenium.webdriver.support.ui import WebDriverWait
 
-    return WebDriverWait(driver, limit, poll_frequency=0.05).until(condition, message)
+    # A page between two drawings may have no row or an element just replaced: look again.
+    transient = (NoSuchElementException, StaleElementReferenceException, IndexError)
+    return WebDriverWait(driver, limit, poll_frequency=0.05, ignored_exceptions=transient).until(
+        condition, message)
 
 
 def text_of(driver, element_id):

@@ -120,6 +120,12 @@ def visible_rows(driver):
           .sort((a, b) => a[0] - b[0]);""")
 
 
+def first_row(driver):
+    """The first row in view, or None while the table is between two drawings (none in view)."""
+    rows = visible_rows(driver)
+    return rows[0] if rows else None
+
+
 def header(driver, name):
     return driver.find_element(By.XPATH, f"//*[@role='columnheader'][normalize-space(.)='{name}']")
 
@@ -156,16 +162,16 @@ def test_hundred_thousand_rows_scroll_and_sort(browser):
     assert header(driver, "ID").get_attribute("aria-sort") == "ascending"
     assert share.get_attribute("aria-sort") is None
     driver.execute_script("document.querySelector('[role=grid]').scrollTop = 0")
-    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d)[0][0] == 2)
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: (first_row(d) or [0])[0] == 2)
     ids = [tuple(int(p) for p in cells[1].split(".")) for _, cells in visible_rows(driver)]
     assert ids == sorted(ids) and ids[0][0] == 0
     ident.send_keys(Keys.SPACE)
     assert header(driver, "ID").get_attribute("aria-sort") == "descending"
-    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d)[0][1][1].startswith("249."))
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: first_row(d) is not None and first_row(d)[1][1].startswith("249."))
 
     # Text without case: "client 0" and "Client 1" side by side, not all capitals first.
     header(driver, "Name").find_element(By.TAG_NAME, "button").click()
     driver.execute_script("document.querySelector('[role=grid]').scrollTop = 0")
-    WebDriverWait(driver, fx.LIMIT).until(lambda d: visible_rows(d)[0][0] == 2)
+    WebDriverWait(driver, fx.LIMIT).until(lambda d: (first_row(d) or [0])[0] == 2)
     names = [cells[2] for _, cells in visible_rows(driver)][:3]
     assert names == ["client 0", "Client 1", "client 10"], json.dumps(names)
